@@ -1,0 +1,82 @@
+// App owns every long-lived record of a running program: the scene state,
+// the button table (the settings), input and drag state, the mesh with its
+// per-frame arrays, the images and lights, the buffers, the Bezier patch
+// sets and their selection, the profile, the Long pipe path and the kept
+// object file. A running program has one App; each test makes its own.
+//
+// Only orchestration (start-up, main loop, frame driver, window procedure and
+// commands) takes App&. Leaf code receives exactly the parts it reads and
+// writes.
+//
+// App is large (the images alone are 3.25 MiB): make it with make_unique.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/bezier.h"
+#include "geometry/long_pipe.h"
+#include "geometry/mesh.h"
+#include "geometry/profile.h"
+#include "io/images.h"
+#include "io/lights.h"
+#include "io/object_file.h"
+#include "platform/memory.h"
+#include "raster/pixel_lights.h"
+#include "shell/scene_state.h"
+#include "ui/buttons.h"
+#include "ui/draw_context.h"
+#include "ui/side_panel.h"
+
+namespace brandlow {
+
+class Platform;
+
+inline constexpr int button_panel_width = 400;
+inline constexpr int button_panel_height = 250;
+
+// Mouse and command state of the window procedure.
+struct InputState {
+  uint16_t pending_command = 0;  // command id for stage 3; 0 = none
+  bool right_drag = false;
+  ScreenPair right_drag_last;
+  uint8_t area_handle_drag = 0;  // 0 none, 1 bottom-right, 2 top-left corner
+  uint32_t excluded_colour = 0x00FFFFFF;
+  int32_t displacement_divisor = 5800;
+  int32_t path_steps = 12;
+};
+
+// Buffers sized by the view at start-up and kept for the whole run.
+struct FrameBuffers {
+  PageArray<uint32_t> frame_buffer;  // w * h pixels (+ slack), bytes B, G, R, fourth
+  PageArray<uint8_t> depth_buffer;   // w * h * 16 bytes
+  PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
+  PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
+};
+
+struct App {
+  Platform* platform = nullptr;
+
+  SceneState scene;
+  ButtonTable buttons;
+  InputState input;
+  DrawContext draw;
+
+  Mesh mesh;
+  ObjectFile object_file;
+
+  Images images;
+  LightTable light_table;
+  PixelLightTable pixel_light_table;
+  uint16_t random_seed = 0;
+
+  FrameBuffers buffers;
+  alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};
+  SidePanel side_panel;
+
+  Teaset teaset;
+  BezierSelection bezier;
+  Profile profile;
+  LongPipePath path;
+};
+
+}  // namespace brandlow
