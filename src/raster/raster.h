@@ -1,0 +1,56 @@
+// What every rasterizer receives: the target buffers, the band it may write,
+// and the packed screen positions of its vertices.
+//
+// Buffers: frame_buffer is width x height 32-bit pixels (bytes blue, green,
+// red, fourth), row-major, row 0 at the top. depth_buffer has one 32-bit
+// cell per pixel (signed fixed-point or float by drawing model), or four
+// floats per pixel for the weighted-transparency model. Smaller depth is
+// nearer.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace brandlow {
+
+struct RasterTarget {
+  uint32_t* frame_buffer = nullptr;
+  uint32_t* depth_buffer = nullptr;  // float families reinterpret the cells
+  int32_t width = 0;                 // w, a multiple of 4; also the row stride
+  int32_t height = 0;                // h, even
+};
+
+// Rows first_row <= y < row_limit and columns first_column <= x < column_limit.
+// Row-band (two-worker) models pass first_column = 0, column_limit = width.
+struct Band {
+  int32_t first_row = 0;
+  int32_t row_limit = 0;
+  int32_t first_column = 0;
+  int32_t column_limit = 0;
+};
+
+inline constexpr uint32_t depth_clear_fixed = 0x13880000;  // 5000 * 65536
+inline constexpr uint32_t depth_clear_float_bits = 0x45BB80CD;
+inline const float depth_clear_float = std::bit_cast<float>(depth_clear_float_bits);  // 6000.1
+
+// A screen position in 32 bits: signed 16-bit row y in the low half, signed
+// 16-bit column x in the high half.
+using PackedPoint = uint32_t;
+
+// Rounds to nearest (ties to even) and saturates to 16 bits; NaN becomes 0.
+inline int16_t round_saturate16(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 32767.0f) return 32767;
+  if (v <= -32768.0f) return -32768;
+  return static_cast<int16_t>(std::nearbyint(v));
+}
+
+inline PackedPoint pack_point(float x, float y) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(round_saturate16(x))) << 16) |
+         static_cast<uint16_t>(round_saturate16(y));
+}
+inline int16_t packed_x(PackedPoint p) { return static_cast<int16_t>(p >> 16); }
+inline int16_t packed_y(PackedPoint p) { return static_cast<int16_t>(p & 0xFFFF); }
+
+}  // namespace brandlow
