@@ -1,0 +1,70 @@
+#include "platform/headless_platform.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace brandlow {
+
+bool HeadlessPlatform::create_window(int width, int height, const char* title) {
+  if (refuse_window_ || width <= 0 || height <= 0) return false;
+  const std::size_t bytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(uint32_t);
+  if (!client_pixels_.allocate(bytes)) return false;
+  client_ = {client_pixels_.data(), width, height};
+  title_ = title != nullptr ? title : "";
+  return true;
+}
+
+void HeadlessPlatform::copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels,
+                                   int pitch) {
+  copy_to_client(client_, x, y, width, height, pixels, pitch);
+}
+
+void HeadlessPlatform::fill_rect(int x, int y, int width, int height, uint32_t colour) {
+  fill_client(client_, x, y, width, height, colour);
+}
+
+bool HeadlessPlatform::peek_message() { return !messages_.empty() || quit_code_.has_value(); }
+
+Message HeadlessPlatform::get_message() {
+  if (!messages_.empty()) {
+    const Message next = messages_.front();
+    messages_.pop_front();
+    return next;
+  }
+  // An empty script ends the program, as a real user closing the window would.
+  return {wm_quit, static_cast<uint32_t>(quit_code_.value_or(0)), 0};
+}
+
+void HeadlessPlatform::post_quit(int code) { quit_code_ = code; }
+
+std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
+                                                              std::span<const FileFilter> filters) {
+  RecordedDialog dialog{title != nullptr ? title : "", {}};
+  for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
+  dialogs_.push_back(std::move(dialog));
+  if (answers_.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+void HeadlessPlatform::message_box(const char* text, const char* caption, MessageIcon icon) {
+  RecordedMessageBox box{text != nullptr ? text : "", std::nullopt, icon};
+  if (caption != nullptr) box.caption = caption;
+  message_boxes_.push_back(std::move(box));
+}
+
+uint64_t HeadlessPlatform::clock_ns() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+uint32_t HeadlessPlatform::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= client_.width || y >= client_.height) return 0;
+  return client_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(client_.width) +
+                        static_cast<std::size_t>(x)];
+}
+
+}  // namespace brandlow

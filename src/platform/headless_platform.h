@@ -1,0 +1,82 @@
+// A platform without a window system: the client area is memory, messages
+// come from a scripted queue, open-file dialogs take their answers from a
+// scripted queue (none left: cancel) and message boxes are recorded. It
+// drives the end-to-end tests and brandlow-render.
+//
+// Use: set the screen size, queue messages and dialog answers at any time,
+// run the program on it, then read the client area, the presentation count
+// and the recorded message boxes.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/client_area.h"
+#include "platform/memory.h"
+#include "platform/platform.h"
+
+namespace brandlow {
+
+struct RecordedMessageBox {
+  std::string text;
+  std::optional<std::string> caption;
+  MessageIcon icon = MessageIcon::none;
+};
+
+struct RecordedDialog {
+  std::string title;
+  std::vector<std::string> filters;  // "description|pattern"
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(ScreenSize screen = {1920, 1080}) : screen_(screen) {}
+
+  ScreenSize screen_size() override { return screen_; }
+  bool create_window(int width, int height, const char* title) override;
+  void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
+  void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
+  void present() override { ++presentations_; }
+  bool peek_message() override;
+  Message get_message() override;
+  void post_quit(int code) override;
+  std::optional<std::string> open_file_dialog(const char* title,
+                                              std::span<const FileFilter> filters) override;
+  void message_box(const char* text, const char* caption, MessageIcon icon) override;
+  void sleep_ms(int milliseconds) override { slept_ms_ += milliseconds; }
+  uint64_t clock_ns() override;
+
+  // Scripting.
+  void push_message(const Message& message) { messages_.push_back(message); }
+  void push_dialog_answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+  // Refuses the window (create_window returns false), for start-up failures.
+  void refuse_window() { refuse_window_ = true; }
+
+  // What a user would see or what was asked of the desktop.
+  const ClientArea& client() const { return client_; }
+  uint32_t pixel(int x, int y) const;
+  const std::string& title() const { return title_; }
+  int presentations() const { return presentations_; }
+  long slept_ms() const { return slept_ms_; }
+  std::size_t pending_messages() const { return messages_.size(); }
+  const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
+  const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
+
+ private:
+  ScreenSize screen_;
+  PageArray<uint32_t> client_pixels_;
+  ClientArea client_;
+  std::string title_;
+  bool refuse_window_ = false;
+  int presentations_ = 0;
+  long slept_ms_ = 0;
+  std::deque<Message> messages_;
+  std::optional<int> quit_code_;
+  std::deque<std::optional<std::string>> answers_;
+  std::vector<RecordedMessageBox> message_boxes_;
+  std::vector<RecordedDialog> dialogs_;
+};
+
+}  // namespace brandlow

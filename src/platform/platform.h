@@ -1,0 +1,112 @@
+// The program's own window-system interface: what start-up, the main loop
+// and the window procedure ask of a desktop. Two backends implement it:
+// SdlPlatform (a real window) and HeadlessPlatform (memory only, scripted).
+//
+// Order of calls: screen_size, create_window once, then per frame any
+// copy_bitmap / fill_rect calls and one present; between frames at most one
+// peek_message + get_message. Dialogs and message boxes are modal: while one
+// is open the caller's loop is blocked, so no message is handled meanwhile.
+//
+// Messages keep the numeric ids and virtual-key codes the button table and
+// the window procedure use. Nothing here draws text: the name strip is drawn
+// with the panel font into a bitmap and copied like any other.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace brandlow {
+
+// Message ids.
+inline constexpr uint32_t wm_destroy = 0x0002;
+inline constexpr uint32_t wm_quit = 0x0012;
+inline constexpr uint32_t wm_keydown = 0x0100;
+inline constexpr uint32_t wm_mousemove = 0x0200;
+inline constexpr uint32_t wm_lbuttondown = 0x0201;
+inline constexpr uint32_t wm_lbuttonup = 0x0202;
+inline constexpr uint32_t wm_rbuttondown = 0x0204;
+inline constexpr uint32_t wm_rbuttonup = 0x0205;
+
+// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+inline constexpr uint32_t vk_tab = 0x09;
+inline constexpr uint32_t vk_escape = 0x1B;
+inline constexpr uint32_t vk_space = 0x20;
+inline constexpr uint32_t vk_up = 0x26;
+inline constexpr uint32_t vk_add = 0x6B;
+inline constexpr uint32_t vk_subtract = 0x6D;
+inline constexpr uint32_t vk_f1 = 0x70;  // F1..F12 are 0x70..0x7B
+inline constexpr uint32_t vk_f12 = 0x7B;
+
+// One window message. For mouse messages lparam holds the client position,
+// x in the low 16 bits and y in the high 16 bits, both signed.
+struct Message {
+  uint32_t message = 0;
+  uint32_t wparam = 0;
+  uint32_t lparam = 0;
+};
+
+inline constexpr uint32_t make_lparam(int x, int y) {
+  return (static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16);
+}
+inline constexpr int lparam_x(uint32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFFu); }
+inline constexpr int lparam_y(uint32_t lparam) { return static_cast<int16_t>(lparam >> 16); }
+
+inline constexpr Message key_message(uint32_t code) { return {wm_keydown, code, 0}; }
+inline constexpr Message mouse_message(uint32_t id, int x, int y) { return {id, 0, make_lparam(x, y)}; }
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+// One filter of an open-file dialog: "3ds objects (*.3ds)" with "*.3ds".
+struct FileFilter {
+  const char* description;
+  const char* pattern;
+};
+
+enum class MessageIcon : uint8_t { none, stop, warning, information };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual ScreenSize screen_size() = 0;
+
+  // Creates the one window with a client area of width x height pixels.
+  // Returns false when the window system refuses.
+  virtual bool create_window(int width, int height, const char* title) = 0;
+
+  // Copies a 32-bit top-down bitmap (bytes B, G, R, ignored) of width x
+  // height pixels, `pitch` pixels per source row, 1:1 to client (x, y).
+  // Parts outside the client area are clipped.
+  virtual void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels,
+                           int pitch) = 0;
+  // Fills a client rectangle with one colour (0x00RRGGBB), clipped.
+  virtual void fill_rect(int x, int y, int width, int height, uint32_t colour) = 0;
+  // Makes everything copied since the last call visible.
+  virtual void present() = 0;
+
+  // True when a message (or the quit message) is waiting.
+  virtual bool peek_message() = 0;
+  // The next message, waiting for one if needed; wm_quit once quit was
+  // posted and every earlier message has been taken.
+  virtual Message get_message() = 0;
+  // Queues wm_quit with `code` as its wparam.
+  virtual void post_quit(int code) = 0;
+
+  // A modal open-file dialog; nullopt when cancelled.
+  virtual std::optional<std::string> open_file_dialog(const char* title,
+                                                      std::span<const FileFilter> filters) = 0;
+  // A modal message box with an OK button; a null caption means the
+  // default one ("Error").
+  virtual void message_box(const char* text, const char* caption, MessageIcon icon) = 0;
+
+  virtual void sleep_ms(int milliseconds) = 0;
+  // Monotonic clock in nanoseconds.
+  virtual uint64_t clock_ns() = 0;
+};
+
+}  // namespace brandlow
