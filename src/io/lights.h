@@ -1,5 +1,11 @@
 // The three coloured lights that make the shade and environment images and
-// colour drawing model 0. Colour triples are in blue, green, red order.
+// colour drawing model 0, and the builders of those two images.
+//
+// Colour triples are in blue, green, red order. Order of calls: start-up
+// runs normalise_lights, then build_environment_map; "ran. light" runs
+// randomise_lights, normalise_lights, build_shade_map, build_environment_map;
+// "dr. model" becoming 1 runs build_shade_map. The builders run between
+// frames, never per frame. Images are 512 x 512 (io/images.h).
 #pragma once
 
 #include <cstdint>
@@ -20,5 +26,32 @@ struct LightTable {
       {{0.5f, 0.5f, -1.0f}, {13, 1, 1}, {70, 30, 70}, {25, 255, 255}},
   };
 };
+
+// The colour of one light at intensity t (0 <= t <= 1) as 0x00RRGGBB:
+// per channel (C t^8 + A t + B) C / (A + B + C), rounded to nearest even.
+// Out-of-range results are clamped to 0..255; NaN gives 0.
+uint32_t shade_colour(float t, const Light& light);
+
+// Scales each direction by the fast reciprocal square root of its squared
+// length (no refinement step).
+void normalise_lights(LightTable& lights);
+
+// Reseeds `seed` from the time-stamp counter, then draw_random_lights.
+void randomise_lights(LightTable& lights, uint16_t& seed);
+
+// New random directions and colours from `seed`, lights 0, 1, 2 in order:
+// 220 <= C < 255, 100 <= A < C, 1 <= B < A. Directions are not normalised.
+void draw_random_lights(LightTable& lights, uint16_t& seed);
+
+// shade_map texel (u, v): the brightest contribution per channel of the
+// lights whose intensity on the normal ((u-256)/256, (v-256)/256, -...) is
+// strictly between 0 and 1; black where none contributes. Fourth byte 0.
+void build_shade_map(const LightTable& lights, uint32_t* shade_map);
+
+// environment_map: a round spot per light centred at (256 + 256 x,
+// 256 + 256 y) of its direction, full colour C in the core, fading to
+// B C / (A + B + C) at radius 256, cut off at a square of half-width 256.
+// Fourth byte 0xFF.
+void build_environment_map(const LightTable& lights, uint32_t* environment_map);
 
 }  // namespace brandlow

@@ -1,0 +1,39 @@
+// RAW textures: 512 rows of 512 pixels, top row first, three bytes per
+// pixel in blue, green, red order, no header.
+//
+// load_raw_texture decodes bytes already in memory; load_raw_texture_file
+// reads a path first. Neither shows anything: on false the window procedure
+// shows raw_texture_error_message. The texture is unchanged on failure, and
+// the bump map is not rebuilt on success.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace brandlow {
+
+inline constexpr std::size_t raw_texture_bytes = 512 * 512 * 3;  // 786,432
+
+inline constexpr const char* raw_texture_error_message = "Not an RAW 512X512 file or read error.";
+inline constexpr const char* raw_texture_dialog_title = "Open";
+inline constexpr std::array<FileFilter, 2> raw_texture_filters = {{
+    {"raw file 512X512 (*.raw)", "*.raw"},
+    {"All files (*.*)", "*.*"},
+}};
+
+// Fills all 512 x 512 texels from the first raw_texture_bytes of `file`
+// (fourth byte 0). A shorter file is refused and leaves `texture` as it was;
+// bytes past the image are ignored.
+bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture);
+
+// Reads the first raw_texture_bytes of the file at `path` and decodes them.
+// False, with `texture` untouched, when the file cannot be opened or read
+// or is too short.
+bool load_raw_texture_file(const std::string& path, uint32_t* texture);
+
+}  // namespace brandlow
