@@ -1,7 +1,13 @@
 // The current object: an indexed triangle mesh with its derived arrays and
 // the per-frame arrays that the frame driver rewrites.
+//
+// Order of calls: a builder sets vertex_count and face_count, runs
+// allocate_mesh (full, or keep_geometry when it made vertex_array and
+// face_array itself), writes positions and faces, then prepare_mesh
+// (geometry/mesh_prepare.h). Storage is not resized by anything else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/vec.h"
@@ -40,5 +46,28 @@ struct Mesh {
   PageArray<Vec3> screen_vertices;    // 12 nv + 20 bytes, rewritten every frame
   PageArray<MapCoords> texture_coords;  // 4 nv + 20 bytes
 };
+
+// Bytes behind every array of float triples: the vector code reads each
+// 12-byte record with one 16-byte load.
+inline constexpr std::size_t vector_slack_bytes = 20;
+// Room behind the faces and edges for builders that append before resizing.
+inline constexpr std::size_t index_slack_bytes = 65536;
+
+enum class AllocateMode : uint8_t {
+  full,           // all eight arrays
+  keep_geometry,  // only the six derived arrays; vertex_array, face_array stay
+};
+
+// Creates the arrays for the current counts (released first where they
+// exist). Returns false when the system refuses memory; the arrays asked for
+// are then released and the counts are left as they were.
+bool allocate_mesh(Mesh& mesh, AllocateMode mode);
+
+// Releases all arrays (full) or the six derived arrays (keep_geometry).
+void free_mesh(Mesh& mesh, AllocateMode mode);
+
+// True when every face index is below vertex_count.
+bool faces_in_range(const Face* faces, std::size_t face_count, std::size_t vertex_count);
+
 
 }  // namespace brandlow

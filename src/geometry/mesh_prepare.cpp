@@ -1,0 +1,137 @@
+#include "geometry/mesh_prepare.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geometry/vector_ops.h"
+
+namespace brandlow {
+
+void prepare_mesh(Mesh& mesh, uint8_t texture_mapping) {
+  fit_to_unit_cube(mesh.vertex_array.data(), mesh.vertex_count);
+  compute_face_normals(mesh);
+  compute_vertex_normals(mesh);
+  compute_texture_coords(mesh, texture_mapping);
+  mesh.edge_count = build_edge_list(mesh.face_array.data(), mesh.face_count, mesh.edge_list.data());
+}
+
+void compute_face_normals(Mesh& mesh) {
+  compute_face_normals(mesh.vertex_array.data(), mesh.face_array.data(), mesh.face_count,
+                       mesh.face_normals.data());
+}
+
+void compute_face_normals(const Vec3* vertices, const Face* faces, std::size_t face_count,
+                          Vec3* face_normals) {
+  for (std::size_t j = 0; j < face_count; ++j) {
+    const Vec3& a = vertices[faces[j].i0];
+    const Vec3& b = vertices[faces[j].i1];
+    const Vec3& c = vertices[faces[j].i2];
+    Vec3 n = vec_cross(vec_sub(a, b), vec_sub(b, c));
+    vec_normalize(n);
+    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
+    face_normals[j] = n;
+  }
+}
+
+void compute_vertex_normals(Mesh& mesh) {
+  compute_vertex_normals(mesh.face_array.data(), mesh.face_count, mesh.face_normals.data(),
+                         mesh.vertex_count, mesh.vertex_normals.data());
+}
+
+void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec3* face_normals,
+                            std::size_t vertex_count, Vec3* vertex_normals) {
+  // One pass over the faces adds each normal to its distinct vertices; every
+  // vertex thus receives the same additions in the same face order as a scan
+  // of all faces per vertex, so the float sums are identical.
+  std::vector<uint32_t> counts(vertex_count, 0);
+  for (std::size_t v = 0; v < vertex_count; ++v) vertex_normals[v] = {};
+  auto add = [&](uint16_t v, const Vec3& n) {
+    Vec3& sum = vertex_normals[v];
+    sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+    ++counts[v];
+  };
+  for (std::size_t j = 0; j < face_count; ++j) {
+    const Face& f = faces[j];
+    const Vec3& n = face_normals[j];
+    add(f.i0, n);
+    if (f.i1 != f.i0) add(f.i1, n);
+    if (f.i2 != f.i0 && f.i2 != f.i1) add(f.i2, n);
+  }
+  for (std::size_t v = 0; v < vertex_count; ++v) {
+    Vec3& n = vertex_normals[v];
+    if (counts[v] == 0) {
+      n = degenerate_normal;
+      continue;
+    }
+    const float count = static_cast<float>(counts[v]);
+    n = {n.x / count, n.y / count, n.z / count};
+    vec_normalize(n);
+    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
+  }
+}
+
+namespace {
+
+// Nearest-even rounding into 0..511; NaN lands on 0.
+uint16_t texel(float t) {
+  if (!(t >= 0)) t = 0;
+  if (t > 511) t = 511;
+  return static_cast<uint16_t>(std::lrint(t));
+}
+
+}  // namespace
+
+MapCoords texture_coords_of(const Vec3& p, uint8_t texture_mapping) {
+  switch (static_cast<TextureMapping>(texture_mapping)) {
+    case TextureMapping::plane_xy:
+      return {texel(256 * p.x + 256), texel(256 * p.y + 256)};
+    case TextureMapping::plane_xz:
+      return {texel(256 * p.y + 256), texel(256 * p.z + 256)};
+    case TextureMapping::plane_yz:
+      return {texel(256 * p.z + 256), texel(256 * p.y + 256)};
+    default: {
+      constexpr float pi = std::numbers::pi_v<float>;
+      const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+      return {texel(256 * std::atan2(p.x, p.z) / (2 * pi) + 256),
+              texel(256 * std::atan2(p.y, length) / pi + 256)};
+    }
+  }
+}
+
+void compute_texture_coords(Mesh& mesh, uint8_t texture_mapping) {
+  const Vec3* vertices = mesh.vertex_array.data();
+  MapCoords* coords = mesh.texture_coords.data();
+  for (std::size_t v = 0; v < mesh.vertex_count; ++v)
+    coords[v] = texture_coords_of(vertices[v], texture_mapping);
+}
+
+uint32_t build_edge_list(const Face* faces, std::size_t face_count, Edge* list) {
+  // Open-addressing set of undirected keys (low index high, high index low),
+  // at most half full. Bit 32 marks a used slot, so every key is possible.
+  std::size_t size = 16;
+  while (size < 6 * face_count) size *= 2;
+  std::vector<uint64_t> table(size, 0);
+  const std::size_t mask = size - 1;
+  uint32_t n = 0;
+  auto add = [&](uint16_t p, uint16_t q) {
+    const uint32_t low = p < q ? p : q, high = p < q ? q : p;
+    const uint64_t key = (uint64_t{1} << 32) | (low << 16) | high;
+    std::size_t slot = (static_cast<uint32_t>(key) * 2654435761u) & mask;
+    while (table[slot] != 0) {
+      if (table[slot] == key) return;
+      slot = (slot + 1) & mask;
+    }
+    table[slot] = key;
+    list[n++] = {p, q};
+  };
+  for (std::size_t j = 0; j < face_count; ++j) {
+    const Face& f = faces[j];
+    add(f.i0, f.i1);
+    add(f.i1, f.i2);
+    add(f.i2, f.i0);
+  }
+  return n;
+}
+
+}  // namespace brandlow
