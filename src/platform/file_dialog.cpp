@@ -1,0 +1,130 @@
+#include "platform/file_dialog.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace brandlow {
+namespace {
+
+struct ProgramChoice {
+  DialogProgram program;
+  const char* name;
+};
+constexpr ProgramChoice program_order[] = {{DialogProgram::zenity, "zenity"},
+                                           {DialogProgram::kdialog, "kdialog"}};
+
+// Runs argv[0] at `executable` and collects its standard output. Returns
+// the exit status, or -1 when it could not be started.
+int run_collecting(const std::string& executable, const std::vector<std::string>& arguments,
+                   std::string& output) {
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[1]);
+  if (spawned != 0) {
+    close(pipe_ends[0]);
+    return -1;
+  }
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
+    if (got > 0) {
+      output.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::optional<std::string> find_executable(const std::string& name, const std::string& search_path) {
+  std::size_t start = 0;
+  while (start <= search_path.size()) {
+    std::size_t end = search_path.find(':', start);
+    if (end == std::string::npos) end = search_path.size();
+    // An empty entry means the current folder.
+    const std::string candidate =
+        (end > start ? search_path.substr(start, end - start) : std::string(".")) + "/" + name;
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> dialog_arguments(DialogProgram program, const std::string& title,
+                                          std::span<const FileFilter> filters,
+                                          const std::string& start_folder) {
+  std::vector<std::string> args;
+  if (program == DialogProgram::zenity) {
+    args = {"zenity", "--file-selection", "--title=" + title};
+    if (!start_folder.empty()) args.push_back("--filename=" + start_folder);
+    for (const FileFilter& f : filters) {
+      args.push_back(std::string("--file-filter=") + f.description + " | " + f.pattern);
+    }
+    return args;
+  }
+  std::string filter_text;
+  for (const FileFilter& f : filters) {
+    if (!filter_text.empty()) filter_text += "\n";
+    filter_text += std::string(f.pattern) + "|" + f.description;
+  }
+  args = {"kdialog", "--title", title, "--getopenfilename",
+          start_folder.empty() ? std::string(".") : start_folder, filter_text};
+  return args;
+}
+
+DialogOutcome run_file_dialog(const std::string& title, std::span<const FileFilter> filters,
+                              const std::string& start_folder, const std::string& search_path) {
+  for (const ProgramChoice& choice : program_order) {
+    const std::optional<std::string> executable = find_executable(choice.name, search_path);
+    if (!executable) continue;
+    std::string output;
+    const int status =
+        run_collecting(*executable, dialog_arguments(choice.program, title, filters, start_folder), output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    if (status != 0 || output.empty()) return {DialogStatus::cancelled, {}};
+    return {DialogStatus::chosen, output};
+  }
+  return {DialogStatus::unavailable, {}};
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+DialogOutcome FileDialogs::open(const std::string& title, std::span<const FileFilter> filters,
+                                const std::string& search_path) {
+  std::string& folder = last_folder_[title];
+  DialogOutcome outcome = run_file_dialog(title, filters, folder, search_path);
+  if (outcome.status == DialogStatus::chosen) folder = folder_of(outcome.path);
+  return outcome;
+}
+
+}  // namespace brandlow

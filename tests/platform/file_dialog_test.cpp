@@ -1,0 +1,96 @@
+#include "platform/file_dialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brandlow {
+namespace {
+
+namespace fs = std::filesystem;
+
+const FileFilter object_filters[] = {{"3ds objects (*.3ds)", "*.3ds"},
+                                     {"asc objects (*.asc)", "*.asc"},
+                                     {"All files (*.*)", "*.*"}};
+
+// A folder holding fake dialog programs that log their arguments.
+class FakeDialogFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("brandlow_dialog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // A program that writes each argument on a line of args.txt, prints
+  // `answer` and exits with `code`.
+  void make_program(const std::string& name, const std::string& answer, int code) {
+    const fs::path file = folder_ / name;
+    std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                        << (folder_ / "args.txt").string() << "'\nprintf '%s\\n' '" << answer
+                        << "'\nexit " << code << "\n";
+    chmod(file.c_str(), 0755);
+  }
+  std::string logged_arguments() {
+    std::stringstream text;
+    text << std::ifstream(folder_ / "args.txt").rdbuf();
+    return text.str();
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FakeDialogFolder, ZenityAnswerIsThePathAndItsFolderIsRemembered) {
+  make_program("zenity", "/data/models/torus.3ds", 0);
+  make_program("kdialog", "/wrong", 0);
+  FileDialogs dialogs;
+  const DialogOutcome first = dialogs.open("Open", object_filters, folder_.string());
+  EXPECT_EQ(first.status, DialogStatus::chosen);
+  EXPECT_EQ(first.path, "/data/models/torus.3ds");
+  EXPECT_EQ(logged_arguments(),
+            "--file-selection\n--title=Open\n--file-filter=3ds objects (*.3ds) | *.3ds\n"
+            "--file-filter=asc objects (*.asc) | *.asc\n--file-filter=All files (*.*) | *.*\n");
+  dialogs.open("Open", object_filters, folder_.string());
+  EXPECT_NE(logged_arguments().find("--filename=/data/models/\n"), std::string::npos);
+}
+
+TEST_F(FakeDialogFolder, KdialogServesWhenZenityIsMissingAndNonZeroExitCancels) {
+  make_program("kdialog", "/x/a b.asc", 0);
+  const DialogOutcome chosen = run_file_dialog("Open", object_filters, "", folder_.string());
+  EXPECT_EQ(chosen.status, DialogStatus::chosen);
+  EXPECT_EQ(chosen.path, "/x/a b.asc");
+  EXPECT_EQ(logged_arguments(),
+            "--title\nOpen\n--getopenfilename\n.\n*.3ds|3ds objects (*.3ds)\n*.asc|asc objects "
+            "(*.asc)\n*.*|All files (*.*)\n");
+  make_program("kdialog", "/ignored", 1);
+  EXPECT_EQ(run_file_dialog("Open", object_filters, "", folder_.string()).status,
+            DialogStatus::cancelled);
+}
+
+TEST_F(FakeDialogFolder, ShellCharactersInTheTitleReachTheProgramUnchanged) {
+  make_program("zenity", "/a.raw", 0);
+  run_file_dialog("$(touch x); 'q'", object_filters, "", folder_.string());
+  EXPECT_EQ(logged_arguments().substr(0, 34), "--file-selection\n--title=$(touch x");
+  EXPECT_FALSE(fs::exists(folder_ / "x"));
+}
+
+TEST_F(FakeDialogFolder, NoProgramIsUnavailable) {
+  EXPECT_EQ(run_file_dialog("Open", object_filters, "", folder_.string()).status,
+            DialogStatus::unavailable);
+  EXPECT_EQ(find_executable("zenity", folder_.string()), std::nullopt);
+}
+
+TEST(FolderOf, KeepsTheTrailingSlash) {
+  EXPECT_EQ(folder_of("/a/b/c.3ds"), "/a/b/");
+  EXPECT_EQ(folder_of("c.3ds"), "");
+  EXPECT_EQ(folder_of("/c.3ds"), "/");
+}
+
+}  // namespace
+}  // namespace brandlow
