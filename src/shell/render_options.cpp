@@ -1,0 +1,211 @@
+#include "shell/render_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace brandlow {
+namespace {
+
+constexpr int max_frames = 1000000;
+constexpr int max_repeat = 100000;
+constexpr int max_screen_side = 16384;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// A whole decimal number in lo..hi, nothing else.
+std::optional<int> number_in(std::string_view text, int lo, int hi) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || last != end || value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
+std::optional<ScreenSize> screen_of(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<int> w = number_in(text.substr(0, x), 1, max_screen_side);
+  const std::optional<int> h = number_in(text.substr(x + 1), 1, max_screen_side);
+  if (!w || !h) return std::nullopt;
+  return ScreenSize{*w, *h};
+}
+
+// "NAME" or "NAME*K" -> K key steps, appended to `steps`.
+bool add_key_item(std::string_view item, std::vector<RenderStep>& steps) {
+  int count = 1;
+  const std::size_t star = item.find('*');
+  if (star != std::string_view::npos) {
+    const std::optional<int> k = number_in(item.substr(star + 1), 1, max_repeat);
+    if (!k) return false;
+    count = *k;
+    item = item.substr(0, star);
+  }
+  const std::optional<uint32_t> code = key_code_of(item);
+  if (!code) return false;
+  for (int i = 0; i < count; ++i) steps.push_back({key_message(*code), 1});
+  return true;
+}
+
+std::optional<std::string> add_key_list(std::string_view list, std::vector<RenderStep>& steps) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view item =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (!add_key_item(item, steps)) return "bad key '" + std::string(item) + "' in --keys";
+    if (comma == std::string_view::npos) return std::nullopt;
+    start = comma + 1;
+  }
+}
+
+struct MouseWord {
+  const char* word;
+  uint32_t message;
+};
+constexpr MouseWord mouse_words[] = {{"ldown", wm_lbuttondown}, {"lup", wm_lbuttonup},
+                                     {"rdown", wm_rbuttondown}, {"rup", wm_rbuttonup},
+                                     {"move", wm_mousemove}};
+
+// Client coordinates travel as signed 16-bit values.
+constexpr int coordinate_min = -32768;
+constexpr int coordinate_max = 32767;
+
+std::optional<RenderStep> script_step(const std::vector<std::string>& words) {
+  if (words.size() == 2 && words[0] == "key") {
+    const std::optional<uint32_t> code = key_code_of(words[1]);
+    if (code) return RenderStep{key_message(*code), 1};
+    return std::nullopt;
+  }
+  if (words.size() == 2 && words[0] == "frames") {
+    const std::optional<int> n = number_in(words[1], 0, max_frames);
+    if (n) return RenderStep{std::nullopt, *n};
+    return std::nullopt;
+  }
+  for (const MouseWord& m : mouse_words) {
+    if (words.size() != 3 || words[0] != m.word) continue;
+    const std::optional<int> x = number_in(words[1], coordinate_min, coordinate_max);
+    const std::optional<int> y = number_in(words[2], coordinate_min, coordinate_max);
+    if (x && y) return RenderStep{mouse_message(m.message, *x, *y), 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<uint32_t> key_code_of(std::string_view name) {
+  if (name.size() == 1) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint32_t>(c);
+    return std::nullopt;
+  }
+  const std::string n = lower(name);
+  struct Named {
+    const char* name;
+    uint32_t code;
+  };
+  constexpr Named named[] = {{"space", vk_space},   {"tab", vk_tab}, {"escape", vk_escape},
+                             {"up", vk_up},         {"add", vk_add}, {"subtract", vk_subtract}};
+  for (const Named& k : named) {
+    if (n == k.name) return k.code;
+  }
+  if (n.size() >= 2 && n[0] == 'f') {
+    const std::optional<int> f = number_in(std::string_view(n).substr(1), 1, 12);
+    if (f && n[1] != '0') return vk_f1 + static_cast<uint32_t>(*f - 1);
+  }
+  return std::nullopt;
+}
+
+ScriptResult parse_render_script(std::string_view text) {
+  ScriptResult result;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream split(line);
+    std::vector<std::string> words;
+    for (std::string w; split >> w;) words.push_back(w);
+    if (words.empty() || words[0][0] == '#') continue;
+    const std::optional<RenderStep> step = script_step(words);
+    if (!step) {
+      result.steps.clear();
+      result.error = "line " + std::to_string(number) + ": cannot read '" + line + "'";
+      return result;
+    }
+    result.steps.push_back(*step);
+  }
+  return result;
+}
+
+RenderOptionsResult parse_render_options(std::span<const std::string> arguments) {
+  RenderOptions options;
+  auto fail = [](std::string message) { return RenderOptionsResult{std::nullopt, std::move(message)}; };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    const bool takes_value = a == "--screen" || a == "--keys" || a == "--frames" || a == "--png" ||
+                             a == "--open" || a == "--script";
+    if (takes_value && i + 1 >= arguments.size()) return fail(a + " needs a value");
+    if (a == "--help") {
+      options.help = true;
+    } else if (a == "--timing") {
+      options.timing = true;
+    } else if (a == "--screen") {
+      const std::optional<ScreenSize> s = screen_of(arguments[++i]);
+      if (!s) return fail("bad --screen '" + arguments[i] + "' (want WxH)");
+      options.screen = *s;
+    } else if (a == "--keys") {
+      if (std::optional<std::string> e = add_key_list(arguments[++i], options.keys)) return fail(*e);
+    } else if (a == "--frames") {
+      const std::optional<int> n = number_in(arguments[++i], 0, max_frames);
+      if (!n) return fail("bad --frames '" + arguments[i] + "'");
+      options.frames = *n;
+    } else if (a == "--png") {
+      options.png_path = arguments[++i];
+    } else if (a == "--open") {
+      const std::string& path = arguments[++i];
+      if (path == "cancel") {
+        options.dialog_answers.push_back(std::nullopt);
+      } else {
+        options.dialog_answers.push_back(path);
+      }
+    } else if (a == "--script") {
+      options.script_path = arguments[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      return fail("unknown option '" + a + "'");
+    } else if (options.object_path) {
+      return fail("more than one object file");
+    } else {
+      options.object_path = a;
+    }
+  }
+  return {options, {}};
+}
+
+std::string_view render_usage() {
+  return "usage: brandlow-render [--screen WxH] [--keys LIST] [--frames N] [--png FILE]\n"
+         "                       [--timing] [--open PATH]... [--script FILE] [OBJECT_FILE]\n"
+         "Runs Brandlow without a window and renders into memory.\n"
+         "  OBJECT_FILE    3DS or ASC object read at start-up (else the first --open answer)\n"
+         "  --screen WxH   screen size the window is laid out for (default 1920x1080)\n"
+         "  --keys LIST    comma-separated key presses, each handled in its own pass after\n"
+         "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
+         "                 Subtract; NAME*K presses K times\n"
+         "  --frames N     passes rendered after the keys and the script (default 1)\n"
+         "  --png FILE     write the whole client area after the last pass\n"
+         "  --timing       print frames=N median_ms=X min_ms=Y max_ms=Z over the counted passes\n"
+         "  --open PATH    answer the next open-file dialog (start-up, N, M, X) with PATH;\n"
+         "                 'cancel' cancels it; with no answer left a dialog is cancelled\n"
+         "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
+         "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
+         "Exit status: 0 done (also when the start-up dialog is cancelled), 1 the object\n"
+         "could not be read or start-up failed (its message on stderr), 2 bad options.\n";
+}
+
+}  // namespace brandlow

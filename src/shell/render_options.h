@@ -1,0 +1,64 @@
+// The command line of brandlow-render and its script files, parsed into
+// plain records. Nothing here runs the program; app/brandlow-render does.
+//
+//   brandlow-render [--screen WxH] [--keys LIST] [--frames N] [--png FILE]
+//                   [--timing] [--open PATH]... [--script FILE] [OBJECT_FILE]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace brandlow {
+
+// One step of a run after start-up: a message handled in its own main-loop
+// pass, or a number of passes without a message.
+struct RenderStep {
+  std::optional<Message> message;  // none: `passes` plain passes
+  int passes = 1;
+};
+
+struct RenderOptions {
+  ScreenSize screen{1920, 1080};
+  std::vector<RenderStep> keys;   // from --keys, one step per key press
+  int frames = 1;                 // counted passes after keys and script
+  std::string png_path;           // empty: no picture
+  bool timing = false;
+  std::vector<std::optional<std::string>> dialog_answers;  // --open, nullopt = "cancel"
+  std::string script_path;        // empty: no script
+  std::optional<std::string> object_path;
+  bool help = false;
+};
+
+// An error is one line, without a trailing newline.
+struct RenderOptionsResult {
+  std::optional<RenderOptions> options;
+  std::string error;
+};
+
+// Parses the arguments after the program name.
+RenderOptionsResult parse_render_options(std::span<const std::string> arguments);
+
+// The virtual-key code of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape,
+// Up, Add, Subtract (names of more than one letter in any case).
+std::optional<uint32_t> key_code_of(std::string_view name);
+
+struct ScriptResult {
+  std::vector<RenderStep> steps;
+  std::string error;  // "line N: ..." for the first bad line; empty when good
+};
+
+// One message per line: "key NAME", "ldown X Y", "lup X Y", "rdown X Y",
+// "rup X Y", "move X Y" (client coordinates) or "frames N". Blank lines and
+// lines starting with '#' are skipped.
+ScriptResult parse_render_script(std::string_view text);
+
+// The text of --help.
+std::string_view render_usage();
+
+}  // namespace brandlow

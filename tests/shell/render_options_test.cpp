@@ -1,0 +1,109 @@
+#include "shell/render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brandlow {
+namespace {
+
+RenderOptionsResult parse(std::vector<std::string> args) { return parse_render_options(args); }
+
+TEST(RenderOptions, DefaultsWithOnlyAnObject) {
+  const RenderOptionsResult r = parse({"samples/torus.3ds"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->screen.width, 1920);
+  EXPECT_EQ(r.options->screen.height, 1080);
+  EXPECT_EQ(r.options->frames, 1);
+  EXPECT_FALSE(r.options->timing);
+  EXPECT_TRUE(r.options->keys.empty());
+  EXPECT_EQ(r.options->object_path, "samples/torus.3ds");
+}
+
+TEST(RenderOptions, ReadsEveryOption) {
+  const RenderOptionsResult r =
+      parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add", "--frames", "0", "--png", "o.png",
+             "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt"});
+  ASSERT_TRUE(r.options) << r.error;
+  const RenderOptions& o = *r.options;
+  EXPECT_EQ(o.screen.width, 1366);
+  EXPECT_EQ(o.screen.height, 768);
+  ASSERT_EQ(o.keys.size(), 6u);
+  const uint32_t codes[] = {'D', vk_space, vk_space, vk_space, vk_f12, vk_add};
+  for (std::size_t i = 0; i < o.keys.size(); ++i) {
+    ASSERT_TRUE(o.keys[i].message);
+    EXPECT_EQ(o.keys[i].message->message, wm_keydown);
+    EXPECT_EQ(o.keys[i].message->wparam, codes[i]);
+  }
+  EXPECT_EQ(o.frames, 0);
+  EXPECT_EQ(o.png_path, "o.png");
+  EXPECT_TRUE(o.timing);
+  ASSERT_EQ(o.dialog_answers.size(), 2u);
+  EXPECT_EQ(o.dialog_answers[0], "a.3ds");
+  EXPECT_EQ(o.dialog_answers[1], std::nullopt);
+  EXPECT_EQ(o.script_path, "s.txt");
+  EXPECT_FALSE(o.object_path);
+}
+
+TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--screen", "1920"},      {"--screen", "0x1080"},  {"--screen", "1920x-4"},
+      {"--screen", "axb"},       {"--keys", "D,,E"},      {"--keys", "Shift"},
+      {"--keys", "F13"},         {"--keys", "D*0"},       {"--keys", "D*x"},
+      {"--frames", "-1"},        {"--frames", "3.5"},     {"--frames"},
+      {"--png"},                 {"--bogus"},             {"a.3ds", "b.3ds"},
+      {"--keys", "F0"},
+  };
+  for (const auto& args : bad) {
+    const RenderOptionsResult r = parse(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(KeyNames, MapToVirtualKeys) {
+  struct Case {
+    const char* name;
+    uint32_t code;
+  };
+  for (const Case c : {Case{"A", 'A'}, Case{"z", 'Z'}, Case{"0", '0'}, Case{"9", '9'}, Case{"F1", vk_f1},
+                       Case{"f10", 0x79}, Case{"Space", vk_space}, Case{"TAB", vk_tab},
+                       Case{"Escape", vk_escape}, Case{"Up", vk_up}, Case{"Subtract", vk_subtract}}) {
+    EXPECT_EQ(key_code_of(c.name), c.code) << c.name;
+  }
+  for (const char* bad : {"", "AB", "F", "F13", "-", "Down"}) EXPECT_EQ(key_code_of(bad), std::nullopt) << bad;
+}
+
+TEST(RenderScript, ReadsMessagesAndFramesSkippingCommentsAndBlanks) {
+  const ScriptResult r = parse_render_script(
+      "# a rotation drag\n\nkey Q\nldown 10 40\n  move -3 41  \nlup 10 40\nrdown 1 2\nrup 1 2\nframes 7\n");
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_EQ(r.steps.size(), 7u);
+  EXPECT_EQ(r.steps[0].message->wparam, uint32_t{'Q'});
+  EXPECT_EQ(r.steps[1].message->message, wm_lbuttondown);
+  EXPECT_EQ(lparam_x(r.steps[2].message->lparam), -3);
+  EXPECT_EQ(lparam_y(r.steps[2].message->lparam), 41);
+  EXPECT_EQ(r.steps[3].message->message, wm_lbuttonup);
+  EXPECT_EQ(r.steps[4].message->message, wm_rbuttondown);
+  EXPECT_EQ(r.steps[5].message->message, wm_rbuttonup);
+  EXPECT_FALSE(r.steps[6].message);
+  EXPECT_EQ(r.steps[6].passes, 7);
+}
+
+TEST(RenderScript, NamesTheFirstBadLine) {
+  struct Case {
+    const char* text;
+    const char* prefix;
+  };
+  for (const Case c : {Case{"key Q\nkey Shift\n", "line 2:"}, Case{"#\n\nldown 1\n", "line 3:"},
+                       Case{"move 1 2 3\n", "line 1:"}, Case{"frames -2\n", "line 1:"},
+                       Case{"key Q\n\nclick 1 2", "line 3:"}, Case{"ldown 40000 1\n", "line 1:"}}) {
+    const ScriptResult r = parse_render_script(c.text);
+    EXPECT_TRUE(r.steps.empty());
+    EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace brandlow
