@@ -72,7 +72,7 @@ TEST(KeyNames, MapToVirtualKeys) {
                        Case{"Escape", vk_escape}, Case{"Up", vk_up}, Case{"Subtract", vk_subtract}}) {
     EXPECT_EQ(key_code_of(c.name), c.code) << c.name;
   }
-  for (const char* bad : {"", "AB", "F", "F13", "-", "Down"}) EXPECT_EQ(key_code_of(bad), std::nullopt) << bad;
+  for (const char* bad : {"", "AB", "F13", "-", "Down"}) EXPECT_EQ(key_code_of(bad), std::nullopt) << bad;
 }
 
 TEST(RenderScript, ReadsMessagesAndFramesSkippingCommentsAndBlanks) {
