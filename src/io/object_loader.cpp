@@ -1,0 +1,84 @@
+#include "io/object_loader.h"
+
+#include <cstring>
+
+#include "geometry/mesh_prepare.h"
+#include "geometry/vector_ops.h"
+#include "io/file_3ds.h"
+#include "io/file_asc.h"
+#include "io/file_replace.h"
+
+namespace brandlow {
+
+ObjectKind object_kind_of(std::span<const uint8_t> bytes) {
+  const bool tds = bytes.size() >= 2 && (bytes[0] | (bytes[1] << 8)) == chunk_main;
+  return tds ? ObjectKind::tds : ObjectKind::asc;
+}
+
+bool read_object_file(const std::string& path, ObjectFile& file) {
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(path, bytes)) return false;
+  file.kind = object_kind_of(bytes);
+  file.bytes.swap(bytes);
+  file.last_path = path;
+  return true;
+}
+
+bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+  const uint8_t* bytes = file.bytes.data();
+  const std::size_t length = file.bytes.size();
+  const bool tds = file.kind == ObjectKind::tds;
+  const MeshCounts counts = tds ? count_3ds(bytes, length) : count_asc(bytes, length);
+  if (counts.refused()) return false;
+  Mesh next;
+  next.vertex_count = counts.vertices;
+  next.face_count = counts.faces;
+  if (!allocate_mesh(next, AllocateMode::full)) return false;
+  const MeshCounts loaded = tds ? load_3ds(bytes, length, next.vertex_array.data(), next.face_array.data())
+                                : load_asc(bytes, length, next.vertex_array.data(), next.face_array.data());
+  if (loaded.refused()) return false;
+  prepare_mesh(next, texture_mapping);
+  mesh = std::move(next);
+  return true;
+}
+
+ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode) {
+  ImportResult result;
+  result.file_counts = count_3ds(file.data(), file.size());
+  if (result.file_counts.refused()) return result;
+  const uint32_t fn = result.file_counts.vertices, ff = result.file_counts.faces;
+  const uint32_t old_vertices = mode == ImportMode::merge ? mesh.vertex_count : 0;
+  const uint32_t old_faces = mode == ImportMode::merge ? mesh.face_count : 0;
+  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) return result;
+
+  // The new object is built aside, so a failure leaves the current one.
+  Mesh next;
+  next.vertex_count = static_cast<uint16_t>(old_vertices + fn);
+  next.face_count = static_cast<uint16_t>(old_faces + ff);
+  if (!next.vertex_array.allocate(12 * std::size_t{next.vertex_count} + vector_slack_bytes) ||
+      !next.face_array.allocate(6 * std::size_t{next.face_count} + index_slack_bytes))
+    return result;
+  Vec3* vertices = next.vertex_array.data();
+  Face* faces = next.face_array.data();
+  if (old_vertices > 0) {
+    std::memcpy(static_cast<void*>(vertices), mesh.vertex_array.data(), 12 * std::size_t{old_vertices});
+    fit_to_unit_cube(vertices, old_vertices);
+  }
+  if (old_faces > 0) std::memcpy(static_cast<void*>(faces), mesh.face_array.data(), 6 * std::size_t{old_faces});
+  load_3ds(file.data(), file.size(), vertices + old_vertices, faces + old_faces);
+  fit_to_unit_cube(vertices + old_vertices, fn);
+  for (uint32_t j = old_faces; j < old_faces + ff; ++j) {
+    faces[j].i0 = static_cast<uint16_t>(faces[j].i0 + old_vertices);
+    faces[j].i1 = static_cast<uint16_t>(faces[j].i1 + old_vertices);
+    faces[j].i2 = static_cast<uint16_t>(faces[j].i2 + old_vertices);
+  }
+  if (!allocate_mesh(next, AllocateMode::keep_geometry)) return result;
+
+  mesh = std::move(next);
+  if (file.data() != kept.bytes.data()) kept.bytes.assign(file.begin(), file.end());
+  kept.kind = ObjectKind::tds;
+  result.ok = true;
+  return result;
+}
+
+}  // namespace brandlow
