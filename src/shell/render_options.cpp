@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 namespace brandlow {
@@ -186,6 +187,22 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
     }
   }
   return {options, {}};
+}
+
+std::string timing_line(std::vector<uint64_t> pass_ns) {
+  double median = 0, least = 0, most = 0;
+  if (!pass_ns.empty()) {
+    std::sort(pass_ns.begin(), pass_ns.end());
+    const std::size_t n = pass_ns.size();
+    const double middle = static_cast<double>(pass_ns[n / 2]);
+    median = n % 2 == 1 ? middle : (static_cast<double>(pass_ns[n / 2 - 1]) + middle) / 2;
+    least = static_cast<double>(pass_ns.front());
+    most = static_cast<double>(pass_ns.back());
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "frames=%zu median_ms=%.3f min_ms=%.3f max_ms=%.3f", pass_ns.size(),
+                median / 1e6, least / 1e6, most / 1e6);
+  return line;
 }
 
 std::string_view render_usage() {

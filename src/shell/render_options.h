@@ -58,6 +58,11 @@ struct ScriptResult {
 // lines starting with '#' are skipped.
 ScriptResult parse_render_script(std::string_view text);
 
+// "frames=N median_ms=X min_ms=Y max_ms=Z" over the pass durations in
+// nanoseconds (the median of an even count is the mean of the middle two;
+// all zero for no passes), milliseconds with three decimals.
+std::string timing_line(std::vector<uint64_t> pass_ns);
+
 // The text of --help.
 std::string_view render_usage();
 

@@ -107,3 +107,16 @@ TEST(RenderScript, NamesTheFirstBadLine) {
 
 }  // namespace
 }  // namespace brandlow
+
+namespace brandlow {
+namespace {
+
+TEST(TimingLine, ReportsMedianMinAndMaxInMilliseconds) {
+  EXPECT_EQ(timing_line({3000000, 1000000, 2500000}), "frames=3 median_ms=2.500 min_ms=1.000 max_ms=3.000");
+  EXPECT_EQ(timing_line({4000000, 1000000, 2000000, 3000000}),
+            "frames=4 median_ms=2.500 min_ms=1.000 max_ms=4.000");
+  EXPECT_EQ(timing_line({}), "frames=0 median_ms=0.000 min_ms=0.000 max_ms=0.000");
+}
+
+}  // namespace
+}  // namespace brandlow

@@ -1,0 +1,106 @@
+// brandlow-render: the program on the headless platform, for scripted
+// renders, screenshots and timing. See --help.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless_platform.h"
+#include "shell/app.h"
+#include "shell/main_loop.h"
+#include "shell/png_file.h"
+#include "shell/render_options.h"
+#include "shell/startup.h"
+
+namespace {
+
+using namespace brandlow;
+
+int bad_usage(const std::string& message) {
+  std::fprintf(stderr, "brandlow-render: %s\n", message.c_str());
+  return 2;
+}
+
+// One pass of the main loop with `message` (if any) handled after its
+// frame; false when the program quit.
+bool run_pass(App& app, HeadlessPlatform& platform, const std::optional<Message>& message) {
+  if (message) platform.push_message(*message);
+  draw_and_present(app);
+  return !handle_one_message(app).has_value();
+}
+
+bool run_steps(App& app, HeadlessPlatform& platform, const std::vector<RenderStep>& steps) {
+  for (const RenderStep& step : steps) {
+    if (step.message) {
+      if (!run_pass(app, platform, step.message)) return false;
+      continue;
+    }
+    for (int i = 0; i < step.passes; ++i) {
+      if (!run_pass(app, platform, std::nullopt)) return false;
+    }
+  }
+  return true;
+}
+
+void report_message_boxes(const HeadlessPlatform& platform) {
+  for (const RecordedMessageBox& box : platform.message_boxes()) {
+    std::fprintf(stderr, "brandlow-render: %s\n", box.text.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const RenderOptionsResult parsed = parse_render_options(arguments);
+  if (!parsed.options) return bad_usage(parsed.error);
+  const RenderOptions& options = *parsed.options;
+  if (options.help) {
+    std::fwrite(render_usage().data(), 1, render_usage().size(), stdout);
+    return 0;
+  }
+  std::vector<RenderStep> script;
+  if (!options.script_path.empty()) {
+    std::ifstream file(options.script_path, std::ios::binary);
+    if (!file) return bad_usage("cannot read script '" + options.script_path + "'");
+    std::stringstream text;
+    text << file.rdbuf();
+    ScriptResult result = parse_render_script(text.str());
+    if (!result.error.empty()) return bad_usage(options.script_path + ": " + result.error);
+    script = std::move(result.steps);
+  }
+
+  HeadlessPlatform platform(options.screen);
+  for (const std::optional<std::string>& answer : options.dialog_answers) platform.push_dialog_answer(answer);
+  auto app = std::make_unique<App>();
+  app->platform = &platform;
+  switch (start_up(*app, options.object_path)) {
+    case StartupResult::cancelled: return 0;
+    case StartupResult::failed: report_message_boxes(platform); return 1;
+    case StartupResult::running: break;
+  }
+
+  bool running = run_steps(*app, platform, options.keys) && run_steps(*app, platform, script);
+  std::vector<uint64_t> pass_ns;
+  for (int i = 0; running && i < options.frames; ++i) {
+    const uint64_t start = platform.clock_ns();
+    draw_and_present(*app);
+    pass_ns.push_back(platform.clock_ns() - start);
+    running = !handle_one_message(*app).has_value();
+  }
+  report_message_boxes(platform);
+
+  int status = 0;
+  if (!options.png_path.empty()) {
+    const ClientArea& client = platform.client();
+    if (!write_png(options.png_path, client.pixels, client.width, client.height)) {
+      std::fprintf(stderr, "brandlow-render: cannot write '%s'\n", options.png_path.c_str());
+      status = 1;
+    }
+  }
+  if (options.timing) std::puts(timing_line(pass_ns).c_str());
+  shut_down(*app);
+  return status;
+}

@@ -1,0 +1,60 @@
+#include "shell/main_loop.h"
+
+#include "geometry/mesh.h"
+#include "platform/platform.h"
+#include "shell/rotation_advance.h"
+#include "shell/view_geometry.h"
+#include "ui/window_procedure.h"
+
+namespace brandlow {
+namespace {
+
+constexpr uint8_t speed_full = 1;
+constexpr int idle_sleep_ms = 3;
+
+}  // namespace
+
+void show_button_panel(App& app) {
+  app.platform->copy_bitmap(app.scene.screen_width - button_panel_width, 0, button_panel_width,
+                            button_panel_height, app.button_panel_bitmap, button_panel_width);
+}
+
+void show_side_panel(App& app) {
+  app.platform->copy_bitmap(app.scene.screen_width - side_panel_size,
+                            app.scene.screen_height - side_panel_offset, side_panel_size, side_panel_size,
+                            app.side_panel.side_panel_bitmap, side_panel_size);
+}
+
+void draw_and_present(App& app) {
+  Platform& platform = *app.platform;
+  const SceneState& scene = app.scene;
+  advance_rotation(app.scene, app.buttons);
+  platform.copy_bitmap(0, name_strip_height, scene.view_width, scene.view_height,
+                       app.buffers.frame_buffer.data(), scene.view_width);
+  show_button_panel(app);
+  if (app.buttons.value(Button::cur_object) >= 3) show_side_panel(app);
+  platform.present();
+}
+
+std::optional<int> handle_one_message(App& app) {
+  Platform& platform = *app.platform;
+  if (app.buttons.value(Button::edit_mesh) == 0 && app.buttons.value(Button::speed) != speed_full) {
+    platform.sleep_ms(idle_sleep_ms);
+  }
+  if (!platform.peek_message()) return std::nullopt;
+  const Message message = platform.get_message();
+  if (message.message == wm_quit) return static_cast<int>(message.wparam);
+  window_procedure(app, message);
+  return std::nullopt;
+}
+
+int run_main_loop(App& app) {
+  for (;;) {
+    draw_and_present(app);
+    if (const std::optional<int> code = handle_one_message(app)) return *code;
+  }
+}
+
+void shut_down(App& app) { free_mesh(app.mesh, AllocateMode::full); }
+
+}  // namespace brandlow

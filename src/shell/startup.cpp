@@ -1,0 +1,64 @@
+#include "shell/startup.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "common/estimates.h"
+#include "io/lights.h"
+#include "io/random.h"
+#include "io/textures.h"
+#include "platform/platform.h"
+#include "shell/view_geometry.h"
+
+namespace brandlow {
+namespace {
+
+StartupResult fail_startup(Platform& platform) {
+  platform.message_box(startup_failed_message, nullptr, MessageIcon::stop);
+  return StartupResult::failed;
+}
+
+}  // namespace
+
+bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height) {
+  const std::size_t pixels = std::size_t{view_width} * view_height;
+  return buffers.depth_buffer.allocate(pixels * 16) &&
+         buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
+         buffers.shadow_mask.allocate(pixels * 4) &&
+         buffers.frame_buffer.allocate(pixels * 4 + 16);
+}
+
+void normalise_shadow_plane(float plane[4]) {
+  const float length_squared =
+      plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2] + plane[3] * plane[3];
+  const float scale = rsqrt_estimate(length_squared);
+  for (int i = 0; i < 4; ++i) plane[i] *= scale;
+}
+
+StartupResult start_up(App& app, const std::optional<std::string>& object_path) {
+  Platform& platform = *app.platform;
+  SceneState& scene = app.scene;
+
+  if (!set_view_geometry(scene, platform.screen_size())) return fail_startup(platform);
+  if (!allocate_buffers(app.buffers, scene.view_width, scene.view_height)) return fail_startup(platform);
+  const ScreenSize client = client_size(scene);
+  if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
+
+  // Integer halving first, as the view centre does.
+  scene.zoom_scale = static_cast<float>(scene.view_height / 2);
+  std::memset(app.profile.segment_angles, 0, sizeof app.profile.segment_angles);
+  std::memset(app.button_panel_bitmap, 0, sizeof app.button_panel_bitmap);
+  normalise_shadow_plane(scene.shadow_plane);
+  app.random_seed = time_stamp_seed();
+
+  (void)object_path;
+
+  normalise_lights(app.light_table);
+  build_environment_map(app.light_table, app.images.environment_map);
+  build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
+                 app.images.bump_map, app.random_seed);
+  make_stripe_texture(app.images.texture_map);
+  return StartupResult::running;
+}
+
+}  // namespace brandlow

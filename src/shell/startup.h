@@ -1,0 +1,36 @@
+// Start-up of the program: view geometry from the screen, the buffers, the
+// window, the first object (from the command line or the start-up dialog),
+// the generated images and the button panel, in that order.
+//
+// Call once on a fresh App whose platform is set; on StartupResult::running
+// the main loop (shell/main_loop.h) follows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shell/app.h"
+
+namespace brandlow {
+
+inline constexpr const char* window_title = "Brandlow SSE3";
+inline constexpr const char* startup_failed_message = "Startup failed.";
+inline constexpr const char* object_error_message = "Not an 3d object file or read error.";
+
+enum class StartupResult : uint8_t {
+  running,    // the main loop may start
+  cancelled,  // the start-up dialog was cancelled: end quietly, exit code 0
+  failed,     // a message was shown (buffers, window or the object file)
+};
+
+// `object_path` replaces the start-up dialog when given.
+StartupResult start_up(App& app, const std::optional<std::string>& object_path);
+
+// The frame buffer of a w x h view: w * h pixels and 16 bytes of slack.
+bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height);
+
+// Scales the four components by the estimate of 1 / sqrt(sum of squares).
+void normalise_shadow_plane(float plane[4]);
+
+}  // namespace brandlow
