@@ -1,0 +1,193 @@
+#include "io/object_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chunk_builder.h"
+#include "geometry/mesh_prepare.h"
+#include "io/file_3ds.h"
+#include "io/file_asc.h"
+#include "io/file_replace.h"
+
+namespace brandlow {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "brandlow-io-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string file(const char* name) const { return (path_ / name).string(); }
+  std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {})); }
+
+ private:
+  fs::path path_;
+};
+
+// A grid of (side + 1)^2 vertices and 2 side^2 faces, offset so that the fit
+// has work to do.
+Bytes grid_3ds(int side, float offset) {
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+  for (int y = 0; y <= side; ++y)
+    for (int x = 0; x <= side; ++x) vertices.push_back({x + offset, y * 2.0f, offset});
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const uint16_t a = static_cast<uint16_t>(y * (side + 1) + x), b = static_cast<uint16_t>(a + side + 1);
+      faces.push_back({a, static_cast<uint16_t>(a + 1), b});
+      faces.push_back({static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b});
+    }
+  return test::file_3ds({test::mesh_object("grid", vertices, faces)});
+}
+
+ObjectFile object_of(const Bytes& bytes) {
+  ObjectFile file;
+  file.bytes = bytes;
+  file.kind = object_kind_of(bytes);
+  return file;
+}
+
+TEST(ObjectLoader, LoadsBothKindsPrepared) {
+  const Bytes tds = grid_3ds(9, 50);
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(tds), 0));
+  EXPECT_EQ(mesh.vertex_count, 100);
+  EXPECT_EQ(mesh.face_count, 162);
+  EXPECT_GT(mesh.edge_count, 0u);
+  EXPECT_NEAR(mesh.vertex_array[0].x, -0.5f, 1e-3f);  // fitted: y spans twice as far as x
+
+  const Vec3 vertices[3] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+  const Face faces[1] = {{0, 1, 2}};
+  const std::string text = build_asc(vertices, 3, faces, 1);
+  const ObjectFile asc = object_of(Bytes(text.begin(), text.end()));
+  EXPECT_EQ(asc.kind, ObjectKind::asc);
+  ASSERT_TRUE(load_object(mesh, asc, 0));
+  EXPECT_EQ(mesh.vertex_count, 3);
+  EXPECT_NEAR(mesh.vertex_array[1].x, 1, 1e-3f);
+}
+
+TEST(ObjectLoader, RefusedFileLeavesTheMeshExactlyAsItWas) {
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(grid_3ds(3, 0)), 0));
+  const Vec3* positions = mesh.vertex_array.data();
+  const Vec3 first = mesh.vertex_array[0];
+  const Bytes bad_index = test::file_3ds({test::mesh_object("a", test::triangle_vertices, {{0, 1, 5}})});
+  for (const Bytes& bad : {Bytes{}, Bytes{'x', 'y'}, bad_index}) {
+    EXPECT_FALSE(load_object(mesh, object_of(bad), 0));
+    EXPECT_EQ(mesh.vertex_count, 16);
+    EXPECT_EQ(mesh.face_count, 18);
+    EXPECT_EQ(mesh.vertex_array.data(), positions);
+    EXPECT_EQ(mesh.vertex_array[0].x, first.x);
+  }
+}
+
+TEST(ObjectLoader, ImportReplacesOrMerges) {
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(grid_3ds(9, 0)), 0));  // 100 vertices
+  ObjectFile kept;
+  const Bytes ten = grid_3ds(1, 7);                               // 4 vertices, 2 faces
+  const Bytes merged_file = test::file_3ds({test::mesh_object("ten", std::vector<Vec3>(10, Vec3{1, 2, 3}),
+                                                              {{0, 1, 9}, {9, 8, 2}})});
+  ImportResult result = import_3ds(mesh, kept, merged_file, ImportMode::merge);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.file_counts.vertices, 10);
+  EXPECT_EQ(mesh.vertex_count, 110);
+  EXPECT_EQ(mesh.face_count, 164);
+  EXPECT_EQ(mesh.face_array[162].i0, 100);
+  EXPECT_EQ(mesh.face_array[162].i2, 109);
+  EXPECT_EQ(mesh.face_array[163].i2, 102);
+  EXPECT_EQ(mesh.face_array[0].i1, 1);  // the old faces stay as they were
+  EXPECT_EQ(kept.bytes, merged_file);
+  EXPECT_EQ(kept.kind, ObjectKind::tds);
+  EXPECT_FALSE(mesh.screen_vertices.empty());
+  prepare_mesh(mesh, 0);
+
+  result = import_3ds(mesh, kept, ten, ImportMode::replace);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(mesh.vertex_count, 4);
+  EXPECT_EQ(mesh.face_count, 2);
+  EXPECT_EQ(mesh.face_array[1].i1, 3);
+}
+
+TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(grid_3ds(3, 0)), 0));
+  ObjectFile kept = object_of(grid_3ds(3, 0));
+  const Bytes before = kept.bytes;
+  const Bytes asc = {'V', 'e', 'r', 't'};
+  const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
+  for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
+    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode).ok);
+    EXPECT_EQ(mesh.vertex_count, 16);
+    EXPECT_EQ(kept.bytes, before);
+  }
+  // 16 + 65530 is over the limit only when merged.
+  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge).ok);
+  EXPECT_EQ(mesh.vertex_count, 16);
+  EXPECT_EQ(mesh.face_count, 18);
+  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace).ok);
+  EXPECT_EQ(mesh.vertex_count, 65530);
+}
+
+TEST(ObjectFiles, ReadKindAndFailure) {
+  TempFolder folder;
+  const Bytes tds = grid_3ds(2, 0);
+  ASSERT_TRUE(write_file_replacing(folder.file("a.3ds"), tds));
+  ObjectFile file;
+  ASSERT_TRUE(read_object_file(folder.file("a.3ds"), file));
+  EXPECT_EQ(file.kind, ObjectKind::tds);
+  EXPECT_EQ(file.bytes, tds);
+  EXPECT_EQ(file.last_path, folder.file("a.3ds"));
+  EXPECT_FALSE(read_object_file(folder.file("missing.asc"), file));
+  EXPECT_EQ(file.bytes, tds);
+}
+
+TEST(ObjectFiles, WritersReplaceWholeFilesAndReportFailure) {
+  TempFolder folder;
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(grid_3ds(4, 0)), 0));
+  for (uint16_t v = 0; v < mesh.vertex_count; ++v) mesh.screen_vertices[v] = {v * 1.5f, -v * 0.25f, 3};
+
+  std::ofstream(folder.file("object.3ds")) << "old";
+  ASSERT_TRUE(write_3ds(folder.file("object.3ds"), mesh));
+  ASSERT_TRUE(write_asc(folder.file("object.asc"), mesh));
+  EXPECT_EQ(folder.entries(), 2u);  // no temporary file left behind
+
+  // Both files read back into the same counts, faces and shown positions.
+  for (const char* name : {"object.3ds", "object.asc"}) {
+    ObjectFile file;
+    ASSERT_TRUE(read_object_file(folder.file(name), file));
+    const MeshCounts counts = file.kind == ObjectKind::tds ? count_3ds(file.bytes.data(), file.bytes.size())
+                                                           : count_asc(file.bytes.data(), file.bytes.size());
+    ASSERT_EQ(counts.vertices, mesh.vertex_count) << name;
+    ASSERT_EQ(counts.faces, mesh.face_count) << name;
+    std::vector<Vec3> vertices(counts.vertices + 2);
+    std::vector<Face> faces(counts.faces + 1);
+    if (file.kind == ObjectKind::tds)
+      load_3ds(file.bytes.data(), file.bytes.size(), vertices.data(), faces.data());
+    else
+      load_asc(file.bytes.data(), file.bytes.size(), vertices.data(), faces.data());
+    for (uint16_t v = 0; v < counts.vertices; ++v) {
+      EXPECT_NEAR(vertices[v].x, mesh.screen_vertices[v].x, 1e-4f) << name;
+      EXPECT_NEAR(vertices[v].y, mesh.screen_vertices[v].y, 1e-4f) << name;
+    }
+    for (uint16_t j = 0; j < counts.faces; ++j) EXPECT_EQ(faces[j].i2, mesh.face_array[j].i2) << name;
+  }
+
+  EXPECT_FALSE(write_3ds(folder.file("no-such-folder/object.3ds"), mesh));
+  EXPECT_FALSE(write_asc(folder.file("no-such-folder/object.asc"), mesh));
+}
+
+}  // namespace
+}  // namespace brandlow
