@@ -75,6 +75,7 @@ struct App {
 
   Teaset teaset;
   BezierSelection bezier;
+  Vec3 screen_control_points[306 + 1] = {};  // the control net in view pixels, every frame
   Profile profile;
   LongPipePath path;
 };

@@ -37,7 +37,8 @@ struct SceneState {
   int32_t angle_z = 0;
   float zoom_scale = 200.0f;  // set to h/2 by start-up
   Mat3 rotation_matrix;
-  Mat3 view_matrix;
+  Mat3 view_matrix;       // holds the merged object's scale after a frame with one
+  Mat3 main_view_matrix;  // rotation * zoom of the last frame, without the merged scale
   ScreenPair mouse_rotation;
   ScreenPair rotation_anchor;  // x == 0: no rotation drag
 

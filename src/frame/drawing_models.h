@@ -1,0 +1,180 @@
+// The table of the 20 drawing models: the name shown above the view, how the
+// view is split between workers, which depth clear and pre-pass the model
+// needs and which rasterizer draws it. Indexed by the "dr. model" value.
+//
+// This module only describes the models; frame_driver runs the clears and
+// passes, workers starts the threads and render_band draws.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace brandlow {
+
+enum class DrawingModel : uint8_t {
+  shadow_spot_light = 0,
+  flat_shading,
+  gouraud_shading,
+  environment_mapping,
+  bump_mapping,
+  texture_mapping,
+  gouraud_texture_mapping,
+  double_texture_mapping,
+  bump_texture_mapping,
+  gouraud_line,
+  flat_shading_float,
+  environment_line,
+  textured_line,
+  simple_line,
+  nodes,
+  phong_shading,
+  phong_texture,
+  glass,
+  glass_texture,
+  weighted_transparency,
+};
+
+inline constexpr int drawing_model_count = 20;
+inline constexpr DrawingModel default_drawing_model = DrawingModel::glass_texture;
+static_assert(static_cast<int>(DrawingModel::weighted_transparency) + 1 == drawing_model_count);
+
+enum class BandSplit : uint8_t {
+  halves,      // workers 0 and 1, rows [k h/2, (k + 1) h/2)
+  quadrants,   // workers 0..3, rows by k / 2, columns by k % 2
+  whole_view,  // the calling thread, rows [0, h), columns [0, w)
+};
+
+enum class DepthClear : uint8_t {
+  fixed,  // depth_clear_fixed in every word
+  float_bits,  // depth_clear_float in every word
+};
+
+enum class PrePass : uint8_t { none, floor_and_shadow, nearest_depth, four_depth };
+
+// The routine that draws the model's faces, edges or nodes.
+enum class ModelRasterizer : uint8_t {
+  gouraud_triangle,
+  flat_triangle,
+  mapped_triangle,
+  bump_triangle,
+  gouraud_textured_triangle,
+  double_mapped_triangle,
+  bump_textured_triangle,
+  gouraud_line,
+  flat_triangle_float,
+  mapped_line,
+  plain_line,
+  node_pixels,
+  phong_triangle,
+  phong_textured_triangle,
+  glass_triangle,
+  glass_textured_triangle,
+  weighted_triangle,
+};
+
+struct DrawingModelInfo {
+  BandSplit split;
+  DepthClear depth_clear;
+  uint8_t depth_layers;  // 32-bit depth words per pixel to clear: 1, or 4 for model 19
+  PrePass pre_pass;
+  ModelRasterizer rasterizer;
+};
+
+inline constexpr std::size_t drawing_model_name_length = 36;
+
+namespace drawing_model_detail {
+
+inline constexpr const char* names[drawing_model_count] = {
+    "Shadow + spot light",
+    "Flat Shading",
+    "Gouraud Shading",
+    "Spherical Environment Mapping",
+    "Bump Mapping",
+    "Texture Maping",
+    "Gouraud Shading and Texture Mapping",
+    "Double Texture Mapping",
+    "Bump and Texture Mapping Pararell",
+    "Gouraud Shaded Line",
+    "Flat Shading with Float zBuffer",
+    "Textured Line - Env. Mapping",
+    "Textured Line",
+    "Simple line without z coord. interp.",
+    "Nodes of object",
+    "Real Phongs Shading",
+    "Tex. with bilinear filtering + Phong",
+    "Glass like rendering",
+    "Glass + texture mapping rendering",
+    "Weighted transparency",
+};
+
+// One block of 36-character entries, blank-padded, with no terminator.
+constexpr std::array<char, drawing_model_count * drawing_model_name_length> padded_names() {
+  std::array<char, drawing_model_count * drawing_model_name_length> block{};
+  for (int m = 0; m < drawing_model_count; ++m) {
+    std::string_view name = names[m];
+    for (std::size_t i = 0; i < drawing_model_name_length; ++i) {
+      block[m * drawing_model_name_length + i] = i < name.size() ? name[i] : ' ';
+    }
+  }
+  return block;
+}
+
+constexpr bool names_fit() {
+  for (const char* name : names) {
+    if (std::string_view(name).size() > drawing_model_name_length) return false;
+  }
+  return true;
+}
+static_assert(names_fit(), "every drawing-model name fits its 36-character entry");
+
+}  // namespace drawing_model_detail
+
+inline constexpr std::array<char, drawing_model_count * drawing_model_name_length>
+    drawing_model_names = drawing_model_detail::padded_names();
+
+inline constexpr std::array<DrawingModelInfo, drawing_model_count> drawing_models = {{
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::floor_and_shadow, ModelRasterizer::gouraud_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::flat_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::gouraud_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::bump_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::gouraud_textured_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::double_mapped_triangle},
+    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::bump_textured_triangle},
+    {BandSplit::whole_view, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::gouraud_line},
+    {BandSplit::whole_view, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::flat_triangle_float},
+    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_line},
+    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_line},
+    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::plain_line},
+    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::node_pixels},
+    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::phong_triangle},
+    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::phong_textured_triangle},
+    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::nearest_depth, ModelRasterizer::glass_triangle},
+    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::nearest_depth, ModelRasterizer::glass_textured_triangle},
+    {BandSplit::quadrants, DepthClear::float_bits, 4, PrePass::four_depth, ModelRasterizer::weighted_triangle},
+}};
+
+// The model of a "dr. model" value; values past the table give the default.
+constexpr DrawingModel drawing_model_of(uint8_t value) {
+  return value < drawing_model_count ? static_cast<DrawingModel>(value) : default_drawing_model;
+}
+
+constexpr const DrawingModelInfo& model_info(DrawingModel model) {
+  return drawing_models[static_cast<std::size_t>(model)];
+}
+
+// The 36-character, blank-padded entry of the name block (no terminator).
+constexpr std::string_view drawing_model_name(DrawingModel model) {
+  return std::string_view(drawing_model_names.data() + static_cast<std::size_t>(model) * drawing_model_name_length,
+                          drawing_model_name_length);
+}
+
+// Number of workers a model's split uses (1: the calling thread).
+constexpr int worker_count(BandSplit split) {
+  return split == BandSplit::halves ? 2 : split == BandSplit::quadrants ? 4 : 1;
+}
+
+}  // namespace brandlow

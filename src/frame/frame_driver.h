@@ -1,0 +1,31 @@
+// One frame of the current mesh: clear or blur, depth clear, rotation and
+// view matrices, the transform of vertices, normals and Bezier control
+// points, drag and centre offsets, the pre-passes, the face drawing and the
+// editing overlays, in that order.
+//
+// Called once per main-loop pass on the main thread (edit_frame replaces it
+// while "Long pipe" is "edit"). It leaves the per-frame arrays, the view
+// matrices of this frame and the pixels behind for the mouse handling, the
+// drop of a drag and the next frame's motion blur. Allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/vec.h"
+
+namespace brandlow {
+
+struct App;
+struct SceneState;
+
+// How step 13 runs: the model's own split over worker threads, or (for
+// benchmarks) one call on the calling thread over the whole view.
+enum class DispatchMode : uint8_t { workers, single_thread_whole_view };
+
+void render_frame(App& app, DispatchMode mode = DispatchMode::workers);
+
+// rotation_matrix from angle_x, angle_y, angle_z (sine and cosine in double,
+// stored as float); view_matrix and main_view_matrix = rotation * zoom.
+void build_view_matrices(SceneState& scene);
+
+}  // namespace brandlow
