@@ -1,0 +1,89 @@
+// The frame passes that run on the main thread around the worker dispatch:
+// the motion blur (in place of the colour clear), the floor and shadow of
+// drawing model 0, and the depth pre-passes of the see-through models.
+//
+// Order within a frame: motion_blur at the start (when "mot. blur" is on);
+// after the vertices are transformed, floor_and_shadow (model 0, vertices
+// not yet centred) or nearest_depth_pass (models 17, 18) or four_depth_pass
+// (model 19, vertices centred, depth buffer cleared to 6000.1) before the
+// workers start. Every pass writes only inside the view: any vertex
+// position, NaN included, is clipped to the view rows and columns.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/mesh.h"
+#include "geometry/vec.h"
+#include "raster/raster.h"
+
+namespace brandlow {
+
+// The faces a pass walks and the screen positions they index. A face with
+// an index at or past vertex_count is skipped.
+struct PassMesh {
+  const Vec3* screen_vertices = nullptr;
+  uint32_t vertex_count = 0;
+  const Face* faces = nullptr;
+  uint32_t face_count = 0;
+};
+
+// Light and plane of the projected shadow, and the centre offset that the
+// not yet centred vertices still need.
+struct ShadowSetup {
+  float light_position[3] = {0, 0, 0};
+  float shadow_plane[4] = {0, 0, 0, 0};  // fourth component unused (0)
+  int32_t view_centre[2] = {0, 0};
+};
+
+inline constexpr uint32_t blur_fade_byte = 1;           // subtracted from every byte per pass
+inline constexpr uint32_t shadow_colour = 0xFFAFAFAF;   // subtracted per byte, saturating
+inline constexpr int16_t floor_depth = 5500;            // integer depth of the floor vertices
+
+// Blurs and fades the width x height frame in place, `passes` times: row 0
+// and row height - 3 become 0, rows 1 .. height - 4 take per byte
+// max(avg(avg(below, above), avg(left, right)) - 1, 0) with the neighbours
+// one row and four pixels away, rows height - 2 and height - 1 are kept.
+// width is a multiple of 4; frames under 4 x 5 pixels are only cleared.
+void motion_blur(uint32_t* frame, int32_t width, int32_t height, int passes);
+// The same pass a byte at a time; the reference for motion_blur.
+void motion_blur_scalar(uint32_t* frame, int32_t width, int32_t height, int passes);
+
+// The textured floor over the whole view at floor_depth, u following the
+// screen y and v the screen x.
+void draw_floor(const RasterTarget& target, const uint32_t* texture);
+
+// Where the shadow of the (not yet centred) screen vertex p falls, packed
+// (y low, x high), centred.
+PackedPoint shadow_vertex(const Vec3& p, const ShadowSetup& setup);
+
+// Darkens by shadow_colour the pixels of one triangle not yet darkened in
+// this frame (shadow_mask byte 0) and marks them. Row 0 is never shadowed.
+void fill_shadow_triangle(const RasterTarget& target, uint8_t* shadow_mask, const PackedPoint p[3]);
+
+// Clears the first width * height bytes of shadow_mask, then darkens the
+// shadow triangle of every face.
+void draw_shadows(const RasterTarget& target, uint8_t* shadow_mask, const PassMesh& mesh,
+                  const ShadowSetup& setup);
+
+// Model 0: draw_floor, then draw_shadows.
+void floor_and_shadow(const RasterTarget& target, const uint32_t* texture, uint8_t* shadow_mask,
+                      const PassMesh& mesh, const ShadowSetup& setup);
+
+// Models 17, 18: the nearest depth of every pixel over all faces, one float
+// per pixel in `depth` (width x height), kept where smaller.
+void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height);
+
+// Model 19: the four nearest depths of every pixel in ascending order, four
+// floats per pixel (16-byte aligned records, pixel (x, y) at record
+// y * width + x).
+void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height);
+
+// Inserts z into one sorted four-float record, keeping the four smallest:
+// at the first layer z is below, the later ones move down and the last
+// drops out; unchanged when z is below none. 16-byte aligned record.
+void insert_depth4(float* record, float z);
+// The same insertion by comparisons in layer order; the reference for
+// insert_depth4.
+void insert_depth4_scalar(float* record, float z);
+
+}  // namespace brandlow

@@ -1,0 +1,107 @@
+// Depth pre-passes of the see-through models: before the workers draw, the
+// nearest depth (models 17, 18) or the four nearest depths (model 19) of
+// every pixel over all faces.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+#include "frame/passes.h"
+#include "frame/passes_walk.h"
+
+namespace brandlow {
+namespace {
+
+// Calls store(cell_index, z) for the columns [xa, xb) of row y (order free),
+// z interpolated from za at xa to zb at xb, clipped to the view.
+template <class Store>
+void depth_span(int32_t width, int32_t height, int32_t y, int64_t xa, int64_t xb, float za, float zb,
+                Store store) {
+  if (y <= 0 || y >= height || xa == xb) return;
+  if (xa > xb) {
+    std::swap(xa, xb);
+    std::swap(za, zb);
+  }
+  if (xa >= width || xb <= 0) return;
+  const float dz = (zb - za) / static_cast<float>(xb - xa);
+  if (xa < 1) {
+    za += static_cast<float>(-xa) * dz;
+    xa = 0;
+  }
+  const int64_t limit = std::min<int64_t>(xb, width);
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  float z = za;
+  for (int64_t x = xa; x < limit; ++x, z += dz) store(row + static_cast<std::size_t>(x), z);
+}
+
+template <class Store>
+void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, Store store) {
+  for (uint32_t f = 0; f < mesh.face_count; ++f) {
+    const Face& face = mesh.faces[f];
+    if (std::max({face.i0, face.i1, face.i2}) >= mesh.vertex_count) continue;
+    const Vec3& a = mesh.screen_vertices[face.i0];
+    const Vec3& b = mesh.screen_vertices[face.i1];
+    const Vec3& c = mesh.screen_vertices[face.i2];
+    const PackedPoint p[3] = {pack_point(a.x, a.y), pack_point(b.x, b.y), pack_point(c.x, c.y)};
+    const float z[3] = {a.z, b.z, c.z};
+    walk_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
+      depth_span(width, height, y, xa, xb, za, zb, store);
+    });
+  }
+}
+
+// Lanes at and after the insertion layer, and lanes after it, by layer.
+struct InsertMasks {
+  alignas(16) int32_t from[4];
+  alignas(16) int32_t after[4];
+};
+constexpr std::array<InsertMasks, 4> insert_masks = {{
+    {{-1, -1, -1, -1}, {0, -1, -1, -1}},
+    {{0, -1, -1, -1}, {0, 0, -1, -1}},
+    {{0, 0, -1, -1}, {0, 0, 0, -1}},
+    {{0, 0, 0, -1}, {0, 0, 0, 0}},
+}};
+static_assert(insert_masks.size() == 4);
+
+}  // namespace
+
+void insert_depth4(float* record, float z) {
+  const __m128 layers = _mm_load_ps(record);
+  const __m128 value = _mm_set1_ps(z);
+  const int below = _mm_movemask_ps(_mm_cmplt_ps(value, layers));
+  if (below == 0) return;
+  // The first layer z is below; the records are sorted, so every later
+  // layer moves down by one and the last drops out.
+  const InsertMasks& masks = insert_masks[std::countr_zero(static_cast<unsigned>(below))];
+  const __m128 from = _mm_load_ps(reinterpret_cast<const float*>(masks.from));
+  const __m128 after = _mm_load_ps(reinterpret_cast<const float*>(masks.after));
+  const __m128 moved = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(layers), 4));
+  _mm_store_ps(record, _mm_blendv_ps(_mm_blendv_ps(layers, value, from), moved, after));
+}
+
+void insert_depth4_scalar(float* r, float z) {
+  if (z < r[0]) {
+    r[3] = r[2], r[2] = r[1], r[1] = r[0], r[0] = z;
+  } else if (z < r[1]) {
+    r[3] = r[2], r[2] = r[1], r[1] = z;
+  } else if (z < r[2]) {
+    r[3] = r[2], r[2] = z;
+  } else if (z < r[3]) {
+    r[3] = z;
+  }
+}
+
+void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height) {
+  depth_pass(mesh, width, height, [depth](std::size_t cell, float z) {
+    if (z < depth[cell]) depth[cell] = z;
+  });
+}
+
+void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height) {
+  depth_pass(mesh, width, height,
+             [depth_records](std::size_t cell, float z) { insert_depth4(depth_records + 4 * cell, z); });
+}
+
+}  // namespace brandlow
