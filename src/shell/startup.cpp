@@ -5,9 +5,11 @@
 
 #include "common/estimates.h"
 #include "io/lights.h"
+#include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
 #include "platform/platform.h"
+#include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
 
 namespace brandlow {
@@ -51,7 +53,14 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   normalise_shadow_plane(scene.shadow_plane);
   app.random_seed = time_stamp_seed();
 
-  (void)object_path;
+  const std::optional<std::string> path =
+      object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
+  if (!path) return StartupResult::cancelled;
+  if (!read_object_file(*path, app.object_file) ||
+      !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
+    platform.message_box(object_error_message, nullptr, MessageIcon::none);
+    return StartupResult::failed;
+  }
 
   normalise_lights(app.light_table);
   build_environment_map(app.light_table, app.images.environment_map);

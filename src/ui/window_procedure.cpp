@@ -1,13 +1,20 @@
 #include "ui/window_procedure.h"
 
+#include "io/object_loader.h"
 #include "shell/app.h"
 
 namespace brandlow {
 namespace {
 
 void handle_key(App& app, uint32_t code) {
-  if (code == vk_up) return;
-  if (code == vk_escape) app.platform->post_quit(0);
+  switch (code) {
+    case vk_up: return;
+    case 'M': import_object_file(app, ImportMode::merge); break;
+    case 'N': import_object_file(app, ImportMode::replace); break;
+    case 'X': load_texture_file(app); break;
+    case vk_escape: app.platform->post_quit(0); break;
+    default: break;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "ui/commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "geometry/mesh_prepare.h"
+#include "io/file_3ds.h"
+#include "io/file_asc.h"
+#include "io/lights.h"
+#include "io/object_loader.h"
+#include "io/random.h"
+#include "io/textures.h"
+#include "shell/app.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "shell/view_geometry.h"
+
+namespace brandlow {
+namespace {
+
+constexpr const char* asc_file_name = "object.asc";
+constexpr const char* tds_file_name = "object.3ds";
+constexpr int32_t displacement_divisors[4] = {6800, 13000, 30000, 60000};
+
+uint8_t texture_mapping(const App& app) { return app.buttons.value(Button::tex_mapp); }
+
+void set_zoom(SceneState& scene, float zoom) {
+  const float start = static_cast<float>(scene.view_height / 2);
+  scene.zoom_scale = std::clamp(zoom, start * zoom_floor_factor, start * zoom_ceiling_factor);
+}
+
+void rebuild_bump_map(App& app) {
+  build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
+                 app.images.bump_map, app.random_seed);
+}
+
+void make_texture(App& app, uint8_t value) {
+  uint32_t* texture = app.images.texture_map;
+  switch (value) {
+    case 0: make_stripe_texture(texture); break;
+    case 1: make_xor_texture(texture); break;
+    default: make_white_texture(texture); break;
+  }
+  rebuild_bump_map(app);
+}
+
+void save_object(App& app) {
+  for (const char* name : {asc_file_name, tds_file_name}) {
+    const bool written = name == asc_file_name ? write_asc(name, app.mesh) : write_3ds(name, app.mesh);
+    if (!written) {
+      const std::string text = std::string(save_error_prefix) + "\"" + name + "\".";
+      app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
+    }
+  }
+}
+
+void random_shadow(App& app) {
+  SceneState& scene = app.scene;
+  app.random_seed = time_stamp_seed();
+  scene.light_position[0] = random16(app.random_seed, -1000, 1000);
+  scene.light_position[1] = random16(app.random_seed, -1000, 1000);
+  scene.shadow_plane[0] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
+  scene.shadow_plane[1] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
+  normalise_shadow_plane(scene.shadow_plane);
+}
+
+}  // namespace
+
+void build_current_object(App& app, uint8_t value) {
+  if (value == 0) load_object(app.mesh, app.object_file, texture_mapping(app));
+}
+
+void run_command(App& app, uint16_t id) {
+  SceneState& scene = app.scene;
+  const auto value_of = [&](Button b) { return app.buttons.value(b); };
+  switch (id) {
+    case command_of(Button::zoom_in): set_zoom(scene, scene.zoom_scale * 1.2f); break;
+    case command_of(Button::zoom_out): set_zoom(scene, scene.zoom_scale * 0.8f); break;
+    case command_of(Button::tex_mapp): compute_texture_coords(app.mesh, texture_mapping(app)); break;
+    case command_of(Button::ran_light):
+      randomise_lights(app.light_table, app.random_seed);
+      normalise_lights(app.light_table);
+      build_shade_map(app.light_table, app.images.shade_map);
+      build_environment_map(app.light_table, app.images.environment_map);
+      break;
+    case command_of(Button::dr_model):
+      app.platform->fill_rect(0, 0, scene.view_width, name_strip_height, 0);
+      if (value_of(Button::dr_model) == 1) build_shade_map(app.light_table, app.images.shade_map);
+      break;
+    case command_of(Button::bumps): rebuild_bump_map(app); break;
+    case command_of(Button::texture): make_texture(app, value_of(Button::texture)); break;
+    case command_of(Button::save_obj): save_object(app); break;
+    case command_of(Button::cur_object):
+      scene.merged_vertex_count = 0;
+      build_current_object(app, value_of(Button::cur_object));
+      break;
+    case command_of(Button::rand_shd): random_shadow(app); break;
+    case command_of(Button::set_t_col):
+      app.input.excluded_colour = value_of(Button::set_t_col) == 0 ? 0x00FFFFFFu : 0x00000000u;
+      break;
+    case command_of(Button::dsp_factor):
+      app.input.displacement_divisor = displacement_divisors[value_of(Button::dsp_factor) & 3];
+      break;
+    case command_of(Button::lp_quality): app.input.path_steps = 4 * (value_of(Button::lp_quality) + 1); break;
+    case command_of(Button::nextm_edit): show_side_panel(app); break;
+    default: break;
+  }
+}
+
+}  // namespace brandlow

@@ -1,0 +1,80 @@
+#include "e2e_fixture.h"
+
+#include "shell/main_loop.h"
+
+namespace brandlow::e2e {
+namespace {
+
+TEST_F(E2e, StartsOnTheFileGivenAndLaysOutTheWindow) {
+  start_running();
+  EXPECT_EQ(platform_->title(), "Brandlow SSE3");
+  EXPECT_EQ(platform_->client().width, 1366);
+  EXPECT_EQ(platform_->client().height, 798);
+  EXPECT_EQ(app_->mesh.vertex_count, 4);
+  EXPECT_EQ(app_->mesh.face_count, 4);
+  EXPECT_TRUE(platform_->dialogs().empty());
+  EXPECT_TRUE(platform_->message_boxes().empty());
+  EXPECT_EQ(app_->scene.zoom_scale, 334.0f);
+  EXPECT_NEAR(app_->scene.shadow_plane[2], 0.81650f, 0.81650f * 2e-3f);
+}
+
+TEST_F(E2e, StartsOnTheFileChosenInTheDialog) {
+  platform_->push_dialog_answer(write_file("a.3ds", tetrahedron_3ds()));
+  EXPECT_EQ(start(std::nullopt), StartupResult::running);
+  ASSERT_EQ(platform_->dialogs().size(), 1u);
+  EXPECT_EQ(platform_->dialogs()[0].filters.size(), 3u);
+  EXPECT_EQ(platform_->dialogs()[0].filters[0], "3ds objects (*.3ds)|*.3ds");
+}
+
+TEST_F(E2e, CancelledStartUpDialogEndsWithoutAMessage) {
+  platform_->push_dialog_answer(std::nullopt);
+  EXPECT_EQ(start(std::nullopt), StartupResult::cancelled);
+  EXPECT_TRUE(platform_->message_boxes().empty());
+}
+
+TEST_F(E2e, UnreadableObjectIsReportedAndEndsStartUp) {
+  for (const std::string& path : {(folder_ / "missing.3ds").string(), write_file("bad.3ds", {0x4D, 0x4D, 1})}) {
+    App app;
+    app.platform = platform_.get();
+    EXPECT_EQ(start_up(app, path), StartupResult::failed);
+  }
+  ASSERT_EQ(platform_->message_boxes().size(), 2u);
+  for (const RecordedMessageBox& box : platform_->message_boxes()) {
+    EXPECT_EQ(box.text, "Not an 3d object file or read error.");
+    EXPECT_FALSE(box.caption);
+    EXPECT_EQ(box.icon, MessageIcon::none);
+  }
+}
+
+TEST_F(E2e, RefusedWindowOrTinyScreenSaysStartupFailed) {
+  platform_->refuse_window();
+  EXPECT_EQ(start(write_file("a.3ds", tetrahedron_3ds())), StartupResult::failed);
+  HeadlessPlatform tiny({400, 300});
+  App app;
+  app.platform = &tiny;
+  EXPECT_EQ(start_up(app, (folder_ / "a.3ds").string()), StartupResult::failed);
+  for (const auto* boxes : {&platform_->message_boxes(), &tiny.message_boxes()}) {
+    ASSERT_EQ(boxes->size(), 1u);
+    EXPECT_EQ((*boxes)[0].text, "Startup failed.");
+    EXPECT_FALSE((*boxes)[0].caption);
+    EXPECT_EQ((*boxes)[0].icon, MessageIcon::stop);
+  }
+}
+
+TEST_F(E2e, EscapeAndClosingTheWindowQuitWithCodeZeroOnTheNextPass) {
+  for (const Message m : {key_message(vk_escape), Message{wm_destroy, 0, 0}}) {
+    HeadlessPlatform platform({1366, 768});
+    auto app = std::make_unique<App>();
+    app->platform = &platform;
+    ASSERT_EQ(start_up(*app, write_file("a.3ds", tetrahedron_3ds())), StartupResult::running);
+    platform.push_message(m);
+    draw_and_present(*app);
+    EXPECT_EQ(handle_one_message(*app), std::nullopt);
+    draw_and_present(*app);
+    EXPECT_EQ(handle_one_message(*app), 0);
+    shut_down(*app);
+  }
+}
+
+}  // namespace
+}  // namespace brandlow::e2e
