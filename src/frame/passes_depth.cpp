@@ -82,15 +82,11 @@ void insert_depth4(float* record, float z) {
 }
 
 void insert_depth4_scalar(float* r, float z) {
-  if (z < r[0]) {
-    r[3] = r[2], r[2] = r[1], r[1] = r[0], r[0] = z;
-  } else if (z < r[1]) {
-    r[3] = r[2], r[2] = r[1], r[1] = z;
-  } else if (z < r[2]) {
-    r[3] = r[2], r[2] = z;
-  } else if (z < r[3]) {
-    r[3] = z;
-  }
+  int layer = 0;
+  while (layer < 4 && !(z < r[layer])) ++layer;
+  if (layer == 4) return;
+  for (int k = 3; k > layer; --k) r[k] = r[k - 1];
+  r[layer] = z;
 }
 
 void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height) {
