@@ -1,4 +1,11 @@
-// The button table: 31 rows, the single store of the user's settings.
+// The button table: 31 rows, the single store of the user's settings, with
+// the look-ups the window procedure makes (by panel point, by key) and the
+// advance that fires a button.
+//
+// A default-constructed ButtonTable holds the 31 rows at their default
+// values. Firing a button: advance_button, then the caller stores the
+// returned command as its pending command and redraws the panel
+// (ui/button_panel.h).
 #pragma once
 
 #include <cstdint>
@@ -6,6 +13,9 @@
 #include "ui/button_ids.h"
 
 namespace brandlow {
+
+inline constexpr int no_button = -1;
+inline constexpr uint16_t terminator_state = 0xFFFF;
 
 struct ButtonRecord {
   uint16_t state = 0;  // 0 idle, 1 armed; 0xFFFF marks the terminator row
@@ -22,8 +32,30 @@ struct ButtonRecord {
 struct ButtonTable {
   ButtonRecord rows[button_count + 1];  // the last row is the terminator
 
+  ButtonTable();  // every row at its default value
+
   uint8_t value(Button b) const { return rows[static_cast<int>(b)].value; }
   ButtonRecord& row(Button b) { return rows[static_cast<int>(b)]; }
+  const ButtonRecord& row(Button b) const { return rows[static_cast<int>(b)]; }
 };
+
+// Value-label arrays that several buttons share.
+inline constexpr char on_off_labels[2][5] = {"on  ", "off "};
+inline constexpr char digit_labels[4][5] = {"1   ", "2   ", "3   ", "4   "};
+
+// The table with every value at its default (same as ButtonTable{}).
+ButtonTable make_button_table();
+
+// First row whose inclusive rectangle holds the panel point (signed 16-bit
+// compares), or no_button.
+int find_button_at(const ButtonTable& table, int16_t px, int16_t py);
+
+// First row whose key or alt_key is vk (both keys of a row before the next
+// row), or no_button. vk 0 finds nothing: 0 is the "no alt key" mark.
+int find_button_by_key(const ButtonTable& table, uint32_t vk);
+
+// Advances the row's value (wrapping to 0 at value_count) and returns its
+// command, which the caller queues. An out-of-range row returns 0.
+uint16_t advance_button(ButtonTable& table, int row);
 
 }  // namespace brandlow

@@ -1,0 +1,129 @@
+#include <cstring>
+
+#include "ui/buttons.h"
+
+namespace brandlow {
+namespace {
+
+constexpr char rotary_labels[4][5] = {"y   ", "x   ", "z   ", "cust"};
+constexpr char tex_mapp_labels[4][5] = {"p.xy", "p.xz", "p.yz", "sph."};
+constexpr char bumps_labels[2][5] = {"rand", "tex "};
+constexpr char texture_labels[3][5] = {"str.", "xor ", "none"};
+constexpr char run_stop_labels[2][5] = {"stop", "run "};
+constexpr char cur_object_labels[6][5] = {"file", "hrt ", "tetr", "r.s.", "pipe", "r.sp"};
+constexpr char edit_mesh_labels[4][5] = {"off ", "vert", "face", "edge"};
+constexpr char set_t_col_labels[2][5] = {"whit", "blck"};
+constexpr char bezier_sr_labels[4][5] = {"off ", "pot ", "cup ", "spoo"};
+constexpr char td_labels[2][5] = {"whol", "posi"};
+constexpr char speed_labels[2][5] = {"idle", "full"};
+constexpr char long_pipe_labels[3][5] = {"off ", "edit", "calc"};
+constexpr char lp_segs_labels[4][5] = {" 2  ", " 4  ", " 8  ", " 11 "};
+constexpr char lp_kind_labels[2][5] = {"Bezr", "Bspl"};
+
+// The three columns of buttons: x0..x1 of each, rows 20 pixels apart.
+struct Column {
+  uint16_t x0, x1;
+};
+constexpr Column columns[3] = {{2, 85}, {130, 212}, {258, 340}};
+constexpr int rows_per_column = 12;
+
+struct RowSpec {
+  const char* label;
+  uint8_t value_count;
+  uint8_t value;
+  const char (*value_labels)[5];
+  uint16_t key;
+  uint16_t alt_key;
+};
+
+constexpr RowSpec row_specs[button_count] = {
+    {"rotary    ", 4, 0, rotary_labels, 0x7B, 0},
+    {"mot. blur ", 2, 1, on_off_labels, 0x70, 0},
+    {"zoom in   ", 2, 0, nullptr, 0x72, 0x6B},
+    {"zoom out  ", 2, 0, nullptr, 0x73, 0x6D},
+    {"tex. mapp.", 4, 0, tex_mapp_labels, 0x74, 0},
+    {"ran. light", 2, 0, nullptr, 0x09, 0},
+    {"dr. model ", 20, 18, nullptr, 0x20, 0},
+    {"bumps     ", 2, 0, bumps_labels, 0x75, 0},
+    {"texture   ", 3, 0, texture_labels, 0x76, 0},
+    {"save obj. ", 2, 0, nullptr, 0x77, 0},
+    {"run / stop", 2, 1, run_stop_labels, 0x7A, 0},
+    {"cur.segm. ", 2, 0, nullptr, 0x78, 0},
+    {"do displ. ", 2, 0, nullptr, 'D', 0},
+    {"do triang.", 2, 0, nullptr, 'T', 0},
+    {"cur object", 6, 0, cur_object_labels, 0x71, 0},
+    {"rand. shd.", 255, 0, nullptr, 'U', 0},
+    {"edit mesh.", 4, 0, edit_mesh_labels, 'V', 0},
+    {"set t.area", 2, 1, on_off_labels, 'W', 0},
+    {"set t. col", 2, 0, set_t_col_labels, 'C', 0},
+    {"dsp factor", 4, 0, digit_labels, 'F', 0},
+    {"bezier sr.", 4, 0, bezier_sr_labels, 'B', 0},
+    {"set ap tol", 3, 1, digit_labels, 'A', 0},
+    {"b. derives", 2, 1, on_off_labels, 'E', 0},
+    {"t&d wh|pos", 2, 0, td_labels, 'F', 0},
+    {"speed     ", 2, 0, speed_labels, 'S', 0},
+    {"rm unu ver", 2, 0, nullptr, 'H', 0},
+    {"Long pipe ", 3, 0, long_pipe_labels, 'P', 0},
+    {"Lp segs cn", 4, 2, lp_segs_labels, 'I', 0},
+    {"Lp Bez/Bsp", 2, 0, lp_kind_labels, 'I', 0},
+    {"Lp quality", 4, 0, digit_labels, 'I', 0},
+    {"NextM edit", 2, 1, on_off_labels, 0x16, 'H'},
+};
+
+ButtonRecord make_row(int row) {
+  const RowSpec& spec = row_specs[row];
+  const Column& column = columns[row / rows_per_column];
+  ButtonRecord record;
+  record.x0 = column.x0;
+  record.x1 = column.x1;
+  record.y0 = static_cast<uint16_t>(2 + 20 * (row % rows_per_column));
+  record.y1 = static_cast<uint16_t>(record.y0 + 18);
+  std::memcpy(record.label, spec.label, sizeof record.label);
+  record.value_count = spec.value_count;
+  record.value = spec.value;
+  record.value_labels = spec.value_labels;
+  record.command = static_cast<uint16_t>(row + 1);
+  record.key = spec.key;
+  record.alt_key = spec.alt_key;
+  return record;
+}
+
+}  // namespace
+
+ButtonTable::ButtonTable() {
+  for (int row = 0; row < button_count; ++row) rows[row] = make_row(row);
+  rows[button_count].state = terminator_state;
+}
+
+ButtonTable make_button_table() { return ButtonTable{}; }
+
+int find_button_at(const ButtonTable& table, int16_t px, int16_t py) {
+  for (int row = 0; table.rows[row].state != terminator_state; ++row) {
+    const ButtonRecord& r = table.rows[row];
+    // The rectangles are stored unsigned but compared as signed 16-bit, so
+    // a point left of or above the panel (negative) is never inside.
+    if (static_cast<int16_t>(r.x0) <= px && px <= static_cast<int16_t>(r.x1) &&
+        static_cast<int16_t>(r.y0) <= py && py <= static_cast<int16_t>(r.y1))
+      return row;
+  }
+  return no_button;
+}
+
+int find_button_by_key(const ButtonTable& table, uint32_t vk) {
+  if (vk == 0) return no_button;
+  for (int row = 0; table.rows[row].state != terminator_state; ++row) {
+    const ButtonRecord& r = table.rows[row];
+    if (r.key == vk || r.alt_key == vk) return row;
+  }
+  return no_button;
+}
+
+uint16_t advance_button(ButtonTable& table, int row) {
+  if (row < 0 || row >= button_count) return 0;
+  ButtonRecord& r = table.rows[row];
+  r.value = static_cast<uint8_t>(r.value + 1);
+  if (r.value >= r.value_count) r.value = 0;
+  return r.command;
+}
+
+}  // namespace brandlow

@@ -1,0 +1,21 @@
+#include "ui/fill_words.h"
+
+#include <immintrin.h>
+
+namespace brandlow {
+
+void fill_words_scalar(uint32_t* dst, size_t count, uint32_t value) {
+  for (size_t i = 0; i < count; ++i) dst[i] = value;
+}
+
+void fill_words(uint32_t* dst, size_t count, uint32_t value) {
+  const bool aligned = (reinterpret_cast<uintptr_t>(dst) & 15) == 0;
+  if (!aligned || count % 4 != 0) {
+    fill_words_scalar(dst, count, value);
+    return;
+  }
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (size_t i = 0; i < count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), four);
+}
+
+}  // namespace brandlow
