@@ -64,14 +64,14 @@ __m128 load_row(const float* row) { return _mm_setr_ps(row[0], row[1], row[2], 0
 // Reads x, y, z; lane 3 is whatever follows and is never used.
 __m128 load_point(const Vec3* p, bool last) {
   if (!last) return _mm_loadu_ps(&p->x);
-  const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&p->x)));
+  const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p->x)));
   return _mm_movelh_ps(xy, _mm_load_ss(&p->z));
 }
 
 // Stores only 12 bytes: a 16-byte store would overwrite the next source
 // record's x before it is read when transforming in place.
 void store_point(Vec3* p, __m128 value) {
-  _mm_store_sd(reinterpret_cast<double*>(&p->x), _mm_castps_pd(value));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&p->x), _mm_castps_si128(value));
   _mm_store_ss(&p->z, _mm_movehl_ps(value, value));
 }
 
