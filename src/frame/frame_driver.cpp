@@ -1,0 +1,176 @@
+#include "frame/frame_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/drawing_models.h"
+#include "frame/overlays.h"
+#include "frame/passes.h"
+#include "frame/render_band.h"
+#include "frame/workers.h"
+#include "geometry/vector_ops.h"
+#include "shell/app.h"
+#include "ui/fill_words.h"
+
+namespace brandlow {
+
+void build_view_matrices(SceneState& scene) {
+  const double u = static_cast<double>(angle_unit);
+  const auto sine = [u](int32_t angle) { return static_cast<float>(std::sin(u * angle)); };
+  const auto cosine = [u](int32_t angle) { return static_cast<float>(std::cos(u * angle)); };
+  const float sa = sine(scene.angle_y), ca = cosine(scene.angle_y);
+  const float sb = sine(scene.angle_x), cb = cosine(scene.angle_x);
+  const float sc = sine(scene.angle_z), cc = cosine(scene.angle_z);
+  scene.rotation_matrix = Mat3{{ca * cc, ca * sc, -sa,                                 //
+                                sb * sa * cc - cb * sc, sb * sa * sc + cb * cc, sb * ca,  //
+                                cb * sa * cc + sb * sc, cb * sa * sc - sb * cc, cb * ca}};
+  for (int i = 0; i < 9; ++i) scene.view_matrix.m[i] = scene.rotation_matrix.m[i] * scene.zoom_scale;
+  scene.main_view_matrix = scene.view_matrix;
+}
+
+namespace {
+
+void add_offset(Vec3* points, uint32_t first, uint32_t end, float dx, float dy, float dz) {
+  for (uint32_t i = first; i < end; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+    points[i].z += dz;
+  }
+}
+
+void add_drag(Vec3* vertices, uint32_t n, uint32_t index, float dx, float dy) {
+  if (index >= n) return;  // a selection left over from an older mesh
+  vertices[index].x += dx;
+  vertices[index].y += dy;
+}
+
+// Step 10: the element being dragged is drawn displaced; the mesh is not
+// changed until the drop.
+void apply_drag_offset(const SceneState& scene, Vec3* vertices, uint32_t n) {
+  const float dx = static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x);
+  const float dy = static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y);
+  if (scene.selected_vertex != 0) add_drag(vertices, n, scene.selected_vertex - 1u, dx, dy);
+  if (scene.selected_face[0] != 0 || scene.selected_face[1] != 0) {
+    for (uint16_t v : scene.selected_face) add_drag(vertices, n, v, dx, dy);
+  }
+  if (scene.selected_edge[0] != 0) {
+    add_drag(vertices, n, scene.selected_edge[0] - 1u, dx, dy);
+    add_drag(vertices, n, scene.selected_edge[1], dx, dy);
+  }
+}
+
+FrameTask make_frame_task(App& app, DrawingModel model, const RasterTarget& target) {
+  const Mesh& mesh = app.mesh;
+  FrameTask task;
+  task.target = target;
+  task.model = model;
+  task.faces = mesh.face_array.data();
+  task.face_count = task.faces != nullptr ? mesh.face_count : 0;
+  task.edges = mesh.edge_list.data();
+  task.edge_count = task.edges != nullptr ? mesh.edge_count : 0;
+  task.screen_vertices = mesh.screen_vertices.data();
+  task.rotated_normals = mesh.rotated_normals.data();
+  task.texture_coords = mesh.texture_coords.data();
+  task.vertex_count = task.screen_vertices != nullptr ? mesh.vertex_count : 0;
+  std::copy_n(app.scene.light_position, 3, task.light_position);
+  task.light0 = app.light_table.light[0];
+  task.images = &app.images;
+  task.pixel_lights = &app.pixel_light_table;
+  task.line_colour = app.draw.draw_colour;
+  return task;
+}
+
+bool mesh_arrays_present(const Mesh& mesh) {
+  return !mesh.vertex_array.empty() && !mesh.screen_vertices.empty() && !mesh.vertex_normals.empty() &&
+         !mesh.rotated_normals.empty();
+}
+
+}  // namespace
+
+void render_frame(App& app, DispatchMode mode) {
+  SceneState& scene = app.scene;
+  Mesh& mesh = app.mesh;
+  const int32_t w = scene.view_width, h = scene.view_height;
+  const uint32_t pixels = static_cast<uint32_t>(w) * static_cast<uint32_t>(h);
+  const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
+  const DrawingModelInfo& info = model_info(model);
+  uint32_t* frame = app.buffers.frame_buffer.data();
+  uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
+  const RasterTarget target{frame, depth, w, h};
+
+  // 1, 2: colour and depth.
+  if (app.buttons.value(Button::mot_blur) == 1) {
+    fill_words(frame, pixels, 0);
+  } else {
+    motion_blur(frame, w, h, 1);
+  }
+  fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers,
+              info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed);
+
+  // 3, 4: matrices.
+  build_view_matrices(scene);
+  const float centre_x = static_cast<float>(scene.view_centre[0]);
+  const float centre_y = static_cast<float>(scene.view_centre[1]);
+  const float centre_z = static_cast<float>(scene.view_centre[2]);
+
+  // 5: the Bezier control net.
+  if (app.buttons.value(Button::bezier_sr) != 0 && app.bezier.bezier_points != nullptr) {
+    const uint32_t count = std::min<uint32_t>(app.bezier.bezier_point_count, 306);
+    transform_points(app.bezier.bezier_points, app.screen_control_points, count, scene.view_matrix);
+    add_offset(app.screen_control_points, 0, count, centre_x, centre_y, centre_z);
+  }
+
+  // 6 to 8: vertices, the merged object at its own scale, normals.
+  const uint32_t n = mesh_arrays_present(mesh) ? mesh.vertex_count : 0;
+  const uint32_t m = std::min<uint32_t>(scene.merged_vertex_count, n);
+  Vec3* screen = mesh.screen_vertices.data();
+  transform_points(mesh.vertex_array.data(), screen, n - m, scene.view_matrix);
+  if (m > 0) {
+    scene.merge_scale = static_cast<float>(scene.merge_scale_setting) / 200.0f;
+    for (float& entry : scene.view_matrix.m) entry *= scene.merge_scale;
+    transform_points(mesh.vertex_array.data() + (n - m), screen + (n - m), m, scene.view_matrix);
+  }
+  transform_points(mesh.vertex_normals.data(), mesh.rotated_normals.data(), n, scene.rotation_matrix);
+
+  const uint32_t face_count = mesh.face_array.empty() ? 0 : mesh.face_count;
+  const PassMesh pass_mesh{screen, n, mesh.face_array.data(), face_count};
+
+  // 9: the floor and shadow see the vertices before any offset.
+  if (info.pre_pass == PrePass::floor_and_shadow) {
+    ShadowSetup setup;
+    std::copy_n(scene.light_position, 3, setup.light_position);
+    std::copy_n(scene.shadow_plane, 4, setup.shadow_plane);
+    setup.view_centre[0] = scene.view_centre[0];
+    setup.view_centre[1] = scene.view_centre[1];
+    draw_shadows(target, app.buffers.shadow_mask.data(), pass_mesh, setup);
+  }
+
+  // 10, 11: drag offset, then the view centre (and the merged placement).
+  apply_drag_offset(scene, screen, n);
+  add_offset(screen, 0, n - m, centre_x, centre_y, centre_z);
+  if (m > 0) {
+    const auto placement = [&scene](int axis) {
+      return 2.0f * static_cast<float>(static_cast<int32_t>(scene.merge_position[axis]) -
+                                       static_cast<int32_t>(SceneState::merge_origin[axis]));
+    };
+    add_offset(screen, n - m, n, centre_x + placement(0), centre_y + placement(1), centre_z + placement(2));
+  }
+
+  // 12: depth pre-passes over the centred vertices.
+  if (info.pre_pass == PrePass::nearest_depth) {
+    nearest_depth_pass(pass_mesh, reinterpret_cast<float*>(depth), w, h);
+  } else if (info.pre_pass == PrePass::four_depth) {
+    four_depth_pass(pass_mesh, reinterpret_cast<float*>(depth), w, h);
+  }
+
+  // 13: the faces.
+  app.draw.draw_target = frame;
+  app.draw.draw_pitch = static_cast<uint32_t>(w);
+  app.draw.draw_rows = static_cast<uint32_t>(h);
+  dispatch_faces(make_frame_task(app, model, target), mode);
+
+  // 14: overlays.
+  draw_frame_overlays(app);
+}
+
+}  // namespace brandlow

@@ -1,0 +1,50 @@
+// Drawing the faces, edges or nodes of one band of the view in the current
+// drawing model. render_band walks every face (or edge, or vertex) in
+// order, prepares the values the model's rasterizer takes and calls it with
+// the band; the rasterizer writes only inside the band, so bands drawn by
+// different threads share no pixel.
+//
+// A worker receives a FrameTask (pointers into the mesh, the per-frame
+// arrays, the images and the target) and its Band; it never sees App.
+// Faces or edges that index past vertex_count are skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/drawing_models.h"
+#include "geometry/mesh.h"
+#include "geometry/vec.h"
+#include "io/images.h"
+#include "io/lights.h"
+#include "raster/pixel_lights.h"
+#include "raster/raster.h"
+
+namespace brandlow {
+
+struct FrameTask {
+  RasterTarget target;
+  DrawingModel model = default_drawing_model;
+
+  const Face* faces = nullptr;
+  uint32_t face_count = 0;
+  const Edge* edges = nullptr;
+  uint32_t edge_count = 0;
+  const Vec3* screen_vertices = nullptr;  // centred, drag offset applied
+  const Vec3* rotated_normals = nullptr;
+  const MapCoords* texture_coords = nullptr;
+  uint32_t vertex_count = 0;
+
+  float light_position[3] = {0, 0, 0};
+  Light light0{};  // colours of model 0
+  const Images* images = nullptr;
+  const PixelLightTable* pixel_lights = nullptr;
+  uint32_t line_colour = 0x0000FF00;  // model 13
+};
+
+// The band of worker k (0..3) for a split over a width x height view.
+Band band_of(BandSplit split, int k, int32_t width, int32_t height);
+
+// Draws the task's model inside `band`.
+void render_band(const FrameTask& task, const Band& band);
+
+}  // namespace brandlow

@@ -1,0 +1,114 @@
+// Interactive editing of the mesh (and of the Long pipe's control points):
+// the handles that mark every vertex, face or edge with a pick record in
+// pick_buffer, the press that selects the element under the pointer and
+// the release that writes the dragged position back into object space.
+//
+// Order per frame: the frame is drawn, reset_pick_buffer, then the overlay
+// of the current mode. Between frames the mouse handling calls
+// pick_and_move with the press and the release; the frame driver draws the
+// selected element displaced while the button is held.
+//
+// Pick records, record index y * width + x, by mode: vertex 2 bytes (the
+// index), face 6 bytes (its three indices), edge 4 bytes (first index low,
+// second high). All ones means nothing. The buffer holds at least
+// 6 * width * height bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "geometry/mesh.h"
+#include "geometry/vec.h"
+#include "shell/scene_state.h"
+
+namespace brandlow {
+
+inline constexpr uint32_t handle_colour = 0x00FFFF00;  // yellow
+inline constexpr int32_t handle_size = 6;              // covers x - 3 .. x + 2
+
+// Where handles are drawn: the view's frame buffer and the pick buffer.
+struct PickTarget {
+  uint32_t* frame_buffer = nullptr;
+  uint8_t* pick_buffer = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The "edit mesh." values.
+enum class EditMode : uint8_t { off = 0, vert, face, edge };
+
+// Any value other than "face" and "edge" picks and drops in vertex mode.
+constexpr EditMode pick_mode_of(uint8_t value) {
+  return value == 2 ? EditMode::face : value == 3 ? EditMode::edge : EditMode::vert;
+}
+
+// Sets the first 6 * width * height bytes of the pick buffer to all ones.
+void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height);
+
+// The 6 x 6 square around (x, y) in handle_colour, with `record` in the
+// pick entry (of the record's size) of each of its pixels. The caller has
+// checked that the square lies inside the view.
+template <class Record>
+void paint_handle(const PickTarget& target, int32_t x, int32_t y, const Record& record) {
+  for (int32_t row = y - 3; row < y + 3; ++row) {
+    for (int32_t column = x - 3; column < x + 3; ++column) {
+      const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) +
+                                static_cast<std::size_t>(column);
+      target.frame_buffer[index] = handle_colour;
+      std::memcpy(target.pick_buffer + index * sizeof(Record), &record, sizeof(Record));
+    }
+  }
+}
+
+// A handle with a 32-bit pick id at the rounded (x, y), drawn only when
+// 4 < x < x_limit and 4 < y < y_limit (every caller passes w - 4, h - 4).
+void draw_handle(const PickTarget& target, float x, float y, uint32_t id, int32_t x_limit, int32_t y_limit);
+
+// One handle per point, record = the point's 16-bit index, for the points
+// whose rounded position satisfies 4 <= x < w - 4 and 4 <= y < h - 4.
+void draw_point_handles(const PickTarget& target, const Vec3* points, uint32_t n);
+
+// The screen positions and faces the face and edge overlays mark.
+struct EditMesh {
+  const Vec3* screen_vertices = nullptr;
+  uint32_t vertex_count = 0;
+  const Face* faces = nullptr;
+  uint32_t face_count = 0;
+};
+
+// The overlay of `mode`: vertex handles, a handle on each face centre, or
+// a handle on the midpoint of each face edge (shared edges twice). Later
+// handles win where they overlap. Off draws nothing.
+void draw_edit_overlay(const PickTarget& target, EditMode mode, const EditMesh& mesh);
+
+enum class PickPhase : uint8_t { press = 0, release = 1 };
+
+// The points an edit moves: object-space positions and the screen positions
+// of the last frame (drag offset included). Points from merged_first on
+// belong to the merged object (point_count when there is none).
+struct EditPoints {
+  Vec3* object_points = nullptr;
+  const Vec3* screen_points = nullptr;
+  uint32_t point_count = 0;
+  uint32_t merged_first = 0;
+};
+
+// The pick records of the last frame.
+struct PickView {
+  const uint8_t* pick_buffer = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// Press: selects the element under `position` (view-relative) and sets
+// drag_start = drag_current = position. Release: when a record lies under
+// `position`, moves the selected element's points to their screen position
+// of the last frame, keeping their view depth, through the inverse of the
+// matrix that placed them (main_view_matrix, or view_matrix with the merged
+// placement removed for merged points); then clears the selection and the
+// drag positions in any case. Returns true when a release moved points
+// (the caller then recomputes the texture coordinates).
+bool pick_and_move(ScreenPair position, PickPhase phase, EditMode mode, const PickView& view,
+                   const EditPoints& points, SceneState& scene);
+
+}  // namespace brandlow
