@@ -22,6 +22,7 @@
 #include "io/object_file.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
+#include "shell/name_strip.h"
 #include "shell/scene_state.h"
 #include "ui/buttons.h"
 #include "ui/draw_context.h"
@@ -72,6 +73,7 @@ struct App {
   FrameBuffers buffers;
   alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};
   SidePanel side_panel;
+  alignas(64) uint32_t name_strip_bitmap[name_strip_width * name_strip_rows] = {};
 
   Teaset teaset;
   BezierSelection bezier;

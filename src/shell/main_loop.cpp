@@ -1,7 +1,12 @@
 #include "shell/main_loop.h"
 
+#include "frame/drawing_models.h"
+#include "frame/frame_driver.h"
+#include "frame/overlays.h"
+#include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
 #include "platform/platform.h"
+#include "shell/name_strip.h"
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
 #include "ui/window_procedure.h"
@@ -28,11 +33,20 @@ void show_side_panel(App& app) {
 void draw_and_present(App& app) {
   Platform& platform = *app.platform;
   const SceneState& scene = app.scene;
+  render_frame(app);
+  if (app.buttons.value(Button::edit_mesh) != 0) {
+    reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
+    draw_edit_overlay(app);
+  }
   advance_rotation(app.scene, app.buttons);
   platform.copy_bitmap(0, name_strip_height, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
   if (app.buttons.value(Button::cur_object) >= 3) show_side_panel(app);
+  draw_name_strip(app.name_strip_bitmap,
+                  drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))));
+  platform.copy_bitmap(name_strip_x, name_strip_y, name_strip_width, name_strip_rows, app.name_strip_bitmap,
+                       name_strip_width);
   platform.present();
 }
 

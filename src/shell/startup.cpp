@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
+#include "ui/button_panel.h"
 
 namespace brandlow {
 namespace {
@@ -67,6 +68,7 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
                  app.images.bump_map, app.random_seed);
   make_stripe_texture(app.images.texture_map);
+  redraw_button_panel(app.buttons, app.button_panel_bitmap);
   return StartupResult::running;
 }
 

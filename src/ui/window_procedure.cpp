@@ -1,14 +1,81 @@
 #include "ui/window_procedure.h"
 
+#include <algorithm>
+
+#include "geometry/interactive_edit.h"
+#include "geometry/mesh_prepare.h"
 #include "io/object_loader.h"
+#include "io/textures.h"
 #include "shell/app.h"
+#include "shell/main_loop.h"
+#include "shell/view_geometry.h"
+#include "ui/commands.h"
+#include "ui/button_panel.h"
 
 namespace brandlow {
 namespace {
 
-void handle_key(App& app, uint32_t code) {
+constexpr uint8_t long_pipe_edit = 1;
+constexpr uint8_t rotary_cust = 3;
+constexpr uint8_t area_on = 0;
+constexpr uint16_t top_left_handle_id = 0xFFFD;
+constexpr uint16_t bottom_right_handle_id = 0xFFFC;
+constexpr uint8_t drag_bottom_right = 1;
+constexpr uint8_t drag_top_left = 2;
+
+bool editing_path(const App& app) { return app.buttons.value(Button::long_pipe) == long_pipe_edit; }
+
+ScreenPair pair_of(int x, int y) { return {static_cast<uint16_t>(x), static_cast<uint16_t>(y)}; }
+
+// The view point p clamped into the mouse clamp rectangle.
+ScreenPair clamped(const SceneState& scene, int x, int y) {
+  const int cx = std::clamp(x, int{scene.mouse_clamp_min.x}, int{scene.mouse_clamp_max.x});
+  const int cy = std::clamp(y, int{scene.mouse_clamp_min.y}, int{scene.mouse_clamp_max.y});
+  return pair_of(cx, cy);
+}
+
+// The points the press picks among and the release moves: the Long pipe's
+// control points while its path is edited, else the mesh.
+EditPoints edit_points(App& app) {
+  if (editing_path(app)) {
+    const uint32_t count = static_cast<uint32_t>(3 * app.path.path_segments + 1);
+    return {app.path.path_points, app.path.path_screen_points, count, count};
+  }
+  const uint32_t count = app.mesh.vertex_count;
+  const uint32_t merged = std::min<uint32_t>(app.scene.merged_vertex_count, count);
+  return {app.mesh.vertex_array.data(), app.mesh.screen_vertices.data(), count, count - merged};
+}
+
+bool pick_and_move_at(App& app, int vx, int vy, PickPhase phase) {
+  const PickView view{app.buffers.pick_buffer.data(), app.scene.view_width, app.scene.view_height};
+  return pick_and_move(pair_of(vx, vy), phase, pick_mode_of(app.buttons.value(Button::edit_mesh)), view,
+                       edit_points(app), app.scene);
+}
+
+bool element_selected(const SceneState& scene) {
+  return scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
+         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0;
+}
+
+// The panel point of a client point, when it lies over the panel's rows.
+bool panel_point(const App& app, int x, int y, int& px) {
+  px = x - (app.scene.screen_width - button_panel_width);
+  return px >= 0 && y <= button_panel_height;
+}
+
+void redraw_panel(App& app) {
+  redraw_button_panel(app.buttons, app.button_panel_bitmap);
+  show_button_panel(app);
+}
+
+void on_key(App& app, uint32_t code) {
+  if (code == vk_up) return;
+  const int row = find_button_by_key(app.buttons, code);
+  if (row != no_button) {
+    app.input.pending_command = advance_button(app.buttons, row);
+    redraw_panel(app);
+  }
   switch (code) {
-    case vk_up: return;
     case 'M': import_object_file(app, ImportMode::merge); break;
     case 'N': import_object_file(app, ImportMode::replace); break;
     case 'X': load_texture_file(app); break;
@@ -17,13 +84,123 @@ void handle_key(App& app, uint32_t code) {
   }
 }
 
+// The low 16 bits of the 32-bit pick entry of view pixel (x, y).
+uint16_t pick_id_at(const App& app, int x, int y) {
+  const auto* entries = reinterpret_cast<const uint32_t*>(app.buffers.pick_buffer.data());
+  if (entries == nullptr) return 0;
+  return static_cast<uint16_t>(entries[static_cast<std::size_t>(y) * app.scene.view_width +
+                                       static_cast<std::size_t>(x)]);
+}
+
+void on_left_press(App& app, int x, int y) {
+  SceneState& scene = app.scene;
+  if (!editing_path(app) && app.buttons.value(Button::rotary) == rotary_cust) scene.rotation_anchor = pair_of(x, y);
+
+  const bool in_view = x >= 1 && x <= scene.view_width && y >= name_strip_height &&
+                       y < scene.view_height + name_strip_height;
+  const bool area_on_now = app.buttons.value(Button::set_t_area) == area_on;
+  if (in_view && (editing_path(app) || app.buttons.value(Button::edit_mesh) != 0 || area_on_now)) {
+    // One column left of the view point the other steps use.
+    const int vx = x - 1;
+    const int vy = y - name_strip_height;
+    if (area_on_now) {
+      const uint16_t id = pick_id_at(app, vx, vy);
+      if (id == top_left_handle_id || id == bottom_right_handle_id) {
+        app.input.area_handle_drag = id == top_left_handle_id ? drag_top_left : drag_bottom_right;
+        return;  // a handle press neither picks nor reaches the buttons
+      }
+    }
+    pick_and_move_at(app, vx, vy, PickPhase::press);
+  }
+
+  int px = 0;
+  if (panel_point(app, x, y, px)) {
+    const int row = find_button_at(app.buttons, static_cast<int16_t>(px), static_cast<int16_t>(y));
+    if (row != no_button) {
+      draw_armed_frame(app.buttons, row, app.button_panel_bitmap);
+      app.buttons.rows[row].state = 1;
+      show_button_panel(app);
+    }
+  }
+}
+
+void on_move(App& app, int x, int y) {
+  SceneState& scene = app.scene;
+  if ((editing_path(app) || app.buttons.value(Button::rotary) == rotary_cust) && scene.rotation_anchor.x != 0) {
+    // 16-bit differences shifted as unsigned: floor(difference / 4) in the low 8 bits.
+    const auto dx = static_cast<uint16_t>(static_cast<uint16_t>(x) - scene.rotation_anchor.x);
+    const auto dy = static_cast<uint16_t>(static_cast<uint16_t>(y) - scene.rotation_anchor.y);
+    scene.mouse_rotation = {static_cast<uint16_t>(dx >> 2), static_cast<uint16_t>(dy >> 2)};
+  }
+  if (app.input.area_handle_drag != 0) {
+    const ScreenPair p = clamped(scene, x - 1, y - name_strip_height);
+    const int corner = app.input.area_handle_drag == drag_top_left ? 0 : 2;
+    scene.texture_area[corner] = p.x;
+    scene.texture_area[corner + 1] = p.y;
+  }
+  if (app.input.right_drag) {
+    const auto dx = static_cast<int16_t>(app.input.right_drag_last.x - static_cast<uint16_t>(x));
+    const auto dy = static_cast<int16_t>(app.input.right_drag_last.y - static_cast<uint16_t>(y));
+    app.input.right_drag_last = pair_of(x, y);
+    scroll_texture(app.images.texture_map, dx, dy);
+  }
+  if (element_selected(scene)) scene.drag_current = clamped(scene, x, y - name_strip_height);
+}
+
+void on_left_release(App& app, int x, int y) {
+  SceneState& scene = app.scene;
+  if (!editing_path(app)) scene.rotation_anchor.x = 0;
+  app.input.area_handle_drag = 0;
+  if (element_selected(scene)) {
+    pick_and_move_at(app, x, y - name_strip_height, PickPhase::release);
+    compute_texture_coords(app.mesh, app.buttons.value(Button::tex_mapp));
+    scene.selected_vertex = 0;
+    scene.selected_edge[0] = scene.selected_edge[1] = 0;
+    scene.selected_face[0] = scene.selected_face[1] = scene.selected_face[2] = 0;
+    scene.drag_current = {};
+    scene.drag_start = {};
+  }
+  int px = 0;
+  if (panel_point(app, x, y, px)) {
+    const int row = find_button_at(app.buttons, static_cast<int16_t>(px), static_cast<int16_t>(y));
+    if (row != no_button && app.buttons.rows[row].state == 1) {
+      app.buttons.rows[row].state = 0;
+      app.input.pending_command = advance_button(app.buttons, row);
+    }
+  }
+  redraw_panel(app);
+}
+
+void on_right_press(App& app, int x, int y) {
+  if (editing_path(app)) app.scene.rotation_anchor = pair_of(x, y);
+  app.input.right_drag = true;
+  app.input.right_drag_last = pair_of(x, y);
+}
+
+void on_right_release(App& app) {
+  app.input.right_drag = false;
+  if (editing_path(app)) app.scene.rotation_anchor.x = 0;
+}
+
 }  // namespace
 
 void window_procedure(App& app, const Message& message) {
+  const int x = lparam_x(message.lparam);
+  const int y = lparam_y(message.lparam);
   switch (message.message) {
-    case wm_keydown: handle_key(app, message.wparam); break;
+    case wm_keydown: on_key(app, message.wparam); break;
+    case wm_lbuttondown: on_left_press(app, x, y); break;
+    case wm_mousemove: on_move(app, x, y); break;
+    case wm_lbuttonup: on_left_release(app, x, y); break;
+    case wm_rbuttondown: on_right_press(app, x, y); break;
+    case wm_rbuttonup: on_right_release(app); break;
     case wm_destroy: app.platform->post_quit(0); break;
     default: break;
+  }
+  // A fired button's command runs after the value change that fired it.
+  if (app.input.pending_command != 0) {
+    run_command(app, app.input.pending_command);
+    app.input.pending_command = 0;
   }
 }
 

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real brandlow in a virtual X display: the panel appears, a hot key
+# changes the value a button shows, and Escape ends the program with 0.
+# Usage: brandlow_xvfb.sh BRANDLOW BRANDLOW_RENDER
+# Exits 77 (skipped) only when Xvfb is missing.
+set -euo pipefail
+
+brandlow=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+sample="$here/../../samples/torus.3ds"
+
+for tool in Xvfb; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+for tool in xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+convert=/usr/bin/convert
+[[ -x $convert ]] || convert=$(command -v convert) || { echo "FAIL: ImageMagick convert is not installed"; exit 1; }
+[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number no other server holds.
+display=""
+for n in $(seq 90 190); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+done
+[[ -n $display ]] || { echo "FAIL: no free display number"; exit 1; }
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+cd "$work"
+"$brandlow" "$sample" >"$work/brandlow.log" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: brandlow ended early"; cat "$work/brandlow.log"; exit 1; }
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "FAIL: no window"; exit 1; }
+
+# The colour at client (x, y) of a fresh screenshot, as 6 hex digits.
+shot() { xwd -root -silent >"$work/shot.xwd"; }
+pixel() {
+  "$convert" "$work/shot.xwd" -crop "1x1+$1+$2" +repage -depth 8 txt:- |
+    tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+}
+# The pixels of a client rectangle, as text, for comparisons.
+region() {
+  "$convert" "$work/shot.xwd" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- | tail -n +2
+}
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The button panel is 400 pixels wide at the top right of the client area.
+panel_x=$((X + WIDTH - 400))
+panel_y=$Y
+
+# Wait until the panel is drawn: the frame of "rotary" runs along panel row 2.
+ok=""
+for _ in $(seq 100); do
+  shot
+  if [[ $(pixel $((panel_x + 40)) $((panel_y + 2))) == "#00FF00" ]]; then ok=1; break; fi
+  sleep 0.1
+done
+[[ -n $ok ]] || { echo "FAIL: the button panel did not appear"; exit 1; }
+[[ $(pixel $((panel_x + 40)) $((panel_y + 21))) == "#000000" ]] || { echo "FAIL: no gap between buttons"; exit 1; }
+
+# F12 advances "rotary": its value label (x0 + 93.., 16 rows) changes, and
+# after four presses it shows the first value again.
+value_area() { region $((panel_x + 95)) $((panel_y + 2)) 32 16; }
+before=$(value_area)
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key F12
+changed=""
+for _ in $(seq 50); do
+  sleep 0.1
+  shot
+  if [[ $(value_area) != "$before" ]]; then changed=1; break; fi
+done
+[[ -n $changed ]] || { echo "FAIL: F12 did not change the value shown"; exit 1; }
+xdotool key F12 F12 F12
+back=""
+for _ in $(seq 50); do
+  sleep 0.1
+  shot
+  if [[ $(value_area) == "$before" ]]; then back=1; break; fi
+done
+[[ -n $back ]] || { echo "FAIL: four presses of F12 did not come back to the first value"; exit 1; }
+
+xdotool key Escape
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    set +e; wait "$app_pid"; status=$?; set -e
+    app_pid=""
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $status ]] || { echo "FAIL: Escape did not end brandlow"; exit 1; }
+[[ $status == 0 ]] || { echo "FAIL: brandlow ended with $status"; cat "$work/brandlow.log"; exit 1; }
+echo "PASS"
