@@ -45,6 +45,11 @@ void draw_frame(const DrawContext& context, int32_t x0, int32_t y0, int32_t x1, 
 }
 
 void draw_text(int32_t x, int32_t y, const char* text, uint32_t* bitmap, uint32_t pitch, uint32_t rows) {
+  draw_text_ink(x, y, text, bitmap, pitch, rows, text_white);
+}
+
+void draw_text_ink(int32_t x, int32_t y, const char* text, uint32_t* bitmap, uint32_t pitch, uint32_t rows,
+                   uint32_t ink) {
   for (int64_t left = x; *text != '\0'; ++text, left += glyph_width) {
     const auto c = static_cast<uint8_t>(*text);
     for (int r = 0; r < glyph_height; ++r) {
@@ -53,7 +58,7 @@ void draw_text(int32_t x, int32_t y, const char* text, uint32_t* bitmap, uint32_
       for (int b = 0; b < glyph_width; ++b) {
         const int64_t px = left + b;
         if (px < 0 || px >= pitch || !glyph_ink(c, b, r)) continue;
-        bitmap[py * pitch + px] = text_white;
+        bitmap[py * pitch + px] = ink;
       }
     }
   }

@@ -33,4 +33,8 @@ void draw_frame(const DrawContext& context, int32_t x0, int32_t y0, int32_t x1, 
 // rows, when not 0, is the bitmap height: glyph rows below it are skipped.
 void draw_text(int32_t x, int32_t y, const char* text, uint32_t* bitmap, uint32_t pitch, uint32_t rows = 0);
 
+// draw_text with another ink colour (the name strip's black text).
+void draw_text_ink(int32_t x, int32_t y, const char* text, uint32_t* bitmap, uint32_t pitch, uint32_t rows,
+                   uint32_t ink);
+
 }  // namespace brandlow

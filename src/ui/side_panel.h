@@ -1,14 +1,36 @@
 // The side panel: a 400 x 400 bitmap whose fourth byte holds the id of the
 // item under each pixel (0xFF: nothing), with the profile editor and the
-// merged-object editor.
+// merged-object editor, and the mouse steps the window procedure calls.
+//
+// Drawing: draw_profile_editor every frame while a profile object is
+// current; draw_merge_editor on the "NextM edit" command and during its
+// drags. Mouse, at the window procedure's fixed places: press
+// merge_grab ... profile_grab; move merge_drag (ends the message when it
+// applies) ... segment_drag, profile_drag; release end_merge_drag first,
+// end_profile_drags later. Points are side-panel points (side_panel_point)
+// except the segment drag's, which is the client point.
 #pragma once
 
 #include <cstdint>
+
+#include "geometry/profile.h"
+#include "shell/scene_state.h"
+#include "ui/draw_context.h"
 
 namespace brandlow {
 
 inline constexpr int side_panel_size = 400;
 inline constexpr int side_panel_rows = 430;  // the bitmap header declares 430 rows
+
+inline constexpr uint32_t side_background = 0xFF1F1F1F;
+inline constexpr uint8_t no_item = 0xFF;
+inline constexpr uint8_t axis_a_id = 0xFD;
+inline constexpr uint8_t axis_b_id = 0xFE;
+inline constexpr uint32_t handle_red = 0xFF0000;
+inline constexpr uint32_t handle_cyan = 0x00FFFF;
+inline constexpr uint32_t handle_magenta = 0xFF00FF;
+inline constexpr uint32_t handle_yellow = 0xFFFF00;
+inline constexpr uint32_t sample_white = 0x00FFFFFF;
 
 struct SidePanel {
   alignas(64) uint32_t side_panel_bitmap[side_panel_size * side_panel_rows] = {};
@@ -17,5 +39,49 @@ struct SidePanel {
   uint32_t profile_drag_id = 0;    // 0..7, 0xFD or 0xFE
   bool segment_drag = false;
 };
+
+struct SidePoint {
+  int32_t x = 0, y = 0;
+};
+
+// What the window procedure does after a mouse step.
+enum class SideAction : uint8_t {
+  none,
+  show_and_end,     // copy the side panel to the window and end the message
+  rebuild_profile,  // rebuild the current profile object (no prepare_mesh)
+};
+
+// Appends the samples of one profile segment to profile.profile_samples
+// (the profile builders' profile_refresh).
+using ProfileRefresh = void (*)(Profile& profile, int segment);
+
+// Side-panel point of a client point.
+SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y);
+
+// A 5 x 5 block left of (x, y), each clamped to 5..395, carrying id in the
+// fourth byte.
+void draw_side_handle(uint32_t* bitmap, int32_t x, int32_t y, uint8_t id, uint32_t colour);
+
+// Axis, control-polygon legs, handles, then the curve samples (refresh runs
+// for segment 0, then 1). Sets the context to the side panel.
+void draw_profile_editor(SidePanel& panel, Profile& profile, DrawContext& context, ProfileRefresh refresh);
+
+// The three handles of the merged object on the background.
+void draw_merge_editor(SidePanel& panel, const SceneState& scene);
+
+// Press. nextm_edit and cur_object are the button values.
+void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p);
+void profile_grab(SidePanel& panel, uint8_t cur_object, uint8_t selected_segment, SidePoint p);
+
+// Move. merge_drag returns show_and_end when it applied.
+SideAction merge_drag(SidePanel& panel, SceneState& scene, uint8_t nextm_edit, SidePoint p);
+SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, uint8_t cur_object,
+                        uint8_t selected_segment, int32_t client_x, int32_t client_y, ProfileRefresh refresh);
+SideAction profile_drag(SidePanel& panel, Profile& profile, DrawContext& context, SidePoint p,
+                        ProfileRefresh refresh);
+
+// Release: the first step and the fifth step of the left-button release.
+void end_merge_drag(SidePanel& panel);
+void end_profile_drags(SidePanel& panel);
 
 }  // namespace brandlow
