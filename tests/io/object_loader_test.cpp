@@ -191,3 +191,37 @@ TEST(ObjectFiles, WritersReplaceWholeFilesAndReportFailure) {
 
 }  // namespace
 }  // namespace brandlow
+
+namespace brandlow {
+namespace {
+
+TEST(ObjectFiles, SamplesLoad) {
+  struct Case {
+    const char* name;
+    uint16_t vertices, faces;
+    bool convex;
+  };
+  const Case cases[] = {{"torus.3ds", 1152, 2304, false}, {"torus.asc", 1152, 2304, false},
+                        {"sphere.3ds", 482, 960, true},   {"sphere.asc", 482, 960, true},
+                        {"tetrahedron.asc", 4, 4, true}};
+  for (const Case& c : cases) {
+    ObjectFile file;
+    ASSERT_TRUE(read_object_file(std::string(BRANDLOW_SOURCE_DIR) + "/samples/" + c.name, file)) << c.name;
+    Mesh mesh;
+    ASSERT_TRUE(load_object(mesh, file, 3)) << c.name;
+    EXPECT_EQ(mesh.vertex_count, c.vertices) << c.name;
+    EXPECT_EQ(mesh.face_count, c.faces) << c.name;
+    // A closed surface: every edge is shared by two faces.
+    EXPECT_EQ(mesh.edge_count, 3u * c.faces / 2) << c.name;
+    // Faces wind outwards: the normal of a convex sample points away from
+    // its centre.
+    for (uint16_t j = 0; c.convex && j < mesh.face_count; ++j) {
+      const Vec3& a = mesh.vertex_array[mesh.face_array[j].i0];
+      const Vec3& n = mesh.face_normals[j];
+      EXPECT_GT(a.x * n.x + a.y * n.y + a.z * n.z, 0) << c.name << " face " << j;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brandlow
