@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/draw_kit.h"
+
 namespace brandlow {
 
 Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
@@ -38,11 +40,34 @@ void draw_nodes(const FrameTask& task) {
   }
 }
 
+// Model 13: plain lines in the line colour, only for edges whose two
+// rounded ends lie inside the view; no depth test.
+void draw_plain_edges(const FrameTask& task) {
+  const RasterTarget& t = task.target;
+  const DrawContext context{t.frame_buffer, static_cast<uint32_t>(t.width), task.line_colour,
+                            static_cast<uint32_t>(t.height)};
+  const auto inside = [&t](int32_t x, int32_t y) { return x >= 0 && x < t.width && y >= 0 && y < t.height; };
+  for (uint32_t e = 0; e < task.edge_count; ++e) {
+    const Edge& edge = task.edges[e];
+    if (edge.first >= task.vertex_count || edge.second >= task.vertex_count) continue;
+    const Vec3& a = task.screen_vertices[edge.first];
+    const Vec3& b = task.screen_vertices[edge.second];
+    const int32_t xa = round_saturate16(a.x), ya = round_saturate16(a.y);
+    const int32_t xb = round_saturate16(b.x), yb = round_saturate16(b.y);
+    // NaN rounds to 0 here; such an end must not count as inside.
+    const bool finite = a.x == a.x && a.y == a.y && b.x == b.x && b.y == b.y;
+    if (finite && inside(xa, ya) && inside(xb, yb)) draw_line(context, xa, ya, xb, yb);
+  }
+}
+
 }  // namespace
 
 void render_band(const FrameTask& task, const Band& band) {
   (void)band;
   switch (model_info(task.model).rasterizer) {
+    case ModelRasterizer::plain_line:
+      draw_plain_edges(task);
+      break;
     case ModelRasterizer::node_pixels:
       draw_nodes(task);
       break;
