@@ -1,0 +1,105 @@
+// Gouraud shading: edge and span steps by a 15-bit reciprocal; the three
+// channels and the depth advance together as one 4-lane integer vector.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+
+#include "raster/fixed_edges.h"
+#include "raster/flat_gouraud.h"
+#include "raster/triangle_setup.h"
+
+namespace brandlow {
+
+namespace {
+
+// Lanes blue, green, red (8.8) and depth (x 256) at the first visited pixel,
+// and their per-pixel steps.
+struct GouraudSpanStart {
+  SpanExtent span;
+  std::array<int32_t, 4> value;
+  std::array<int32_t, 4> step;
+};
+
+bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudSpanEnd& b,
+                        GouraudSpanStart& s) {
+  if (!span_extent(y, a.column, b.column, a, b, band, s.span)) return false;
+  const int32_t r = reciprocal_15(s.span.width());
+  const int32_t channel_a[3] = {a.blue, a.green, a.red};
+  const int32_t channel_b[3] = {b.blue, b.green, b.red};
+  const int64_t n = s.span.clipped();
+  for (int c = 0; c < 3; ++c) {
+    s.step[c] = step_reciprocal(int64_t{channel_b[c]} - channel_a[c], r, 7);
+    // The clip advances the integer channel, then the channel becomes 8.8.
+    const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> 8));
+    s.value[c] = wrapping_mul(channel, one_24_8);
+  }
+  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, 15);
+  s.value[3] = wrapping_mul_add(a.depth, s.step[3], static_cast<int32_t>(n));
+  return true;
+}
+
+uint32_t channel_byte(int32_t value_8_8) {
+  return static_cast<uint32_t>(std::clamp(integer_part_24_8(value_8_8), 0, 255));
+}
+
+}  // namespace
+
+void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
+                       GouraudSpanEnd b) {
+  GouraudSpanStart s;
+  if (!gouraud_span_start(band, y, a, b, s)) return;
+  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  uint32_t* pixels = target.frame_buffer + row;
+  uint32_t* cells = target.depth_buffer + row;
+  __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
+  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
+  const __m128i colour_lanes = _mm_setr_epi32(-1, -1, -1, 0);
+  for (int32_t x = s.span.first; x < s.span.limit; ++x) {
+    const int32_t depth = _mm_extract_epi32(value, 3);
+    if (depth < static_cast<int32_t>(cells[x])) {
+      cells[x] = static_cast<uint32_t>(depth);
+      // >> 8, then saturate to 16 and to 8 bits: the clamp to 0..255.
+      const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, 8), colour_lanes);
+      const __m128i words = _mm_packs_epi32(channels, channels);
+      pixels[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+    value = _mm_add_epi32(value, step);
+  }
+}
+
+void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y,
+                              GouraudSpanEnd a, GouraudSpanEnd b) {
+  GouraudSpanStart s;
+  if (!gouraud_span_start(band, y, a, b, s)) return;
+  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  for (int32_t x = s.span.first; x < s.span.limit; ++x) {
+    uint32_t& cell = target.depth_buffer[row + x];
+    if (s.value[3] < static_cast<int32_t>(cell)) {
+      cell = static_cast<uint32_t>(s.value[3]);
+      target.frame_buffer[row + x] = channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 |
+                                     channel_byte(s.value[2]) << 16;
+    }
+    for (int c = 0; c < 4; ++c) s.value[c] = wrapping_add(s.value[c], s.step[c]);
+  }
+}
+
+void draw_gouraud_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                           const GouraudVertex v[3]) {
+  constexpr LaneRule rule{one_24_8, StepRule::reciprocal_15};
+  constexpr std::array<LaneRule, 5> rules = {rule, rule, rule, rule, rule};
+  // Lanes: column, depth, blue, green, red.
+  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<5>& a,
+                                                   const FixedLanes<5>& b) {
+    auto end = [](const FixedLanes<5>& e) {
+      return GouraudSpanEnd{integer_part_24_8(e.lane[0]), integer_part_24_8(e.lane[2]),
+                            integer_part_24_8(e.lane[3]), integer_part_24_8(e.lane[4]), e.lane[1]};
+    };
+    draw_gouraud_span(target, band, y, end(a), end(b));
+  });
+  FixedLanes<5> lanes[3];
+  for (int i = 0; i < 3; ++i) lanes[i] = {{0, v[i].depth, v[i].blue, v[i].green, v[i].red}};
+  draw_triangle(traits, band, BandTest::rows, p, lanes);
+}
+
+}  // namespace brandlow
