@@ -1,0 +1,72 @@
+#include "frame/edit_frame.h"
+
+#include <algorithm>
+
+#include "frame/frame_driver.h"
+#include "geometry/interactive_edit.h"
+#include "geometry/vector_ops.h"
+#include "raster/raster.h"
+#include "shell/app.h"
+#include "ui/draw_kit.h"
+#include "ui/fill_words.h"
+
+namespace brandlow {
+
+namespace {
+
+constexpr uint32_t path_sample_colour = 0x00FFFFFF;
+
+bool inside_view(int32_t x, int32_t y, int32_t w, int32_t h) { return x >= 0 && x < w && y >= 0 && y < h; }
+
+}  // namespace
+
+void edit_frame(App& app) {
+  SceneState& scene = app.scene;
+  LongPipePath& path = app.path;
+  const int32_t w = scene.view_width, h = scene.view_height;
+  uint32_t* frame = app.buffers.frame_buffer.data();
+  if (frame == nullptr || app.buffers.pick_buffer.empty()) return;
+
+  // 1, 2: the control points in view pixels, the dragged one displaced.
+  build_view_matrices(scene);
+  const uint32_t n = static_cast<uint32_t>(std::clamp(3 * path.path_segments + 1, 0, path_point_room));
+  transform_points(path.path_points, path.path_screen_points, n, scene.view_matrix);
+  for (uint32_t i = 0; i < n; ++i) {
+    path.path_screen_points[i].x += static_cast<float>(scene.view_centre[0]);
+    path.path_screen_points[i].y += static_cast<float>(scene.view_centre[1]);
+    path.path_screen_points[i].z += static_cast<float>(scene.view_centre[2]);
+  }
+  if (scene.selected_vertex != 0 && scene.selected_vertex <= n) {
+    Vec3& dragged = path.path_screen_points[scene.selected_vertex - 1];
+    dragged.x += static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x);
+    dragged.y += static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y);
+  }
+
+  // 4, 5: black, then the curve samples inside the view.
+  fill_words(frame, static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  const int sample_count = std::clamp(path.sample_count, 0, path_sample_room);
+  for (int i = 0; i < sample_count; ++i) {
+    const Vec3& s = path.path_samples[i];
+    if (!(s.x == s.x && s.y == s.y)) continue;
+    const int32_t x = round_saturate16(s.x), y = round_saturate16(s.y);
+    if (inside_view(x, y, w, h)) frame[y * w + x] = path_sample_colour;
+  }
+
+  // 6: the control polygon, segments with both ends inside.
+  const DrawContext context{frame, static_cast<uint32_t>(w), overlay_green, static_cast<uint32_t>(h)};
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const Vec3& a = path.path_screen_points[i];
+    const Vec3& b = path.path_screen_points[i + 1];
+    if (!(a.x == a.x && a.y == a.y && b.x == b.x && b.y == b.y)) continue;
+    const int32_t xa = round_saturate16(a.x), ya = round_saturate16(a.y);
+    const int32_t xb = round_saturate16(b.x), yb = round_saturate16(b.y);
+    if (inside_view(xa, ya, w, h) && inside_view(xb, yb, w, h)) draw_line(context, xa, ya, xb, yb);
+  }
+
+  // 7: handles with the point indices as pick records.
+  const PickTarget target{frame, app.buffers.pick_buffer.data(), w, h};
+  reset_pick_buffer(target.pick_buffer, w, h);
+  draw_point_handles(target, path.path_screen_points, n);
+}
+
+}  // namespace brandlow
