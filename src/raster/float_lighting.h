@@ -1,0 +1,152 @@
+// Per-pixel lighting of the float families (Phong, glass, weighted
+// transparency): normalise the interpolated normal with the rsqrt estimate,
+// light it with the three lights of a PixelLightTable and return the colour
+// as one 4-lane vector (blue, green, red, 0), each lane in 0..255 for
+// finite inputs.
+//
+// One function serves every family: a LightRule chooses the variant
+// (diffuse cosine clamped or not, power of the highlight, ambient term,
+// absolute z of the normal). light_colour is the SIMD product;
+// light_colour_scalar is its twin for tests. Neither converts to integers:
+// the callers round (pack_colour below), so NaN never reaches a C++ cast.
+#pragma once
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "common/estimates.h"
+#include "raster/pixel_lights.h"
+
+namespace brandlow {
+
+struct LightRule {
+  bool clamp_diffuse = false;  // diffuse x max(d, 0) instead of diffuse x d
+  int squarings = 3;           // highlight d^(2^squarings): 3 gives d^8, 4 gives d^16
+  bool ambient = false;        // add the light's ambient colour
+  bool absolute_z = false;     // glass: light both sides alike
+};
+
+inline constexpr LightRule phong_rule{false, 3, false, false};
+inline constexpr LightRule phong_textured_rule{true, 4, false, false};
+inline constexpr LightRule glass_rule{false, 3, true, true};
+inline constexpr LightRule glass_textured_rule{true, 4, true, false};
+
+// a . b in every lane: one multiply and two horizontal adds.
+inline __m128 dot_broadcast(__m128 a, __m128 b) {
+  __m128 p = _mm_mul_ps(a, b);
+  p = _mm_hadd_ps(p, p);
+  return _mm_hadd_ps(p, p);
+}
+
+// n x rsqrt(n . n); a zero or NaN normal gives NaN lanes, which the colour
+// clamps and the packing turn into defined values.
+inline __m128 normalise_estimate(__m128 n) { return _mm_mul_ps(n, rsqrt_estimate4(dot_broadcast(n, n))); }
+
+// Lit colour of normal `n` (x, y, z, 0), not yet normalised. `specular`
+// switches the highlight (the glass spans add it only on the front surface).
+// Result per lane: max(0, min(k_1, 255), min(k_2, 255), min(k_3, 255)),
+// with a NaN k counting as 0.
+template <LightRule rule>
+inline __m128 light_colour(__m128 n, const PixelLightTable& lights, bool specular) {
+  n = normalise_estimate(n);
+  if constexpr (rule.absolute_z) {
+    const __m128 z_sign = _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0));
+    n = _mm_andnot_ps(z_sign, n);
+  }
+  const __m128 limit = _mm_set1_ps(255.0f);
+  __m128 colour = _mm_setzero_ps();
+  for (const PixelLight& light : lights.light) {
+    const __m128 d = dot_broadcast(_mm_load_ps(light.direction), n);
+    const __m128 cosine = rule.clamp_diffuse ? _mm_max_ps(d, _mm_setzero_ps()) : d;
+    __m128 k = _mm_mul_ps(_mm_load_ps(light.diffuse), cosine);
+    if constexpr (rule.ambient) k = _mm_add_ps(k, _mm_load_ps(light.ambient));
+    if (specular) {
+      __m128 power = d;
+      for (int i = 0; i < rule.squarings; ++i) power = _mm_mul_ps(power, power);
+      k = _mm_add_ps(k, _mm_mul_ps(_mm_load_ps(light.specular), power));
+    }
+    // min(limit, k) passes a NaN on and max(NaN, 0) gives 0: a degenerate
+    // normal leaves the lane dark instead of undefined.
+    colour = _mm_max_ps(colour, _mm_max_ps(_mm_min_ps(limit, k), _mm_setzero_ps()));
+  }
+  return colour;
+}
+
+// Scalar twin of light_colour, for the test that compares the two.
+template <LightRule rule>
+inline void light_colour_scalar(const float normal[4], const PixelLightTable& lights, bool specular, float out[4]) {
+  const float length2 = normal[0] * normal[0] + normal[1] * normal[1] + (normal[2] * normal[2] + normal[3] * normal[3]);
+  const float scale = rsqrt_estimate(length2);
+  float n[4];
+  for (int i = 0; i < 4; ++i) n[i] = normal[i] * scale;
+  if constexpr (rule.absolute_z) n[2] = std::fabs(n[2]);
+  for (int c = 0; c < 4; ++c) out[c] = 0.0f;
+  for (const PixelLight& light : lights.light) {
+    const float d = light.direction[0] * n[0] + light.direction[1] * n[1] +
+                    (light.direction[2] * n[2] + light.direction[3] * n[3]);
+    const float cosine = rule.clamp_diffuse ? std::max(d, 0.0f) : d;
+    float power = d;
+    for (int i = 0; i < rule.squarings; ++i) power *= power;
+    for (int c = 0; c < 4; ++c) {
+      float k = light.diffuse[c] * cosine;
+      if constexpr (rule.ambient) k += light.ambient[c];
+      if (specular) k += light.specular[c] * power;
+      const float limited = k == k ? std::min(k, 255.0f) : 0.0f;  // NaN is dark, as in the SIMD form
+      out[c] = std::max(out[c], limited);
+    }
+  }
+}
+
+// Rounds each lane to nearest (ties to even) and packs blue, green, red and
+// the fourth lane into one pixel, clamped to 0..255 (NaN lanes become 0).
+inline uint32_t pack_colour(__m128 colour) {
+  const __m128i words = _mm_cvtps_epi32(colour);
+  const __m128i halves = _mm_packs_epi32(words, words);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+}
+
+// Scalar twin of pack_colour; clamps before converting so no value is
+// outside the integer range.
+inline uint32_t pack_colour_scalar(const float colour[4]) {
+  uint32_t pixel = 0;
+  for (int c = 0; c < 4; ++c) {
+    const float v = colour[c];
+    const float clamped = v == v ? std::clamp(v, 0.0f, 255.0f) : 0.0f;
+    pixel |= static_cast<uint32_t>(std::nearbyint(clamped)) << (8 * c);
+  }
+  return pixel;
+}
+
+// Textured pixel: ((light x sample x weight, at most 65535) rounded to
+// nearest) >> 8 per channel, clamped to 0..255. Weight 1 for the unweighted
+// families, whose products stay below the limit anyway.
+inline uint32_t modulate_pixel(__m128 light, __m128 sample, float weight = 1.0f) {
+  // min(limit, x) passes a NaN on to the conversion, which makes it 0.
+  const __m128 product = _mm_min_ps(_mm_set1_ps(65535.0f), _mm_mul_ps(_mm_mul_ps(light, sample), _mm_set1_ps(weight)));
+  const __m128i scaled = _mm_srai_epi32(_mm_cvtps_epi32(product), 8);  // NaN -> INT_MIN -> 0 after the packing
+  const __m128i halves = _mm_packs_epi32(scaled, scaled);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+}
+
+// Scalar twin of modulate_pixel.
+inline uint32_t modulate_pixel_scalar(const float light[4], const float sample[4], float weight = 1.0f) {
+  uint32_t pixel = 0;
+  for (int c = 0; c < 4; ++c) {
+    const float product = light[c] * sample[c] * weight;
+    if (!(product > 0.0f)) continue;  // negative or NaN: 0
+    const int32_t scaled = static_cast<int32_t>(std::nearbyint(std::min(product, 65535.0f))) >> 8;
+    pixel |= static_cast<uint32_t>(std::min(scaled, 255)) << (8 * c);
+  }
+  return pixel;
+}
+
+// Adds a colour to a pixel byte by byte, saturating at 255.
+inline uint32_t add_saturated(uint32_t pixel, uint32_t colour) {
+  return static_cast<uint32_t>(
+      _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(pixel)), _mm_cvtsi32_si128(static_cast<int>(colour)))));
+}
+
+}  // namespace brandlow

@@ -1,0 +1,99 @@
+// Texture and depth look-ups of the float families: the bilinear texture
+// sample (Phong textured, glass textured, weighted transparency), the
+// front-surface match against the pre-pass depths and the layer weights of
+// the weighted transparency.
+//
+// Each SIMD kernel has a scalar twin beside it for the tests. The sample
+// clamps its coordinates into 0..510 before converting, so no u, v (NaN,
+// negative, huge) reads outside the 512 x 512 image.
+#pragma once
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "raster/fixed_point.h"
+
+namespace brandlow {
+
+inline constexpr float bilinear_limit = 510.0f;  // keeps the +1 texel inside the image
+
+// A stored depth s matches a fragment of depth z when z - 1.1 < s <= z + 1.1.
+inline constexpr float front_tolerance = 1.1f;
+
+// Weight of a fragment by the set of the four layers it matches (bit k =
+// layer k, nearest first): one layer alone is weighted by its rank, no
+// match is faint, two or more matches (surfaces closer than the tolerance)
+// are not weighted.
+inline constexpr std::array<float, 16> layer_weights = {
+    0.01f, 0.53f, 0.3f, 1.0f, 0.14f, 1.0f, 1.0f, 1.0f, 0.07f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+static_assert(layer_weights.size() == 16, "one weight per 4-bit match pattern");
+
+// Texel channels blue, green, red, fourth as floats.
+inline __m128 texel_vector(uint32_t texel) {
+  return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(texel))));
+}
+
+// Bilinear sample of `image` at (u, v) = lanes 0 and 1 of `uv`, per channel.
+inline __m128 bilinear_sample(const uint32_t* image, __m128 uv) {
+  // min(x, limit) gives the limit for NaN; max(.., 0) catches negatives.
+  const __m128 clamped = _mm_max_ps(_mm_min_ps(uv, _mm_set1_ps(bilinear_limit)), _mm_setzero_ps());
+  const __m128i whole = _mm_cvttps_epi32(clamped);
+  const __m128 fraction = _mm_sub_ps(clamped, _mm_cvtepi32_ps(whole));
+  const int iu = _mm_cvtsi128_si32(whole);
+  const int iv = _mm_extract_epi32(whole, 1);
+  const uint32_t* t = image + iv * image_side + iu;
+
+  // (1-fu, fu, 1-fv, fv) -> weights ((1-fu)(1-fv), fu(1-fv), (1-fu)fv, fu fv).
+  const __m128 pairs = _mm_unpacklo_ps(_mm_sub_ps(_mm_set1_ps(1.0f), fraction), fraction);
+  const __m128 weights = _mm_mul_ps(_mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 0, 1, 0)),
+                                    _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(3, 3, 2, 2)));
+  __m128 sample = _mm_mul_ps(texel_vector(t[0]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(0, 0, 0, 0)));
+  sample = _mm_add_ps(sample, _mm_mul_ps(texel_vector(t[1]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(1, 1, 1, 1))));
+  sample = _mm_add_ps(sample,
+                      _mm_mul_ps(texel_vector(t[image_side]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(2, 2, 2, 2))));
+  sample = _mm_add_ps(
+      sample, _mm_mul_ps(texel_vector(t[image_side + 1]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(3, 3, 3, 3))));
+  return sample;
+}
+
+// Scalar twin of bilinear_sample.
+inline void bilinear_sample_scalar(const uint32_t* image, float u, float v, float out[4]) {
+  const auto clamp = [](float x) { return x == x ? std::clamp(x, 0.0f, bilinear_limit) : bilinear_limit; };
+  const float cu = clamp(u), cv = clamp(v);
+  const int iu = static_cast<int>(cu), iv = static_cast<int>(cv);  // truncation, in range by the clamp
+  const float fu = cu - static_cast<float>(iu), fv = cv - static_cast<float>(iv);
+  const uint32_t* t = image + iv * image_side + iu;
+  const float w[4] = {(1.0f - fu) * (1.0f - fv), fu * (1.0f - fv), (1.0f - fu) * fv, fu * fv};
+  const uint32_t texels[4] = {t[0], t[1], t[image_side], t[image_side + 1]};
+  for (int c = 0; c < 4; ++c) {
+    float sum = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+      const float channel = static_cast<float>((texels[i] >> (8 * c)) & 0xFF);
+      sum = i == 0 ? channel * w[0] : sum + channel * w[i];
+    }
+    out[c] = sum;
+  }
+}
+
+// Bit k set when stored depth k of the 16-byte cell matches depth z.
+inline int layer_mask(__m128 cell, float z) {
+  const __m128 low = _mm_set1_ps(z - front_tolerance);
+  const __m128 high = _mm_set1_ps(z + front_tolerance);
+  return _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(low, cell), _mm_cmple_ps(cell, high)));
+}
+
+// Scalar twin of layer_mask.
+inline int layer_mask_scalar(const float cell[4], float z) {
+  int mask = 0;
+  for (int k = 0; k < 4; ++k)
+    if (z - front_tolerance < cell[k] && cell[k] <= z + front_tolerance) mask |= 1 << k;
+  return mask;
+}
+
+// Whether the one stored depth of a glass pixel matches depth z.
+inline bool is_front(float stored, float z) { return z - front_tolerance < stored && stored <= z + front_tolerance; }
+
+}  // namespace brandlow

@@ -1,0 +1,114 @@
+// The float families' (Phong, glass, weighted transparency) part of the
+// shared triangle set-up: their edge values and the per-pixel stepping of
+// their spans. Sorting, band rejection, the halves and the span ordering
+// and clipping come from triangle_setup.h.
+//
+// Edge columns are Fixed22_10 stepped by trunc(dx x 1024 / dy); the normal
+// and (depth, u, v) are 4-lane floats stepped by exact division and
+// advanced row by row (no multiplication shortcut), so every band sees the
+// same edge values. Spans receive the integer column and the float vectors
+// in full precision.
+//
+// Order of calls: a family's triangle calls draw_float_triangle with its
+// span; its span calls walk_float_span with a per-pixel callable.
+#pragma once
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "geometry/vec.h"
+#include "raster/fixed_point.h"
+#include "raster/raster.h"
+#include "raster/triangle_setup.h"
+
+namespace brandlow {
+
+// What a triangle vertex or a span end carries besides its position.
+struct FloatAttributes {
+  __m128 normal = _mm_setzero_ps();    // x, y, z, 0
+  __m128 depth_uv = _mm_setzero_ps();  // depth, u, v, 0
+};
+
+// One end of a span: integer column and the values there.
+struct FloatSpanEnd {
+  int32_t column = 0;
+  FloatAttributes values;
+};
+
+inline FloatAttributes add(const FloatAttributes& a, const FloatAttributes& b) {
+  return {_mm_add_ps(a.normal, b.normal), _mm_add_ps(a.depth_uv, b.depth_uv)};
+}
+
+inline FloatAttributes scaled_difference(const FloatAttributes& to, const FloatAttributes& from, float divisor) {
+  const __m128 d = _mm_set1_ps(divisor);
+  return {_mm_div_ps(_mm_sub_ps(to.normal, from.normal), d), _mm_div_ps(_mm_sub_ps(to.depth_uv, from.depth_uv), d)};
+}
+
+struct FloatEdge {
+  Fixed22_10 column = 0;
+  FloatAttributes values;
+};
+
+// Traits of draw_triangle for the float families.
+template <class SpanFn>
+struct FloatEdgeTraits {
+  using Vertex = FloatAttributes;
+  using Edge = FloatEdge;
+
+  SpanFn span_fn;  // void(int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b)
+
+  Edge edge_start(int32_t x, const Vertex& v) const { return {wrapping_mul(x, one_22_10), v}; }
+  Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
+    return {step_truncate(int64_t{x_to - x_from} * one_22_10, dy), scaled_difference(to, from, static_cast<float>(dy))};
+  }
+  void edge_advance(Edge& e, const Edge& step) const {
+    e.column = wrapping_add(e.column, step.column);
+    e.values = add(e.values, step.values);
+  }
+  void span(int32_t y, const Edge& a, const Edge& b) const {
+    span_fn(y, FloatSpanEnd{integer_part_22_10(a.column), a.values}, FloatSpanEnd{integer_part_22_10(b.column), b.values});
+  }
+};
+
+// The four-worker walk of one triangle: span(y, long edge end, short edge
+// end) for each row of the triangle inside the band.
+template <class SpanFn>
+void draw_float_triangle(const Band& band, const PackedPoint p[3], const FloatAttributes v[3], SpanFn span) {
+  draw_triangle(FloatEdgeTraits<SpanFn>{span}, band, BandTest::rows_and_columns, p, v);
+}
+
+// A vertex's values from its normal, depth and texel coordinates (the
+// 16-bit coordinates are exact in floats).
+inline FloatAttributes float_vertex(const Vec3& normal, float depth, float u = 0.0f, float v = 0.0f) {
+  return {_mm_set_ps(0.0f, normal.z, normal.y, normal.x), _mm_set_ps(0.0f, v, u, depth)};
+}
+
+// The span rules: row test, order, reject, per-pixel steps and clip, then
+// pixel(x, const FloatAttributes&) for each visited column.
+template <class Pixel>
+void walk_float_span(int32_t y, FloatSpanEnd a, FloatSpanEnd b, const Band& band, Pixel&& pixel) {
+  SpanExtent extent;
+  if (!span_extent(y, a.column, b.column, a.values, b.values, band, extent)) return;
+  const FloatAttributes steps = scaled_difference(b.values, a.values, static_cast<float>(extent.width()));
+  FloatAttributes values = a.values;
+  if (extent.clipped() > 0) {
+    const __m128 skip = _mm_set1_ps(static_cast<float>(extent.clipped()));
+    values.normal = _mm_add_ps(values.normal, _mm_mul_ps(steps.normal, skip));
+    values.depth_uv = _mm_add_ps(values.depth_uv, _mm_mul_ps(steps.depth_uv, skip));
+  }
+  for (int32_t x = extent.first; x < extent.limit; ++x) {
+    pixel(x, values);
+    values = add(values, steps);
+  }
+}
+
+// The band limited to the target, so a band larger than the view never
+// leads outside the buffers.
+inline Band band_within(const RasterTarget& target, const Band& band) {
+  return {std::max(band.first_row, int32_t{0}), std::min(band.row_limit, target.height),
+          std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
+}
+
+}  // namespace brandlow

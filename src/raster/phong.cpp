@@ -1,0 +1,68 @@
+// Models 15 and 16: the float walk with a depth-tested lit pixel.
+#include "raster/phong.h"
+
+#include <bit>
+
+#include "raster/float_lighting.h"
+#include "raster/float_sample.h"
+
+namespace brandlow {
+namespace {
+
+// (u, v) of the (depth, u, v, 0) lanes, in lanes 0 and 1.
+__m128 uv_lanes(__m128 depth_uv) { return _mm_shuffle_ps(depth_uv, depth_uv, _MM_SHUFFLE(3, 3, 2, 1)); }
+
+// The depth-tested span shared by both models; colour(values) gives the pixel.
+template <class Colour>
+void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                       const FloatSpanEnd& b, Colour&& colour) {
+  const Band clipped = band_within(target, band);
+  if (y < clipped.first_row || y >= clipped.row_limit) return;
+  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  uint32_t* pixels = target.frame_buffer + row;
+  uint32_t* depths = target.depth_buffer + row;
+  walk_float_span(y, a, b, clipped, [&](int32_t x, const FloatAttributes& values) {
+    const float z = _mm_cvtss_f32(values.depth_uv);
+    if (!(z < std::bit_cast<float>(depths[x]))) return;
+    depths[x] = std::bit_cast<uint32_t>(z);
+    pixels[x] = colour(values);
+  });
+}
+
+}  // namespace
+
+void draw_phong_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                     const FloatSpanEnd& b, const PixelLightTable& lights) {
+  depth_tested_span(target, band, y, a, b, [&](const FloatAttributes& values) {
+    return pack_colour(light_colour<phong_rule>(values.normal, lights, true));
+  });
+}
+
+void draw_phong_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                              const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+  depth_tested_span(target, band, y, a, b, [&](const FloatAttributes& values) {
+    const __m128 light = light_colour<phong_textured_rule>(values.normal, lights, true);
+    return modulate_pixel(light, bilinear_sample(texture, uv_lanes(values.depth_uv)));
+  });
+}
+
+void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
+                         const float depth[3], const PixelLightTable& lights) {
+  const FloatAttributes v[3] = {float_vertex(normal[0], depth[0]), float_vertex(normal[1], depth[1]),
+                                float_vertex(normal[2], depth[2])};
+  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+    draw_phong_span(target, band, y, a, b, lights);
+  });
+}
+
+void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                                  const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
+                                  const uint32_t* texture, const PixelLightTable& lights) {
+  FloatAttributes v[3];
+  for (int i = 0; i < 3; ++i) v[i] = float_vertex(normal[i], depth[i], uv[i].u, uv[i].v);
+  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+    draw_phong_textured_span(target, band, y, a, b, texture, lights);
+  });
+}
+
+}  // namespace brandlow
