@@ -80,6 +80,7 @@ TEST(ProfileEditor, DrawsAxisLegsHandlesAndSamples) {
   EXPECT_EQ(e.at(27, 31), (uint32_t{axis_b_id} << 24) | handle_cyan);
   EXPECT_EQ(e.at(22, 22), overlay_green);  // on the axis line, id 0
   EXPECT_EQ(e.at(100, 300), overlay_green);  // on the leg P2-P3
+  EXPECT_EQ(e.at(29, 30), overlay_green);   // the axis is drawn over B's block
   EXPECT_EQ(e.profile.sample_count, 24);
   // The last sample of each segment is its last control point, just right
   // of that point's handle block and past the end of its leg.
