@@ -1,0 +1,114 @@
+// Files the user reads and writes: saving, replacing (N), merging (M) and
+// loading a RAW texture (X).
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "e2e_fixture.h"
+#include "io/file_3ds.h"
+#include "io/file_replace.h"
+
+namespace brandlow::e2e {
+namespace {
+
+class Files : public E2e {
+ protected:
+  void SetUp() override {
+    E2e::SetUp();
+    start_running();
+    passes(1);
+  }
+  std::vector<Vec3> vertices() const {
+    return {app_->mesh.vertex_array.data(), app_->mesh.vertex_array.data() + app_->mesh.vertex_count};
+  }
+};
+
+// Two tetrahedra in one 3DS file: 8 vertices, 8 faces.
+std::vector<uint8_t> two_tetrahedra_3ds() {
+  const Vec3 v[8] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1},
+                     {3, 1, 1}, {1, -1, 1},  {1, 1, -1},  {3, -1, -1}};
+  const Face f[8] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}, {4, 5, 6}, {4, 7, 5}, {4, 6, 7}, {5, 7, 6}};
+  return build_3ds(v, 8, f, 8);
+}
+
+TEST_F(Files, SaveWritesBothFilesInTheCurrentFolder) {
+  press_key(vk_f1 + 7);  // F8 "save obj."
+  std::vector<uint8_t> tds, asc;
+  ASSERT_TRUE(read_whole_file((folder_ / "object.3ds").string(), tds));
+  ASSERT_TRUE(read_whole_file((folder_ / "object.asc").string(), asc));
+  const MeshCounts counts = count_3ds(tds.data(), tds.size());
+  EXPECT_EQ(counts.vertices, 4);
+  EXPECT_EQ(counts.faces, 4);
+  EXPECT_FALSE(asc.empty());
+  EXPECT_TRUE(platform_->message_boxes().empty());
+}
+
+TEST_F(Files, FailedSaveIsReportedNamingTheFile) {
+  // A folder where the file should go cannot be replaced by a file.
+  std::filesystem::create_directory(folder_ / "object.asc");
+  press_key(vk_f1 + 7);
+  ASSERT_EQ(platform_->message_boxes().size(), 1u);
+  EXPECT_NE(platform_->message_boxes()[0].text.find("object.asc"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "object.3ds"));
+}
+
+TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
+  platform_->push_dialog_answer(write_file("two.3ds", two_tetrahedra_3ds()));
+  press_key('N');
+  EXPECT_EQ(app_->mesh.vertex_count, 8);
+  EXPECT_EQ(app_->mesh.face_count, 8);
+  passes(1);
+  const std::vector<Vec3> before = vertices();
+  std::vector<uint8_t> truncated = two_tetrahedra_3ds();
+  truncated.resize(truncated.size() - 5);
+  for (const std::string& path : {write_file("bad.3ds", truncated), (folder_ / "missing.3ds").string()}) {
+    platform_->push_dialog_answer(path);
+    press_key('N');
+    ASSERT_EQ(app_->mesh.vertex_count, 8);
+    EXPECT_EQ(app_->mesh.face_count, 8);
+    EXPECT_EQ(std::memcmp(vertices().data(), before.data(), before.size() * sizeof(Vec3)), 0);
+  }
+  press_key('N');  // no answer left: cancelled
+  EXPECT_EQ(app_->mesh.vertex_count, 8);
+  EXPECT_EQ(platform_->dialogs().size(), 4u);
+}
+
+TEST_F(Files, MergeKeepsEveryFaceAndACancelChangesNothing) {
+  press_key('M');  // cancelled
+  EXPECT_EQ(app_->mesh.vertex_count, 4);
+  EXPECT_EQ(app_->mesh.face_count, 4);
+  EXPECT_EQ(app_->scene.merged_vertex_count, 0);
+  EXPECT_EQ(app_->scene.merged_face_count, 0);
+  platform_->push_dialog_answer(write_file("two.3ds", two_tetrahedra_3ds()));
+  press_key('M');
+  EXPECT_EQ(app_->mesh.vertex_count, 12);
+  EXPECT_EQ(app_->mesh.face_count, 12);
+  EXPECT_EQ(app_->scene.merged_vertex_count, 8);
+  EXPECT_EQ(app_->scene.merged_face_count, 8);
+  // The merged faces index after the first object's vertices.
+  EXPECT_EQ(app_->mesh.face_array[4].i0, 4);
+  EXPECT_EQ(app_->mesh.face_array[11].i2, 10);
+  passes(2);
+}
+
+TEST_F(Files, ShortRawTextureIsReportedAndKeepsTheTexture) {
+  const uint32_t first = app_->images.texture_map[0];
+  platform_->push_dialog_answer(write_file("short.raw", std::vector<uint8_t>(512 * 512 * 3 - 1, 7)));
+  press_key('X');
+  ASSERT_EQ(platform_->message_boxes().size(), 1u);
+  EXPECT_EQ(platform_->message_boxes()[0].text, "Not an RAW 512X512 file or read error.");
+  EXPECT_FALSE(platform_->message_boxes()[0].caption);
+  EXPECT_EQ(app_->images.texture_map[0], first);
+  std::vector<uint8_t> raw(512 * 512 * 3);
+  raw[0] = 0x11;  // blue
+  raw[1] = 0x22;  // green
+  raw[2] = 0x33;  // red
+  platform_->push_dialog_answer(write_file("good.raw", raw));
+  press_key('X');
+  EXPECT_EQ(app_->images.texture_map[0], 0x00332211u);
+  EXPECT_EQ(platform_->message_boxes().size(), 1u);
+  EXPECT_EQ(platform_->dialogs().back().filters[0], "raw file 512X512 (*.raw)|*.raw");
+}
+
+}  // namespace
+}  // namespace brandlow::e2e
