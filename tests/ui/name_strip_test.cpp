@@ -13,9 +13,9 @@ namespace {
 TEST(NameStrip, BlackTextOnWhite) {
   const std::string long_text = std::string(36, 'M') + "WWWW";
   for (const std::string& text : {std::string("Phong"), long_text, std::string()}) {
-    std::vector<uint32_t> strip(name_strip_width * name_strip_height, 0x00123456);
+    std::vector<uint32_t> strip(name_strip_width * name_strip_rows, 0x00123456);
     render_name_strip(text.c_str(), strip.data());
-    for (int y = 0; y < name_strip_height; ++y) {
+    for (int y = 0; y < name_strip_rows; ++y) {
       for (int x = 0; x < name_strip_width; ++x) {
         const size_t i = static_cast<size_t>(x / 8);
         const bool ink = i < text.size() && glyph_ink(static_cast<uint8_t>(text[i]), x % 8, y);
