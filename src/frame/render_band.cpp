@@ -1,5 +1,7 @@
 #include "frame/render_band.h"
 
+#include "frame/render_band_faces.h"
+
 #include <cmath>
 
 #include "ui/draw_kit.h"
@@ -63,8 +65,12 @@ void draw_plain_edges(const FrameTask& task) {
 }  // namespace
 
 void render_band(const FrameTask& task, const Band& band) {
-  (void)band;
   switch (model_info(task.model).rasterizer) {
+    case ModelRasterizer::gouraud_triangle:
+    case ModelRasterizer::flat_triangle:
+    case ModelRasterizer::flat_triangle_float:
+      draw_shaded_faces(task, band);
+      break;
     case ModelRasterizer::plain_line:
       draw_plain_edges(task);
       break;

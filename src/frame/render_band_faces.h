@@ -1,0 +1,39 @@
+// Private to render_band: the face walk and the per-vertex inputs shared by
+// the triangle families, and one drawing routine per rasterizer family.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/render_band.h"
+#include "frame/vertex_inputs.h"
+
+namespace brandlow {
+
+// Calls draw(v) with the vertex indices A, B, C of every face in order,
+// skipping faces that name a vertex past vertex_count.
+template <class DrawFace>
+void for_each_face(const FrameTask& task, DrawFace&& draw) {
+  for (uint32_t f = 0; f < task.face_count; ++f) {
+    const Face& face = task.faces[f];
+    if (face.i0 >= task.vertex_count || face.i1 >= task.vertex_count || face.i2 >= task.vertex_count) continue;
+    const uint16_t v[3] = {face.i0, face.i1, face.i2};
+    draw(v);
+  }
+}
+
+inline void packed_points(const FrameTask& task, const uint16_t v[3], PackedPoint p[3]) {
+  for (int k = 0; k < 3; ++k) p[k] = pack_point(task.screen_vertices[v[k]].x, task.screen_vertices[v[k]].y);
+}
+
+inline void integer_depths(const FrameTask& task, const uint16_t v[3], int16_t depth[3]) {
+  for (int k = 0; k < 3; ++k) depth[k] = integer_depth(task.screen_vertices[v[k]].z);
+}
+
+inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth[3]) {
+  for (int k = 0; k < 3; ++k) depth[k] = task.screen_vertices[v[k]].z;
+}
+
+// Models 0, 1, 2 and 10.
+void draw_shaded_faces(const FrameTask& task, const Band& band);
+
+}  // namespace brandlow

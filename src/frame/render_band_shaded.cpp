@@ -1,0 +1,89 @@
+#include "frame/render_band_faces.h"
+#include "raster/flat_gouraud.h"
+
+namespace brandlow {
+
+namespace {
+
+GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
+  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
+}
+
+void draw_spot_lit(const FrameTask& task, const Band& band) {
+  for_each_face(task, [&](const uint16_t v[3]) {
+    PackedPoint p[3];
+    GouraudVertex g[3];
+    // The spot-lit model hands its corners over as C, B, A.
+    for (int k = 0; k < 3; ++k) {
+      const uint16_t vertex = v[2 - k];
+      const Vec3& s = task.screen_vertices[vertex];
+      p[k] = pack_point(s.x, s.y);
+      g[k] = gouraud_vertex(spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[vertex]),
+                            integer_depth(s.z));
+    }
+    draw_gouraud_triangle(task.target, band, p, g);
+  });
+}
+
+void draw_gouraud(const FrameTask& task, const Band& band) {
+  const uint32_t* shade = task.images->shade_map;
+  for_each_face(task, [&](const uint16_t v[3]) {
+    PackedPoint p[3];
+    GouraudVertex g[3];
+    packed_points(task, v, p);
+    for (int k = 0; k < 3; ++k) {
+      g[k] = gouraud_vertex(split_colour(shade_of_normal(shade, task.rotated_normals[v[k]])),
+                            integer_depth(task.screen_vertices[v[k]].z));
+    }
+    draw_gouraud_triangle(task.target, band, p, g);
+  });
+}
+
+uint32_t face_colour(const FrameTask& task, const uint16_t v[3]) {
+  const Vec3* n = task.rotated_normals;
+  return face_shade_colour(task.images->shade_map, n[v[0]], n[v[1]], n[v[2]]);
+}
+
+void draw_flat(const FrameTask& task, const Band& band) {
+  for_each_face(task, [&](const uint16_t v[3]) {
+    PackedPoint p[3];
+    int16_t depth[3];
+    packed_points(task, v, p);
+    integer_depths(task, v, depth);
+    draw_flat_triangle(task.target, band, p, depth, face_colour(task, v));
+  });
+}
+
+// Model 10's rasterizer takes no band: it draws every row of the view.
+void draw_flat_float(const FrameTask& task) {
+  for_each_face(task, [&](const uint16_t v[3]) {
+    PackedPoint p[3];
+    float depth[3];
+    packed_points(task, v, p);
+    float_depths(task, v, depth);
+    draw_flat_triangle_float(task.target, p, depth, face_colour(task, v));
+  });
+}
+
+}  // namespace
+
+void draw_shaded_faces(const FrameTask& task, const Band& band) {
+  switch (task.model) {
+    case DrawingModel::shadow_spot_light:
+      draw_spot_lit(task, band);
+      break;
+    case DrawingModel::flat_shading:
+      draw_flat(task, band);
+      break;
+    case DrawingModel::gouraud_shading:
+      draw_gouraud(task, band);
+      break;
+    case DrawingModel::flat_shading_float:
+      draw_flat_float(task);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace brandlow

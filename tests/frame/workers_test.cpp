@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "frame/workers.h"
+
+namespace brandlow {
+namespace {
+
+constexpr int32_t w = 96, h = 64;
+
+// A random mesh over (and past) the view, with random unit normals, random
+// texture coordinates and random images.
+struct RandomScene {
+  std::vector<Vec3> screen, normals;
+  std::vector<MapCoords> uv;
+  std::vector<Face> faces;
+  std::vector<Edge> edges;
+  std::unique_ptr<Images> images = std::make_unique<Images>();
+  PixelLightTable pixel_lights{};
+
+  explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> x(-20, w + 20), y(-20, h + 20), z(-60, 60), unit(-1, 1);
+    for (int i = 0; i < vertex_count; ++i) {
+      screen.push_back(Vec3{x(random), y(random), z(random)});
+      Vec3 n{unit(random), unit(random), unit(random)};
+      const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) + 1e-6f;
+      normals.push_back(Vec3{n.x / length, n.y / length, n.z / length});
+      uv.push_back(MapCoords{static_cast<uint16_t>(random() % 512), static_cast<uint16_t>(random() % 512)});
+    }
+    screen.push_back(Vec3{});
+    normals.push_back(Vec3{});
+    uv.push_back(MapCoords{});
+    for (int f = 0; f < face_count; ++f) {
+      const auto pick = [&] { return static_cast<uint16_t>(random() % vertex_count); };
+      faces.push_back(Face{pick(), pick(), pick()});
+      edges.push_back(Edge{faces.back().i0, faces.back().i1});
+    }
+    for (int t = 0; t < image_texels; ++t) {
+      images->texture_map[t] = static_cast<uint32_t>(random()) & 0x00FFFFFF;
+      images->environment_map[t] = (static_cast<uint32_t>(random()) & 0x00FFFFFF) | 0xFF000000;
+      images->shade_map[t] = static_cast<uint32_t>(random()) & 0x00FFFFFF;
+      images->bump_map[t] = static_cast<uint8_t>(random());
+    }
+  }
+
+  FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
+    FrameTask t;
+    t.target = RasterTarget{frame, depth, w, h};
+    t.model = model;
+    t.faces = faces.data();
+    t.face_count = static_cast<uint32_t>(faces.size());
+    t.edges = edges.data();
+    t.edge_count = static_cast<uint32_t>(edges.size());
+    t.screen_vertices = screen.data();
+    t.rotated_normals = normals.data();
+    t.texture_coords = uv.data();
+    t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
+    t.light_position[0] = -500;
+    t.light_position[1] = -500;
+    t.light_position[2] = -900;
+    t.light0 = LightTable{}.light[0];
+    t.images = images.get();
+    t.pixel_lights = &pixel_lights;
+    return t;
+  }
+};
+
+struct Target {
+  std::vector<uint32_t> frame, depth;
+  Target(DrawingModel model)
+      : frame(w * h, 0),
+        depth(static_cast<size_t>(w) * h * model_info(model).depth_layers,
+              model_info(model).depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits) {}
+};
+
+TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
+  for (DrawingModel model : {DrawingModel::shadow_spot_light, DrawingModel::flat_shading, DrawingModel::gouraud_shading}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      const RandomScene scene(seed);
+      Target split(model), whole(model);
+      dispatch_faces(scene.task(model, split.frame.data(), split.depth.data()), DispatchMode::workers);
+      dispatch_faces(scene.task(model, whole.frame.data(), whole.depth.data()), DispatchMode::single_thread_whole_view);
+      int drawn = 0;
+      for (uint32_t p : whole.frame) drawn += p != 0;
+      EXPECT_GT(drawn, 100) << static_cast<int>(model);
+      EXPECT_EQ(split.frame, whole.frame) << static_cast<int>(model) << " seed " << seed;
+      EXPECT_EQ(split.depth, whole.depth) << static_cast<int>(model) << " seed " << seed;
+    }
+  }
+}
+
+TEST(Workers, SpotLightFacingAwayFromTheLightGivesLightZerosFirstTriple) {
+  RandomScene scene(7);
+  for (size_t i = 0; i + 1 < scene.normals.size(); ++i) scene.normals[i] = Vec3{0, 0, 1};  // the light is at -z
+  Target target(DrawingModel::shadow_spot_light);
+  dispatch_faces(scene.task(DrawingModel::shadow_spot_light, target.frame.data(), target.depth.data()));
+  int drawn = 0;
+  for (uint32_t p : target.frame) {
+    if (p == 0) continue;
+    ++drawn;
+    ASSERT_EQ(p, 0x0047330Bu);  // red 71, green 51, blue 11
+  }
+  EXPECT_GT(drawn, 100);
+}
+
+TEST(Workers, FloatFlatModelIsDrawnWholeByTheCallingThread) {
+  RandomScene scene(11, 3, 0);
+  scene.screen[0] = Vec3{-10, -10, 1};
+  scene.screen[1] = Vec3{3 * w, -10, 1};
+  scene.screen[2] = Vec3{-10, 3 * h, 1};
+  scene.faces = {{0, 1, 2}, {0, 2, 1}};
+  Target target(DrawingModel::flat_shading_float);
+  dispatch_faces(scene.task(DrawingModel::flat_shading_float, target.frame.data(), target.depth.data()));
+  for (uint32_t p : target.frame) ASSERT_NE(p, 0u);
+}
+
+}  // namespace
+}  // namespace brandlow
