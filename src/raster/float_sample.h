@@ -59,6 +59,11 @@ inline __m128 bilinear_sample(const uint32_t* image, __m128 uv) {
   return sample;
 }
 
+// The sample at the (u, v) lanes of a (depth, u, v, 0) vector.
+inline __m128 bilinear_sample_at(const uint32_t* image, __m128 depth_uv) {
+  return bilinear_sample(image, _mm_shuffle_ps(depth_uv, depth_uv, _MM_SHUFFLE(3, 3, 2, 1)));
+}
+
 // Scalar twin of bilinear_sample.
 inline void bilinear_sample_scalar(const uint32_t* image, float u, float v, float out[4]) {
   const auto clamp = [](float x) { return x == x ? std::clamp(x, 0.0f, bilinear_limit) : bilinear_limit; };

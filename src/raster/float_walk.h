@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "geometry/mesh.h"
 #include "geometry/vec.h"
 #include "raster/fixed_point.h"
 #include "raster/raster.h"
@@ -79,10 +80,13 @@ void draw_float_triangle(const Band& band, const PackedPoint p[3], const FloatAt
   draw_triangle(FloatEdgeTraits<SpanFn>{span}, band, BandTest::rows_and_columns, p, v);
 }
 
-// A vertex's values from its normal, depth and texel coordinates (the
-// 16-bit coordinates are exact in floats).
-inline FloatAttributes float_vertex(const Vec3& normal, float depth, float u = 0.0f, float v = 0.0f) {
-  return {_mm_set_ps(0.0f, normal.z, normal.y, normal.x), _mm_set_ps(0.0f, v, u, depth)};
+// The vertex values from normals, depths and (when given) texel
+// coordinates; the 16-bit coordinates are exact in floats.
+inline void float_vertices(const Vec3 normal[3], const float depth[3], const MapCoords* uv, FloatAttributes v[3]) {
+  for (int i = 0; i < 3; ++i) {
+    const float u = uv ? uv[i].u : 0.0f, t = uv ? uv[i].v : 0.0f;
+    v[i] = {_mm_set_ps(0.0f, normal[i].z, normal[i].y, normal[i].x), _mm_set_ps(0.0f, t, u, depth[i])};
+  }
 }
 
 // The span rules: row test, order, reject, per-pixel steps and clip, then

@@ -9,9 +9,6 @@
 namespace brandlow {
 namespace {
 
-// (u, v) of the (depth, u, v, 0) lanes, in lanes 0 and 1.
-__m128 uv_lanes(__m128 depth_uv) { return _mm_shuffle_ps(depth_uv, depth_uv, _MM_SHUFFLE(3, 3, 2, 1)); }
-
 // The depth-tested span shared by both models; colour(values) gives the pixel.
 template <class Colour>
 void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
@@ -42,14 +39,14 @@ void draw_phong_textured_span(const RasterTarget& target, const Band& band, int3
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   depth_tested_span(target, band, y, a, b, [&](const FloatAttributes& values) {
     const __m128 light = light_colour<phong_textured_rule>(values.normal, lights, true);
-    return modulate_pixel(light, bilinear_sample(texture, uv_lanes(values.depth_uv)));
+    return modulate_pixel(light, bilinear_sample_at(texture, values.depth_uv));
   });
 }
 
 void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
                          const float depth[3], const PixelLightTable& lights) {
-  const FloatAttributes v[3] = {float_vertex(normal[0], depth[0]), float_vertex(normal[1], depth[1]),
-                                float_vertex(normal[2], depth[2])};
+  FloatAttributes v[3];
+  float_vertices(normal, depth, nullptr, v);
   draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
     draw_phong_span(target, band, y, a, b, lights);
   });
@@ -59,7 +56,7 @@ void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, 
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                                   const uint32_t* texture, const PixelLightTable& lights) {
   FloatAttributes v[3];
-  for (int i = 0; i < 3; ++i) v[i] = float_vertex(normal[i], depth[i], uv[i].u, uv[i].v);
+  float_vertices(normal, depth, uv, v);
   draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
     draw_phong_textured_span(target, band, y, a, b, texture, lights);
   });
