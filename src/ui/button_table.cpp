@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 
 #include "ui/buttons.h"
 
@@ -36,7 +37,7 @@ struct RowSpec {
   uint16_t alt_key;
 };
 
-constexpr RowSpec row_specs[button_count] = {
+constexpr RowSpec row_specs[] = {
     {"rotary    ", 4, 0, rotary_labels, 0x7B, 0},
     {"mot. blur ", 2, 1, on_off_labels, 0x70, 0},
     {"zoom in   ", 2, 0, nullptr, 0x72, 0x6B},
@@ -69,6 +70,8 @@ constexpr RowSpec row_specs[button_count] = {
     {"Lp quality", 4, 0, digit_labels, 'I', 0},
     {"NextM edit", 2, 1, on_off_labels, 0x16, 'H'},
 };
+static_assert(std::size(row_specs) == button_count);
+static_assert(std::size(columns) * rows_per_column >= button_count);
 
 ButtonRecord make_row(int row) {
   const RowSpec& spec = row_specs[row];

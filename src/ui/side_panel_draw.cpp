@@ -55,6 +55,7 @@ void draw_profile_editor(SidePanel& panel, Profile& profile, DrawContext& contex
 
   for (int i = 0; i < 8; ++i) draw_side_handle(bitmap, p[i][0], p[i][1], static_cast<uint8_t>(i), handle_red);
 
+  if (refresh == nullptr) return;
   for (int segment = 0; segment < 2; ++segment) {
     const int first = profile.sample_count;
     refresh(profile, segment);
