@@ -22,10 +22,10 @@
 #include "io/object_file.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
-#include "shell/name_strip.h"
 #include "shell/scene_state.h"
 #include "ui/buttons.h"
 #include "ui/draw_context.h"
+#include "ui/name_strip.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {

@@ -6,9 +6,9 @@
 #include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
 #include "platform/platform.h"
-#include "shell/name_strip.h"
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
+#include "ui/name_strip.h"
 #include "ui/window_procedure.h"
 
 namespace brandlow {
@@ -39,12 +39,14 @@ void draw_and_present(App& app) {
     draw_edit_overlay(app);
   }
   advance_rotation(app.scene, app.buttons);
-  platform.copy_bitmap(0, name_strip_height, scene.view_width, scene.view_height,
+  platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
   if (app.buttons.value(Button::cur_object) >= 3) show_side_panel(app);
-  draw_name_strip(app.name_strip_bitmap,
-                  drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))));
+  // All 36 characters, trailing blanks included, so a shorter name covers a longer one.
+  char name[name_strip_chars + 1] = {};
+  drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))).copy(name, name_strip_chars);
+  render_name_strip(name, app.name_strip_bitmap);
   platform.copy_bitmap(name_strip_x, name_strip_y, name_strip_width, name_strip_rows, app.name_strip_bitmap,
                        name_strip_width);
   platform.present();

@@ -8,7 +8,7 @@
 
 namespace brandlow {
 
-inline constexpr int name_strip_height = 30;   // the view starts at client y = 30
+inline constexpr int view_top = 30;  // the view starts at client y = 30, under the name strip
 inline constexpr int side_panel_offset = 500;  // the side panel starts at H - 500
 
 // W and H rounded down to even, w = (W - 400) rounded down to a multiple of
@@ -18,7 +18,7 @@ bool set_view_geometry(SceneState& scene, ScreenSize screen);
 
 // The window's client area: W x (H + 30).
 inline ScreenSize client_size(const SceneState& scene) {
-  return {scene.screen_width, scene.screen_height + name_strip_height};
+  return {scene.screen_width, scene.screen_height + view_top};
 }
 
 }  // namespace brandlow

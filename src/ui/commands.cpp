@@ -84,7 +84,7 @@ void run_command(App& app, uint16_t id) {
       build_environment_map(app.light_table, app.images.environment_map);
       break;
     case command_of(Button::dr_model):
-      app.platform->fill_rect(0, 0, scene.view_width, name_strip_height, 0);
+      app.platform->fill_rect(0, 0, scene.view_width, view_top, 0);
       if (value_of(Button::dr_model) == 1) build_shade_map(app.light_table, app.images.shade_map);
       break;
     case command_of(Button::bumps): rebuild_bump_map(app); break;

@@ -96,13 +96,13 @@ void on_left_press(App& app, int x, int y) {
   SceneState& scene = app.scene;
   if (!editing_path(app) && app.buttons.value(Button::rotary) == rotary_cust) scene.rotation_anchor = pair_of(x, y);
 
-  const bool in_view = x >= 1 && x <= scene.view_width && y >= name_strip_height &&
-                       y < scene.view_height + name_strip_height;
+  const bool in_view = x >= 1 && x <= scene.view_width && y >= view_top &&
+                       y < scene.view_height + view_top;
   const bool area_on_now = app.buttons.value(Button::set_t_area) == area_on;
   if (in_view && (editing_path(app) || app.buttons.value(Button::edit_mesh) != 0 || area_on_now)) {
     // One column left of the view point the other steps use.
     const int vx = x - 1;
-    const int vy = y - name_strip_height;
+    const int vy = y - view_top;
     if (area_on_now) {
       const uint16_t id = pick_id_at(app, vx, vy);
       if (id == top_left_handle_id || id == bottom_right_handle_id) {
@@ -133,7 +133,7 @@ void on_move(App& app, int x, int y) {
     scene.mouse_rotation = {static_cast<uint16_t>(dx >> 2), static_cast<uint16_t>(dy >> 2)};
   }
   if (app.input.area_handle_drag != 0) {
-    const ScreenPair p = clamped(scene, x - 1, y - name_strip_height);
+    const ScreenPair p = clamped(scene, x - 1, y - view_top);
     const int corner = app.input.area_handle_drag == drag_top_left ? 0 : 2;
     scene.texture_area[corner] = p.x;
     scene.texture_area[corner + 1] = p.y;
@@ -144,7 +144,7 @@ void on_move(App& app, int x, int y) {
     app.input.right_drag_last = pair_of(x, y);
     scroll_texture(app.images.texture_map, dx, dy);
   }
-  if (element_selected(scene)) scene.drag_current = clamped(scene, x, y - name_strip_height);
+  if (element_selected(scene)) scene.drag_current = clamped(scene, x, y - view_top);
 }
 
 void on_left_release(App& app, int x, int y) {
@@ -152,7 +152,7 @@ void on_left_release(App& app, int x, int y) {
   if (!editing_path(app)) scene.rotation_anchor.x = 0;
   app.input.area_handle_drag = 0;
   if (element_selected(scene)) {
-    pick_and_move_at(app, x, y - name_strip_height, PickPhase::release);
+    pick_and_move_at(app, x, y - view_top, PickPhase::release);
     compute_texture_coords(app.mesh, app.buttons.value(Button::tex_mapp));
     scene.selected_vertex = 0;
     scene.selected_edge[0] = scene.selected_edge[1] = 0;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "shell/name_strip.h"
+#include "ui/name_strip.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -40,7 +40,7 @@ class Panel : public E2e {
   // The 36-character strip at (10, 10) shows exactly `name`.
   void expect_name_strip(const std::string& name) const {
     std::vector<uint32_t> expected(name_strip_width * name_strip_rows);
-    draw_name_strip(expected.data(), name);
+    render_name_strip(name.c_str(), expected.data());
     int differing = 0;
     for (int y = 0; y < name_strip_rows; ++y) {
       for (int x = 0; x < name_strip_width; ++x) {
@@ -48,7 +48,7 @@ class Panel : public E2e {
       }
     }
     EXPECT_EQ(differing, 0) << name;
-    EXPECT_TRUE(ink_in(10, 10, 8, 16)) << name;
+    EXPECT_NE(platform_->pixel(10, 10), platform_->pixel(10 + 8 * 36, 10)) << name;  // strip, then background
   }
   void press(Point p) { pass(mouse_message(wm_lbuttondown, p.x, p.y)); }
   void release(Point p) { pass(mouse_message(wm_lbuttonup, p.x, p.y)); }
