@@ -65,11 +65,19 @@ void draw_plain_edges(const FrameTask& task) {
 }  // namespace
 
 void render_band(const FrameTask& task, const Band& band) {
-  switch (model_info(task.model).rasterizer) {
+  if (task.screen_vertices == nullptr) return;
+  const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
+  const bool needs_images = rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
+  if (needs_images && (task.images == nullptr || task.pixel_lights == nullptr || task.rotated_normals == nullptr)) return;
+  switch (rasterizer) {
     case ModelRasterizer::gouraud_triangle:
     case ModelRasterizer::flat_triangle:
     case ModelRasterizer::flat_triangle_float:
       draw_shaded_faces(task, band);
+      break;
+    case ModelRasterizer::phong_triangle:
+    case ModelRasterizer::phong_textured_triangle:
+      draw_lit_faces(task, band);
       break;
     case ModelRasterizer::plain_line:
       draw_plain_edges(task);

@@ -36,4 +36,7 @@ inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth
 // Models 0, 1, 2 and 10.
 void draw_shaded_faces(const FrameTask& task, const Band& band);
 
+// Models 15 to 19.
+void draw_lit_faces(const FrameTask& task, const Band& band);
+
 }  // namespace brandlow

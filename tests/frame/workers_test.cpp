@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "frame/workers.h"
+#include "raster/phong.h"
 
 namespace brandlow {
 namespace {
@@ -20,7 +23,13 @@ struct RandomScene {
   std::vector<Face> faces;
   std::vector<Edge> edges;
   std::unique_ptr<Images> images = std::make_unique<Images>();
-  PixelLightTable pixel_lights{};
+  PixelLightTable pixel_lights = lit_table();
+
+  static PixelLightTable lit_table() {
+    PixelLightTable lights = default_pixel_light_table();
+    normalise_pixel_lights(lights);
+    return lights;
+  }
 
   explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60) {
     std::mt19937 random(seed);
@@ -90,6 +99,36 @@ TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
       EXPECT_GT(drawn, 100) << static_cast<int>(model);
       EXPECT_EQ(split.frame, whole.frame) << static_cast<int>(model) << " seed " << seed;
       EXPECT_EQ(split.depth, whole.depth) << static_cast<int>(model) << " seed " << seed;
+    }
+  }
+}
+
+int largest_channel_difference(uint32_t a, uint32_t b) {
+  int largest = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    largest = std::max(largest, d);
+  }
+  return largest;
+}
+
+// The quadrant walks start their spans at the column border, so a pixel
+// there may differ by rounding, never by more than 2 per channel.
+TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
+  const DrawingModel models[] = {DrawingModel::phong_shading, DrawingModel::phong_texture};
+  for (DrawingModel model : models) {
+    for (uint32_t seed : {4u, 5u}) {
+      const RandomScene scene(seed);
+      Target split(model), whole(model);
+      dispatch_faces(scene.task(model, split.frame.data(), split.depth.data()), DispatchMode::workers);
+      dispatch_faces(scene.task(model, whole.frame.data(), whole.depth.data()), DispatchMode::single_thread_whole_view);
+      int drawn = 0, largest = 0;
+      for (size_t i = 0; i < whole.frame.size(); ++i) {
+        drawn += whole.frame[i] != 0;
+        largest = std::max(largest, largest_channel_difference(split.frame[i], whole.frame[i]));
+      }
+      EXPECT_GT(drawn, 100) << static_cast<int>(model);
+      EXPECT_LE(largest, 2) << static_cast<int>(model) << " seed " << seed;
     }
   }
 }

@@ -1,0 +1,53 @@
+#include "frame/render_band_faces.h"
+#include "raster/phong.h"
+
+namespace brandlow {
+
+namespace {
+
+struct LitCorners {
+  PackedPoint p[3];
+  Vec3 normal[3];
+  float depth[3];
+  MapCoords uv[3];
+};
+
+// The per-pixel lit models take the corners' positions, normals, float
+// depths and (textured) texture coordinates.
+template <class DrawTriangle>
+void draw_lit_faces(const FrameTask& task, bool textured, DrawTriangle&& draw) {
+  if (textured && task.texture_coords == nullptr) return;
+  for_each_face(task, [&](const uint16_t v[3]) {
+    LitCorners c;
+    packed_points(task, v, c.p);
+    float_depths(task, v, c.depth);
+    for (int k = 0; k < 3; ++k) {
+      c.normal[k] = task.rotated_normals[v[k]];
+      c.uv[k] = textured ? task.texture_coords[v[k]] : MapCoords{};
+    }
+    draw(c);
+  });
+}
+
+}  // namespace
+
+void draw_lit_faces(const FrameTask& task, const Band& band) {
+  const PixelLightTable& lights = *task.pixel_lights;
+  const uint32_t* texture = task.images->texture_map;
+  switch (task.model) {
+    case DrawingModel::phong_shading:
+      draw_lit_faces(task, false, [&](const LitCorners& c) {
+        draw_phong_triangle(task.target, band, c.p, c.normal, c.depth, lights);
+      });
+      break;
+    case DrawingModel::phong_texture:
+      draw_lit_faces(task, true, [&](const LitCorners& c) {
+        draw_phong_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace brandlow
