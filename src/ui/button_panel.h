@@ -15,7 +15,7 @@ namespace brandlow {
 
 inline constexpr int panel_width = 400;
 inline constexpr int panel_height = 250;
-inline constexpr int label_offset = 3;        // label column from x0
+inline constexpr int label_offset = 3;         // label column from x0
 inline constexpr int value_label_offset = 93;  // value label column from x0
 
 // The drawing context of the panel bitmap (pitch 400, green).

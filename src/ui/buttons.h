@@ -18,7 +18,7 @@ inline constexpr int no_button = -1;
 inline constexpr uint16_t terminator_state = 0xFFFF;
 
 struct ButtonRecord {
-  uint16_t state = 0;  // 0 idle, 1 armed; 0xFFFF marks the terminator row
+  uint16_t state = 0;                       // 0 idle, 1 armed; 0xFFFF marks the terminator row
   uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // inclusive rectangle, panel pixels
   char label[11] = {};                      // ten characters and a NUL
   uint8_t value_count = 0;

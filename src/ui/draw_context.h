@@ -12,7 +12,7 @@ struct DrawContext {
   uint32_t* draw_target = nullptr;  // first pixel of the bitmap
   uint32_t draw_pitch = 0;          // pixels per row
   uint32_t draw_colour = overlay_green;
-  uint32_t draw_rows = 0;           // rows of the bitmap; 0 = not given (rows are not checked)
+  uint32_t draw_rows = 0;  // rows of the bitmap; 0 = not given (rows are not checked)
 };
 
 }  // namespace brandlow

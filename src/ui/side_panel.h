@@ -36,7 +36,7 @@ struct SidePanel {
   alignas(64) uint32_t side_panel_bitmap[side_panel_size * side_panel_rows] = {};
   uint16_t merge_handle_drag = 0;  // 0 none, 1..3
   bool profile_drag = false;
-  uint32_t profile_drag_id = 0;    // 0..7, 0xFD or 0xFE
+  uint32_t profile_drag_id = 0;  // 0..7, 0xFD or 0xFE
   bool segment_drag = false;
 };
 

@@ -18,7 +18,8 @@ uint8_t id_at(const SidePanel& panel, SidePoint p) {
 }  // namespace
 
 SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y) {
-  return SidePoint{x - (int32_t{screen_width} - side_panel_size), y - (int32_t{screen_height} - side_panel_top_from_bottom)};
+  return SidePoint{x - (int32_t{screen_width} - side_panel_size),
+                   y - (int32_t{screen_height} - side_panel_top_from_bottom)};
 }
 
 void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p) {
@@ -49,16 +50,22 @@ SideAction merge_drag(SidePanel& panel, SceneState& scene, uint8_t nextm_edit, S
       scene.merge_position[0] = static_cast<uint16_t>(p.x);
       scene.merge_position[1] = static_cast<uint16_t>(p.y);
       break;
-    case 2: scene.merge_position[2] = static_cast<uint16_t>(p.y); break;
-    case 3: scene.merge_scale_setting = static_cast<int16_t>(p.y); break;
-    default: return SideAction::none;
+    case 2:
+      scene.merge_position[2] = static_cast<uint16_t>(p.y);
+      break;
+    case 3:
+      scene.merge_scale_setting = static_cast<int16_t>(p.y);
+      break;
+    default:
+      return SideAction::none;
   }
   draw_merge_editor(panel, scene);
   return SideAction::show_and_end;
 }
 
 SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, uint8_t cur_object,
-                        uint8_t selected_segment, int32_t client_x, int32_t client_y, ProfileRefresh refresh) {
+                        uint8_t selected_segment, int32_t client_x, int32_t client_y,
+                        ProfileRefresh refresh) {
   if (!panel.segment_drag || cur_object < first_profile_object || cur_object > last_profile_object)
     return SideAction::none;
   // No segment selected: nothing to turn (the press only starts a drag

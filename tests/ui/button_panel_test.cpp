@@ -1,8 +1,9 @@
+#include "ui/button_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ui/button_panel.h"
 #include "ui/draw_kit.h"
 #include "ui/panel_font.h"
 

@@ -1,8 +1,8 @@
+#include "ui/buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "ui/buttons.h"
 
 namespace brandlow {
 namespace {
@@ -39,7 +39,8 @@ TEST(ButtonTable, DefaultsAndSharedValueLabels) {
     EXPECT_EQ(table.row(b).value_labels, on_off_labels);
   for (Button b : {Button::dsp_factor, Button::set_ap_tol, Button::lp_quality})
     EXPECT_EQ(table.row(b).value_labels, digit_labels);
-  for (Button b : {Button::zoom_in, Button::ran_light, Button::dr_model, Button::rand_shd, Button::rm_unu_ver})
+  for (Button b :
+       {Button::zoom_in, Button::ran_light, Button::dr_model, Button::rand_shd, Button::rm_unu_ver})
     EXPECT_EQ(table.row(b).value_labels, nullptr);
   EXPECT_STREQ(table.row(Button::cur_object).value_labels[5], "r.sp");
   EXPECT_STREQ(table.row(Button::lp_segs_cn).value_labels[3], " 11 ");
@@ -51,9 +52,9 @@ TEST(ButtonTable, FindByKeyTakesTheFirstRow) {
     uint32_t vk;
     int row;
   } cases[] = {
-      {'F', 19},  {'I', 27},  {'H', 25},  {0x16, 30}, {0x7B, 0},  {0x70, 1},         {0x6B, 2},
-      {0x72, 2},  {0x6D, 3},  {0x09, 5},  {0x20, 6},  {'D', 12},  {'U', 15},         {'P', 26},
-      {'M', -1},  {'N', -1},  {'X', -1},  {0x26, -1}, {0x1B, -1}, {0, no_button},   {0x10046, -1},
+      {'F', 19}, {'I', 27}, {'H', 25}, {0x16, 30}, {0x7B, 0},  {0x70, 1},      {0x6B, 2},
+      {0x72, 2}, {0x6D, 3}, {0x09, 5}, {0x20, 6},  {'D', 12},  {'U', 15},      {'P', 26},
+      {'M', -1}, {'N', -1}, {'X', -1}, {0x26, -1}, {0x1B, -1}, {0, no_button}, {0x10046, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(find_button_by_key(table, c.vk), c.row) << std::hex << c.vk;
 }
@@ -64,10 +65,10 @@ TEST(ButtonTable, FindAtIncludesBordersAndMissesGaps) {
     int16_t x, y;
     int row;
   } cases[] = {
-      {2, 2, 0},     {85, 20, 0},   {2, 20, 0},    {85, 2, 0},    {2, 21, -1},   {40, 21, -1},
-      {2, 22, 1},    {1, 2, -1},    {86, 2, -1},   {2, 1, -1},    {100, 10, -1}, {130, 2, 12},
-      {212, 240, 23}, {213, 240, -1}, {2, 240, 11}, {2, 241, -1},  {258, 122, 30}, {340, 140, 30},
-      {340, 141, -1}, {399, 249, -1}, {-1, 5, -1},  {5, -1, -1},   {-32768, -32768, -1}, {32767, 2, -1},
+      {2, 2, 0},      {85, 20, 0},    {2, 20, 0},   {85, 2, 0},   {2, 21, -1},          {40, 21, -1},
+      {2, 22, 1},     {1, 2, -1},     {86, 2, -1},  {2, 1, -1},   {100, 10, -1},        {130, 2, 12},
+      {212, 240, 23}, {213, 240, -1}, {2, 240, 11}, {2, 241, -1}, {258, 122, 30},       {340, 140, 30},
+      {340, 141, -1}, {399, 249, -1}, {-1, 5, -1},  {5, -1, -1},  {-32768, -32768, -1}, {32767, 2, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(find_button_at(table, c.x, c.y), c.row) << c.x << "," << c.y;
 }

@@ -1,10 +1,11 @@
+#include "ui/draw_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "ui/draw_kit.h"
 #include "ui/panel_font.h"
 
 namespace brandlow {
@@ -73,9 +74,7 @@ TEST(DrawKit, LineSplitsTheRunOverOneRowMore) {
 }
 
 TEST(DrawKit, FrameIsAClosedOutline) {
-  const struct {
-    int x0, y0, x1, y1;
-  } cases[] = {{2, 2, 5, 4}, {0, 0, 23, 11}, {4, 3, 5, 4}, {6, 6, 6, 9}};
+  const struct { int x0, y0, x1, y1; } cases[] = {{2, 2, 5, 4}, {0, 0, 23, 11}, {4, 3, 5, 4}, {6, 6, 6, 9}};
   for (const auto& c : cases) {
     Canvas canvas;
     draw_frame(canvas.context, c.x0, c.y0, c.x1, c.y1);

@@ -1,8 +1,8 @@
+#include "ui/fill_words.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "ui/fill_words.h"
 
 namespace brandlow {
 namespace {

@@ -1,9 +1,10 @@
+#include "ui/name_strip.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/name_strip.h"
 #include "ui/panel_font.h"
 
 namespace brandlow {

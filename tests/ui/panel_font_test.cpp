@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/panel_font.h"
+
+#include <gtest/gtest.h>
 
 namespace brandlow {
 namespace {

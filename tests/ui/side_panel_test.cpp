@@ -1,9 +1,9 @@
+#include "ui/side_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <tuple>
-
-#include "ui/side_panel.h"
 
 namespace brandlow {
 namespace {
@@ -35,8 +35,8 @@ struct Editor {
 
   Editor() {
     // Segment 0 left, segment 1 right; the long leg P2-P3 runs along row 300.
-    const int16_t points[8][2] = {{100, 50},  {100, 120}, {60, 300}, {160, 300},
-                                  {250, 60},  {300, 90},  {280, 200}, {330, 250}};
+    const int16_t points[8][2] = {{100, 50}, {100, 120}, {60, 300},  {160, 300},
+                                  {250, 60}, {300, 90},  {280, 200}, {330, 250}};
     for (int i = 0; i < 8; ++i) {
       profile.profile_points[i][0] = points[i][0];
       profile.profile_points[i][1] = points[i][1];
@@ -54,7 +54,8 @@ constexpr uint8_t rs_object = 3, file_object = 0;
 TEST(SideHandle, BlockSitsLeftOfThePointAndIsClamped) {
   const struct {
     int x, y, left, top;  // the block's first column and row
-  } cases[] = {{200, 100, 195, 98}, {0, 0, 0, 3}, {399, 399, 390, 393}, {-30000, 30000, 0, 393}, {6, 4, 1, 3}};
+  } cases[] = {
+      {200, 100, 195, 98}, {0, 0, 0, 3}, {399, 399, 390, 393}, {-30000, 30000, 0, 393}, {6, 4, 1, 3}};
   for (const auto& c : cases) {
     auto panel = std::make_unique<SidePanel>();
     draw_side_handle(panel->side_panel_bitmap, c.x, c.y, 0x42, 0xAB123456);
@@ -74,13 +75,13 @@ TEST(ProfileEditor, DrawsAxisLegsHandlesAndSamples) {
   Editor e;
   EXPECT_EQ(e.at(399, 0), side_background);
   EXPECT_EQ(e.at(200, 399), side_background);
-  EXPECT_EQ(e.at(98, 50), (0u << 24) | handle_red);       // P0 at (100, 50)
-  EXPECT_EQ(e.at(325, 250), (7u << 24) | handle_red);     // P7 at (330, 250)
+  EXPECT_EQ(e.at(98, 50), (0u << 24) | handle_red);    // P0 at (100, 50)
+  EXPECT_EQ(e.at(325, 250), (7u << 24) | handle_red);  // P7 at (330, 250)
   EXPECT_EQ(e.at(12, 15), (uint32_t{axis_a_id} << 24) | handle_cyan);
   EXPECT_EQ(e.at(27, 31), (uint32_t{axis_b_id} << 24) | handle_cyan);
-  EXPECT_EQ(e.at(22, 22), overlay_green);  // on the axis line, id 0
+  EXPECT_EQ(e.at(22, 22), overlay_green);    // on the axis line, id 0
   EXPECT_EQ(e.at(100, 300), overlay_green);  // on the leg P2-P3
-  EXPECT_EQ(e.at(29, 30), overlay_green);   // the axis is drawn over B's block
+  EXPECT_EQ(e.at(29, 30), overlay_green);    // the axis is drawn over B's block
   EXPECT_EQ(e.profile.sample_count, 24);
   // The last sample of each segment is its last control point, just right
   // of that point's handle block and past the end of its leg.
@@ -94,6 +95,9 @@ TEST(ProfileEditor, DrawsAxisLegsHandlesAndSamples) {
   EXPECT_EQ(e.profile.sample_count, 24);
   draw_profile_editor(*e.panel, e.profile, e.context, runaway_refresh);
   EXPECT_EQ(e.profile.sample_count, 24);
+  draw_profile_editor(*e.panel, e.profile, e.context, nullptr);
+  EXPECT_EQ(e.profile.sample_count, 0);
+  EXPECT_EQ(e.at(160, 300), side_background);
 }
 
 TEST(ProfileEditor, PressOnALinePixelGrabsPointZero) {
@@ -103,7 +107,8 @@ TEST(ProfileEditor, PressOnALinePixelGrabsPointZero) {
   profile_grab(*e.panel, rs_object, 0, {100, 300});
   EXPECT_TRUE(e.panel->profile_drag);
   EXPECT_EQ(e.panel->profile_drag_id, 0u);
-  EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {120, 330}, bezier_refresh), SideAction::rebuild_profile);
+  EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {120, 330}, bezier_refresh),
+            SideAction::rebuild_profile);
   EXPECT_EQ(e.profile.profile_points[0][0], 120);
   EXPECT_EQ(e.profile.profile_points[0][1], 330);
   EXPECT_EQ(e.at(118, 330), handle_red);  // redrawn at its new place
@@ -124,7 +129,7 @@ TEST(ProfileEditor, ClampedHandleStillGrabsAndThePointKeepsItsPlace) {
 
 TEST(ProfileEditor, PressesThatGrabNothing) {
   Editor e;
-  profile_grab(*e.panel, rs_object, 0, {390, 10});  // background
+  profile_grab(*e.panel, rs_object, 0, {390, 10});     // background
   profile_grab(*e.panel, file_object, 0, {100, 300});  // no profile object shown
   profile_grab(*e.panel, file_object, 0, {-5, 10});
   profile_grab(*e.panel, rs_object, 0xFF, {-5, 10});  // outside, but no segment selected
@@ -140,8 +145,10 @@ TEST(ProfileEditor, PointDraggedBelowThePanelStaysAtItsLastPlace) {
   Editor e;
   profile_grab(*e.panel, rs_object, 0, {298, 90});  // P5 at (300, 90)
   ASSERT_EQ(e.panel->profile_drag_id, 5u);
-  EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {310, 399}, bezier_refresh), SideAction::rebuild_profile);
-  for (SidePoint outside : {SidePoint{310, 400}, SidePoint{310, 460}, SidePoint{-1, 200}, SidePoint{400, 200}})
+  EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {310, 399}, bezier_refresh),
+            SideAction::rebuild_profile);
+  for (SidePoint outside :
+       {SidePoint{310, 400}, SidePoint{310, 460}, SidePoint{-1, 200}, SidePoint{400, 200}})
     EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, outside, bezier_refresh), SideAction::none);
   EXPECT_EQ(e.profile.profile_points[5][0], 310);
   EXPECT_EQ(e.profile.profile_points[5][1], 399);
@@ -149,8 +156,8 @@ TEST(ProfileEditor, PointDraggedBelowThePanelStaysAtItsLastPlace) {
 
 TEST(ProfileEditor, AxisHandlesMove) {
   Editor e;
-  for (const auto& [press, id, index] : {std::tuple{SidePoint{12, 15}, axis_a_id, 0},
-                                         std::tuple{SidePoint{27, 31}, axis_b_id, 1}}) {
+  for (const auto& [press, id, index] :
+       {std::tuple{SidePoint{12, 15}, axis_a_id, 0}, std::tuple{SidePoint{27, 31}, axis_b_id, 1}}) {
     profile_grab(*e.panel, rs_object, 0, press);
     ASSERT_EQ(e.panel->profile_drag_id, id);
     EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {50 + index, 60}, bezier_refresh),
@@ -224,7 +231,8 @@ TEST(SidePanelDrags, SegmentDragTurnsTheSelectedSegment) {
   EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 0xFF, 300, 50, bezier_refresh),
             SideAction::none);
   end_profile_drags(*e.panel);
-  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 1, 10, 10, bezier_refresh), SideAction::none);
+  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 1, 10, 10, bezier_refresh),
+            SideAction::none);
   EXPECT_EQ(e.profile.segment_angles[1][0], 300 & 255);
 }
 
