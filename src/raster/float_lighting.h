@@ -103,7 +103,10 @@ inline void light_colour_scalar(const float normal[4], const PixelLightTable& li
 // Rounds each lane to nearest (ties to even) and packs blue, green, red and
 // the fourth lane into one pixel, clamped to 0..255 (NaN lanes become 0).
 inline uint32_t pack_colour(__m128 colour) {
-  const __m128i words = _mm_cvtps_epi32(colour);
+  // Clamp first: the conversion turns values past the int32 range into
+  // INT_MIN. max(NaN, 0) gives 0.
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(colour, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i words = _mm_cvtps_epi32(clamped);
   const __m128i halves = _mm_packs_epi32(words, words);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "raster/fixed_point.h"
+#include "raster/float_lighting.h"
 
 namespace brandlow {
 namespace {
@@ -97,11 +98,8 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
     const float z = _mm_cvtss_f32(values);
     if (z < std::bit_cast<float>(target.depth_buffer[i])) {
       target.depth_buffer[i] = std::bit_cast<uint32_t>(z);
-      // Lanes blue, green, red move down one; the packing clamps to 0..255
-      // (and makes NaN 0) and leaves the fourth byte 0.
-      const __m128i channels = _mm_srli_si128(_mm_cvtps_epi32(values), 4);
-      const __m128i halves = _mm_packs_epi32(channels, channels);
-      target.frame_buffer[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+      // Lanes blue, green, red move down one, the fourth becomes 0.
+      target.frame_buffer[i] = pack_colour(_mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(values), 4)));
     }
     values = _mm_add_ps(values, step);
   });

@@ -1,0 +1,74 @@
+// Helpers of the float-family tests: the start-up light table, uniform
+// images, channel access and random float triangles.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "raster/phong.h"
+#include "setup_fixture.h"
+
+namespace brandlow::test {
+
+inline PixelLightTable startup_lights() {
+  PixelLightTable lights = default_pixel_light_table();
+  normalise_pixel_lights(lights);
+  return lights;
+}
+
+inline std::vector<uint32_t> uniform_image(uint32_t texel) { return std::vector<uint32_t>(512 * 512, texel); }
+
+inline int channel(uint32_t pixel, int c) { return int((pixel >> (8 * c)) & 0xFF); }
+
+// Blue, green, red of `pixel` each within `tolerance` of `expected`.
+inline void expect_bgr_near(uint32_t pixel, const int expected[3], int tolerance) {
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(channel(pixel, c), expected[c], tolerance) << "channel " << c << " of " << std::hex << pixel;
+}
+
+// One face of a float family with all three vertex inputs.
+struct FloatFace {
+  PackedPoint p[3];
+  Vec3 normal[3];
+  float depth[3];
+  MapCoords uv[3];
+};
+
+// A face of one normal and one depth over the rectangle's left half.
+inline FloatFace flat_face(Vec3 n, float depth, int x0 = 0, int y0 = 0, int x1 = 16, int y1 = 16) {
+  FloatFace f;
+  f.p[0] = pack_point(float(x0), float(y0));
+  f.p[1] = pack_point(float(x1), float(y0));
+  f.p[2] = pack_point(float(x0), float(y1));
+  for (int i = 0; i < 3; ++i) {
+    f.normal[i] = n;
+    f.depth[i] = depth;
+    f.uv[i] = MapCoords{100, 100};
+  }
+  return f;
+}
+
+inline FloatFace random_face(std::mt19937& rng, int width, int height) {
+  std::uniform_int_distribution<int> xs(-width / 4, width + width / 4), ys(-height / 4, height + height / 4);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(-50.0f, 50.0f);
+  FloatFace f;
+  for (int i = 0; i < 3; ++i) {
+    f.p[i] = pack_point(float(xs(rng)), float(ys(rng)));
+    f.normal[i] = Vec3{unit(rng), unit(rng), unit(rng)};
+    f.depth[i] = depth(rng);
+    f.uv[i] = random_coords(rng);
+  }
+  return f;
+}
+
+// A 512 x 512 image of random texels.
+inline std::vector<uint32_t> random_image(std::mt19937& rng) {
+  std::vector<uint32_t> image(512 * 512);
+  for (auto& t : image) t = rng() & 0x00FFFFFF;
+  return image;
+}
+
+}  // namespace brandlow::test

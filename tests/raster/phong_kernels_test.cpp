@@ -1,0 +1,187 @@
+// The float-family kernels against their scalar twins, and their behaviour
+// on degenerate input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "phong_fixture.h"
+#include "raster/float_lighting.h"
+#include "raster/float_sample.h"
+
+namespace brandlow::test {
+namespace {
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+TEST(PhongKernels, StartupNormalisationMakesUnitDirections) {
+  const PixelLightTable lights = startup_lights();
+  const float expected[3][3] = {{0, 0, -1}, {-0.4082f, -0.4082f, -0.8165f}, {0.4082f, 0.4082f, -0.8165f}};
+  for (int l = 0; l < 3; ++l) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(lights.light[l].direction[i], expected[l][i], 1e-3f);
+    EXPECT_EQ(lights.light[l].direction[3], 0.0f);
+  }
+}
+
+template <LightRule rule>
+void compare_light_twins(std::mt19937& rng, const PixelLightTable& lights) {
+  std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+  for (int trial = 0; trial < 2000; ++trial) {
+    alignas(16) float n[4] = {unit(rng), unit(rng), unit(rng), 0.0f};
+    const bool specular = trial % 2 == 0;
+    alignas(16) float simd[4];
+    _mm_store_ps(simd, light_colour<rule>(_mm_load_ps(n), lights, specular));
+    float scalar[4];
+    light_colour_scalar<rule>(n, lights, specular, scalar);
+    // The two estimates may differ in their low bits; d^16 magnifies that
+    // relative error sixteenfold.
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(simd[c], scalar[c], 255.0f * 16 * 2 * estimate_relative_error);
+  }
+}
+
+TEST(PhongKernels, LightColourMatchesScalarTwinForEveryRule) {
+  std::mt19937 rng(7);
+  const PixelLightTable lights = startup_lights();
+  compare_light_twins<phong_rule>(rng, lights);
+  compare_light_twins<phong_textured_rule>(rng, lights);
+  compare_light_twins<glass_rule>(rng, lights);
+  compare_light_twins<glass_textured_rule>(rng, lights);
+}
+
+TEST(PhongKernels, DegenerateNormalsGiveDarkDefinedColour) {
+  const PixelLightTable lights = startup_lights();
+  const float cases[][4] = {{0, 0, 0, 0}, {nan, 0, 0, 0}, {inf, 0, 0, 0}, {nan, nan, nan, 0}};
+  for (const auto& n : cases) {
+    const uint32_t simd = pack_colour(light_colour<phong_rule>(_mm_loadu_ps(n), lights, true));
+    float scalar[4];
+    light_colour_scalar<phong_rule>(n, lights, true, scalar);
+    EXPECT_EQ(simd, 0u);
+    EXPECT_EQ(pack_colour_scalar(scalar), 0u);
+  }
+}
+
+TEST(PhongKernels, PackColourRoundsToEvenAndClamps) {
+  struct Case {
+    float value;
+    uint32_t byte;
+  };
+  const Case cases[] = {{0.5f, 0}, {1.5f, 2}, {254.5f, 254}, {255.4f, 255}, {300.0f, 255}, {1e10f, 255},
+                        {-0.6f, 0}, {-1e10f, 0}, {nan, 0}, {inf, 255}, {-inf, 0}};
+  for (const Case& c : cases) {
+    const float lanes[4] = {c.value, c.value, c.value, 0.0f};
+    const uint32_t expected = c.byte * 0x010101u;
+    EXPECT_EQ(pack_colour(_mm_loadu_ps(lanes)), expected) << c.value;
+    EXPECT_EQ(pack_colour_scalar(lanes), expected) << c.value;
+  }
+}
+
+TEST(PhongKernels, ModulatePixelMatchesScalarTwin) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> light(-10.0f, 260.0f), sample(0.0f, 255.0f);
+  const float weights[] = {1.0f, 0.53f, 0.3f, 0.14f, 0.07f, 0.01f};
+  for (int trial = 0; trial < 5000; ++trial) {
+    const float l[4] = {light(rng), light(rng), light(rng), 0.0f};
+    const float s[4] = {sample(rng), sample(rng), sample(rng), sample(rng)};
+    const float w = weights[trial % 6];
+    EXPECT_EQ(modulate_pixel(_mm_loadu_ps(l), _mm_loadu_ps(s), w), modulate_pixel_scalar(l, s, w));
+  }
+  // Full light on white: 255 x 255 >> 8 = 254; NaN and negative give 0.
+  const float full[4] = {255, 255, 255, 0}, white[4] = {255, 255, 255, 255}, odd[4] = {nan, -5.0f, 1e30f, 0};
+  EXPECT_EQ(modulate_pixel(_mm_loadu_ps(full), _mm_loadu_ps(white)), 0x00FEFEFEu);
+  EXPECT_EQ(modulate_pixel_scalar(full, white), 0x00FEFEFEu);
+  EXPECT_EQ(modulate_pixel(_mm_loadu_ps(odd), _mm_loadu_ps(white)), 0x00FF0000u);
+  EXPECT_EQ(modulate_pixel_scalar(odd, white), 0x00FF0000u);
+}
+
+TEST(PhongKernels, BilinearSampleMatchesScalarTwinOnAnyCoordinates) {
+  std::mt19937 rng(3);
+  const std::vector<uint32_t> image = random_image(rng);
+  std::uniform_real_distribution<float> wide(-600.0f, 1200.0f);
+  const float specials[] = {nan, inf, -inf, -0.25f, 0.0f, 510.0f, 510.5f, 511.0f, 511.99f, 65535.0f, 1e30f};
+  std::vector<std::pair<float, float>> coords;
+  for (float u : specials)
+    for (float v : specials) coords.emplace_back(u, v);
+  for (int i = 0; i < 3000; ++i) coords.emplace_back(wide(rng), wide(rng));
+  for (const auto& [u, v] : coords) {
+    alignas(16) float simd[4];
+    _mm_store_ps(simd, bilinear_sample(image.data(), _mm_set_ps(0, 0, v, u)));
+    float scalar[4];
+    bilinear_sample_scalar(image.data(), u, v, scalar);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(simd[c], scalar[c]) << u << ", " << v;
+      EXPECT_GE(simd[c], 0.0f);
+      EXPECT_LE(simd[c], 255.0f);
+    }
+  }
+}
+
+TEST(PhongKernels, BilinearSampleWeightsAndEdgeClamp) {
+  // Blue holds the column, green the row.
+  std::vector<uint32_t> image(512 * 512);
+  for (uint32_t row = 0; row < 512; ++row)
+    for (uint32_t col = 0; col < 512; ++col) image[row * 512 + col] = (col & 0xFF) | ((row & 0xFF) << 8);
+  struct Case {
+    float u, v, blue, green;
+  };
+  const Case cases[] = {
+      {10.25f, 20.5f, 10.25f, 20.5f},  // weights (1 - fu, fu) and (1 - fv, fv)
+      {511.0f, 3.0f, 510 & 0xFF, 3},   // u = 511 reads column 510 with fu = 0
+      {3.0f, 511.0f, 3, 510 & 0xFF},
+      {-4.0f, 7.0f, 0, 7},             // negative coordinates clamp to 0
+  };
+  for (const Case& c : cases) {
+    float s[4];
+    bilinear_sample_scalar(image.data(), c.u, c.v, s);
+    EXPECT_FLOAT_EQ(s[0], c.blue) << c.u;
+    EXPECT_FLOAT_EQ(s[1], c.green) << c.v;
+    alignas(16) float simd[4];
+    _mm_store_ps(simd, bilinear_sample(image.data(), _mm_set_ps(0, 0, c.v, c.u)));
+    EXPECT_FLOAT_EQ(simd[0], c.blue);
+    EXPECT_FLOAT_EQ(simd[1], c.green);
+  }
+}
+
+TEST(PhongKernels, LayerMaskMatchesToleranceAndScalarTwin) {
+  // z - 1.1 < s <= z + 1.1: the upper bound is included, the lower one not.
+  const float z = 10.0f;
+  const float cell[4] = {z - front_tolerance, z - 1.0f, z + front_tolerance, z + 1.2f};
+  EXPECT_EQ(layer_mask(_mm_loadu_ps(cell), z), 0b0110);
+  EXPECT_EQ(layer_mask_scalar(cell, z), 0b0110);
+  EXPECT_TRUE(is_front(z + front_tolerance, z));
+  EXPECT_FALSE(is_front(z - front_tolerance, z));
+  EXPECT_FALSE(is_front(nan, z));
+
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> depth(-3.0f, 3.0f);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const float c[4] = {depth(rng), depth(rng), depth(rng), trial % 7 == 0 ? nan : depth(rng)};
+    const float zz = depth(rng);
+    EXPECT_EQ(layer_mask(_mm_loadu_ps(c), zz), layer_mask_scalar(c, zz));
+  }
+}
+
+TEST(PhongKernels, LayerWeightsByMatchingSet) {
+  struct Case {
+    int mask;
+    float weight;
+  };
+  const Case cases[] = {{0b0000, 0.01f}, {0b0001, 0.53f}, {0b0010, 0.3f}, {0b0100, 0.14f}, {0b1000, 0.07f},
+                        {0b0011, 1.0f},  {0b0110, 1.0f},  {0b1001, 1.0f}, {0b1111, 1.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(layer_weights[c.mask], c.weight) << c.mask;
+}
+
+TEST(PhongKernels, SaturatingAddPerByte) {
+  struct Case {
+    uint32_t pixel, colour, sum;
+  };
+  const Case cases[] = {{250, 10, 255},
+                        {0x00FAFAFA, 0x000A0000, 0x00FFFAFA},
+                        {0xAB102030, 0x00010203, 0xAB112233},  // fourth byte kept when the colour's is 0
+                        {0xFFFFFFFF, 0x00FFFFFF, 0xFFFFFFFF}};
+  for (const Case& c : cases) EXPECT_EQ(add_saturated(c.pixel, c.colour), c.sum);
+}
+
+}  // namespace
+}  // namespace brandlow::test
