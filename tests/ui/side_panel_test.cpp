@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
+
+#include "geometry/objects.h"
 
 namespace brandlow {
 namespace {
@@ -98,6 +101,19 @@ TEST(ProfileEditor, DrawsAxisLegsHandlesAndSamples) {
   draw_profile_editor(*e.panel, e.profile, e.context, nullptr);
   EXPECT_EQ(e.profile.sample_count, 0);
   EXPECT_EQ(e.at(160, 300), side_background);
+}
+
+// With the builders' own sampler every sample shows as a white pixel at
+// its rounded place.
+TEST(ProfileEditor, BuilderSamplesAreWhitePixels) {
+  Editor e;
+  draw_profile_editor(*e.panel, e.profile, e.context, profile_refresh);
+  ASSERT_EQ(e.profile.sample_count, 24);
+  for (int i = 0; i < 24; ++i) {
+    const Vec3& s = e.profile.profile_samples[i];
+    EXPECT_EQ(e.at(static_cast<int>(std::lrint(s.x)), static_cast<int>(std::lrint(s.y))), sample_white) << i;
+  }
+  EXPECT_EQ(e.profile.profile_samples[24].x, 0.0f);
 }
 
 TEST(ProfileEditor, PressOnALinePixelGrabsPointZero) {
