@@ -1,11 +1,12 @@
 // Frame passes over a 1520 x 980 view: the motion blur (SIMD and its
 // scalar twin) and the two depth pre-passes over a grid of faces.
+#include "frame/passes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
-#include "frame/passes.h"
 #include "platform/memory.h"
 
 namespace brandlow {

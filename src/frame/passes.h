@@ -35,9 +35,9 @@ struct ShadowSetup {
   int32_t view_centre[2] = {0, 0};
 };
 
-inline constexpr uint32_t blur_fade_byte = 1;           // subtracted from every byte per pass
-inline constexpr uint32_t shadow_colour = 0xFFAFAFAF;   // subtracted per byte, saturating
-inline constexpr int16_t floor_depth = 5500;            // integer depth of the floor vertices
+inline constexpr uint32_t blur_fade_byte = 1;          // subtracted from every byte per pass
+inline constexpr uint32_t shadow_colour = 0xFFAFAFAF;  // subtracted per byte, saturating
+inline constexpr int16_t floor_depth = 5500;           // integer depth of the floor vertices
 
 // Blurs and fades the width x height frame in place, `passes` times: row 0
 // and row height - 3 become 0, rows 1 .. height - 4 take per byte

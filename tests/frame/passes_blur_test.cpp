@@ -11,7 +11,8 @@ namespace {
 struct Frame {
   int32_t width, height;
   std::vector<uint32_t> pixels;
-  Frame(int32_t w, int32_t h, uint32_t fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  Frame(int32_t w, int32_t h, uint32_t fill)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
   uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 

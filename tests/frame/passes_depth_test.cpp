@@ -17,7 +17,9 @@ struct DepthView : ::testing::Test {
   static constexpr int32_t width = 24, height = 16;
   GuardedBuffer<float> nearest{width * height, cleared, -77.0f};
   GuardedBuffer<float> layers{4 * width * height + 4, cleared, -77.0f};  // +4 keeps 16-byte records aligned
-  float* records() { return reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(layers.data()) + 15) & ~uintptr_t{15}); }
+  float* records() {
+    return reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(layers.data()) + 15) & ~uintptr_t{15});
+  }
   float* record(int x, int y) { return records() + 4 * (y * width + x); }
   float depth(int x, int y) { return nearest.data()[y * width + x]; }
   void run(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
@@ -92,9 +94,9 @@ TEST_F(DepthView, DepthFollowsTheSurface) {
 TEST_F(DepthView, HostileVerticesStayInsideTheView) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const std::vector<Vec3> vertices = {{nan, 3, 1},        {50, nan, 2},     {1e30f, -1e30f, 3},
+  const std::vector<Vec3> vertices = {{nan, 3, 1},         {50, nan, 2},    {1e30f, -1e30f, 3},
                                       {-40000, -40000, 1}, {40000, 0, nan}, {0, 40000, inf},
-                                      {5, 5, 1},          {5, 5, 1},        {5, 5, 1}};
+                                      {5, 5, 1},           {5, 5, 1},       {5, 5, 1}};
   const std::vector<Face> faces = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 4, 8}, {1, 2, 65000}};
   run(vertices, faces);
   EXPECT_TRUE(nearest.margins_intact());

@@ -10,7 +10,7 @@
 namespace brandlow {
 namespace {
 
-constexpr uint32_t floor_grey = 0x00C8C8C8;  // 200 per channel
+constexpr uint32_t floor_grey = 0x00C8C8C8;     // 200 per channel
 constexpr uint32_t shadowed_grey = 0x00191919;  // 200 - 175; the fourth byte saturates at 0
 
 struct ShadowView : ::testing::Test {
@@ -57,8 +57,8 @@ TEST_F(ShadowView, ClipsToTheViewAndNeverShadowsRowZero) {
   const Case cases[] = {
       {-1000, -5, 1000, -5, 1000, 30, -1, true},
       {-30000, 0, 30000, 0, 0, 30000, width * (height - 1), true},  // 16-bit extremes
-      {-5, -5, -1, -9, -3, 20, 0, false},                          // all x negative: skipped
-      {5, -5, 9, -1, 30, -20, 0, false},                           // all y negative: skipped
+      {-5, -5, -1, -9, -3, 20, 0, false},                           // all x negative: skipped
+      {5, -5, 9, -1, 30, -20, 0, false},                            // all y negative: skipped
       {nan, 3, 50, nan, 1e30f, -1e30f, -1, false},                  // NaN and out of range saturate
       {5, 5, 15, 5, 10, 5, 0, false},                               // flat: no rows
   };

@@ -62,8 +62,8 @@ TEST_F(RawTexture, ReadsFilesByPath) {
     SetUp();
     const std::string path = temp_path(c.name);
     const std::vector<uint8_t> file = raw_bytes(c.size);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     EXPECT_EQ(load_raw_texture_file(path, texture), c.accepted) << c.name;
     EXPECT_EQ(untouched(), !c.accepted) << c.name;
     if (c.accepted) {

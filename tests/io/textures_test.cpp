@@ -46,8 +46,8 @@ TEST_F(Textures, ScrollMovesTowardsThePointerAndSmearsTheTrailingEdge) {
   struct Shift {
     int dx, dy;
   };
-  const Shift shifts[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {5, -7}, {-300, 200},
-                          {511, 0}, {512, 0}, {0, -512}, {-9000, 3}};
+  const Shift shifts[] = {{1, 0},      {-1, 0},  {0, 1},   {0, -1},   {5, -7},
+                          {-300, 200}, {511, 0}, {512, 0}, {0, -512}, {-9000, 3}};
   std::vector<uint32_t> before(image_texels);
   for (int i = 0; i < image_texels; ++i) before[i] = static_cast<uint32_t>(i);
   for (const Shift& s : shifts) {
@@ -75,7 +75,7 @@ TEST_F(Textures, TextureHeights) {
   make_white_texture(texture);
   build_bump_map(BumpSource::texture, texture, bumps, seed);
   for (int i = 0; i < image_texels; ++i) ASSERT_EQ(bumps[i], 255) << i;  // and stays 255
-  EXPECT_EQ(seed, 99);  // texture heights draw nothing
+  EXPECT_EQ(seed, 99);                                                   // texture heights draw nothing
 
   make_stripe_texture(texture);
   make_bump_heights(BumpSource::texture, texture, bumps, seed);
@@ -104,8 +104,15 @@ TEST_F(Textures, SmoothingWrapsInIndexOrderInPlace) {
   // Its right neighbour in index order is texel 0 and the row below wraps to
   // row 0 (texel 511). In place, each pass already carries the new values
   // on to the following texels.
-  const int expected[][2] = {{0, 17}, {1, 10}, {2, 4}, {3, 1}, {4, 0}, {511, 17}, {1023, 10},
-                             {image_texels - 2, 17}, {256 * image_size + 256, 0}};
+  const int expected[][2] = {{0, 17},
+                             {1, 10},
+                             {2, 4},
+                             {3, 1},
+                             {4, 0},
+                             {511, 17},
+                             {1023, 10},
+                             {image_texels - 2, 17},
+                             {256 * image_size + 256, 0}};
   for (const auto& e : expected) EXPECT_EQ(bumps[e[0]], e[1]) << e[0];
 }
 
