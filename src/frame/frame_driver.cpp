@@ -142,7 +142,7 @@ void render_frame(App& app, DispatchMode mode) {
     std::copy_n(scene.shadow_plane, 4, setup.shadow_plane);
     setup.view_centre[0] = scene.view_centre[0];
     setup.view_centre[1] = scene.view_centre[1];
-    draw_shadows(target, app.buffers.shadow_mask.data(), pass_mesh, setup);
+    floor_and_shadow(target, app.images.texture_map, app.buffers.shadow_mask.data(), pass_mesh, setup);
   }
 
   // 10, 11: drag offset, then the view centre (and the merged placement).

@@ -1,10 +1,8 @@
 #include "frame/render_band.h"
 
-#include "frame/render_band_faces.h"
-
 #include <cmath>
 
-#include "ui/draw_kit.h"
+#include "frame/render_band_faces.h"
 
 namespace brandlow {
 
@@ -31,34 +29,10 @@ void draw_nodes(const FrameTask& task) {
   const RasterTarget& t = task.target;
   for (uint32_t i = 0; i < task.vertex_count; ++i) {
     const Vec3& v = task.screen_vertices[i];
-    // The comparisons are false for NaN, so such a vertex is not drawn.
-    if (!(v.x >= -0.5f && v.y >= -0.5f && v.x < static_cast<float>(t.width) + 0.5f &&
-          v.y < static_cast<float>(t.height) + 0.5f)) {
-      continue;
-    }
-    const long x = std::lrint(v.x), y = std::lrint(v.y);
+    if (!(v.x == v.x && v.y == v.y)) continue;  // NaN would round to 0, inside
+    const int32_t x = round_saturate16(v.x), y = round_saturate16(v.y);
     if (x < 0 || y < 0 || x >= t.width || y >= t.height) continue;
     t.frame_buffer[y * t.width + x] = 0x00FFFFFF;
-  }
-}
-
-// Model 13: plain lines in the line colour, only for edges whose two
-// rounded ends lie inside the view; no depth test.
-void draw_plain_edges(const FrameTask& task) {
-  const RasterTarget& t = task.target;
-  const DrawContext context{t.frame_buffer, static_cast<uint32_t>(t.width), task.line_colour,
-                            static_cast<uint32_t>(t.height)};
-  const auto inside = [&t](int32_t x, int32_t y) { return x >= 0 && x < t.width && y >= 0 && y < t.height; };
-  for (uint32_t e = 0; e < task.edge_count; ++e) {
-    const Edge& edge = task.edges[e];
-    if (edge.first >= task.vertex_count || edge.second >= task.vertex_count) continue;
-    const Vec3& a = task.screen_vertices[edge.first];
-    const Vec3& b = task.screen_vertices[edge.second];
-    const int32_t xa = round_saturate16(a.x), ya = round_saturate16(a.y);
-    const int32_t xb = round_saturate16(b.x), yb = round_saturate16(b.y);
-    // NaN rounds to 0 here; such an end must not count as inside.
-    const bool finite = a.x == a.x && a.y == a.y && b.x == b.x && b.y == b.y;
-    if (finite && inside(xa, ya) && inside(xb, yb)) draw_line(context, xa, ya, xb, yb);
   }
 }
 
@@ -75,17 +49,27 @@ void render_band(const FrameTask& task, const Band& band) {
     case ModelRasterizer::flat_triangle_float:
       draw_shaded_faces(task, band);
       break;
-    case ModelRasterizer::phong_triangle:
-    case ModelRasterizer::phong_textured_triangle:
-      draw_lit_faces(task, band);
+    case ModelRasterizer::mapped_triangle:
+    case ModelRasterizer::bump_triangle:
+    case ModelRasterizer::gouraud_textured_triangle:
+    case ModelRasterizer::double_mapped_triangle:
+    case ModelRasterizer::bump_textured_triangle:
+      draw_mapped_faces(task, band);
       break;
+    case ModelRasterizer::gouraud_line:
+    case ModelRasterizer::mapped_line:
     case ModelRasterizer::plain_line:
-      draw_plain_edges(task);
+      draw_edges(task);
       break;
     case ModelRasterizer::node_pixels:
       draw_nodes(task);
       break;
-    default:
+    case ModelRasterizer::phong_triangle:
+    case ModelRasterizer::phong_textured_triangle:
+    case ModelRasterizer::glass_triangle:
+    case ModelRasterizer::glass_textured_triangle:
+    case ModelRasterizer::weighted_triangle:
+      draw_lit_faces(task, band);
       break;
   }
 }

@@ -36,6 +36,12 @@ inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth
 // Models 0, 1, 2 and 10.
 void draw_shaded_faces(const FrameTask& task, const Band& band);
 
+// Models 3 to 8.
+void draw_mapped_faces(const FrameTask& task, const Band& band);
+
+// Models 9, 11, 12 and 13, over the whole view.
+void draw_edges(const FrameTask& task);
+
 // Models 15 to 19.
 void draw_lit_faces(const FrameTask& task, const Band& band);
 

@@ -1,4 +1,5 @@
 #include "frame/render_band_faces.h"
+#include "raster/glass.h"
 #include "raster/phong.h"
 
 namespace brandlow {
@@ -43,6 +44,21 @@ void draw_lit_faces(const FrameTask& task, const Band& band) {
     case DrawingModel::phong_texture:
       draw_lit_faces(task, true, [&](const LitCorners& c) {
         draw_phong_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+      });
+      break;
+    case DrawingModel::glass:
+      draw_lit_faces(task, false, [&](const LitCorners& c) {
+        draw_glass_triangle(task.target, band, c.p, c.normal, c.depth, lights);
+      });
+      break;
+    case DrawingModel::glass_texture:
+      draw_lit_faces(task, true, [&](const LitCorners& c) {
+        draw_glass_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+      });
+      break;
+    case DrawingModel::weighted_transparency:
+      draw_lit_faces(task, true, [&](const LitCorners& c) {
+        draw_weighted_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
       });
       break;
     default:

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "frame/passes.h"
 #include "frame/workers.h"
 #include "raster/phong.h"
 
@@ -57,6 +58,15 @@ struct RandomScene {
     }
   }
 
+  // The depth pre-pass the see-through models expect before the workers.
+  void pre_pass(DrawingModel model, uint32_t* depth) const {
+    const PassMesh mesh{screen.data(), static_cast<uint32_t>(screen.size() - 1), faces.data(),
+                        static_cast<uint32_t>(faces.size())};
+    float* cells = reinterpret_cast<float*>(depth);
+    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h);
+    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h);
+  }
+
   FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
     FrameTask t;
     t.target = RasterTarget{frame, depth, w, h};
@@ -88,7 +98,8 @@ struct Target {
 };
 
 TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
-  for (DrawingModel model : {DrawingModel::shadow_spot_light, DrawingModel::flat_shading, DrawingModel::gouraud_shading}) {
+  for (int m = 0; m <= 8; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
     for (uint32_t seed : {1u, 2u, 3u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
@@ -115,11 +126,13 @@ int largest_channel_difference(uint32_t a, uint32_t b) {
 // The quadrant walks start their spans at the column border, so a pixel
 // there may differ by rounding, never by more than 2 per channel.
 TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
-  const DrawingModel models[] = {DrawingModel::phong_shading, DrawingModel::phong_texture};
-  for (DrawingModel model : models) {
+  for (int m = 15; m <= 19; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
     for (uint32_t seed : {4u, 5u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
+      scene.pre_pass(model, split.depth.data());
+      scene.pre_pass(model, whole.depth.data());
       dispatch_faces(scene.task(model, split.frame.data(), split.depth.data()), DispatchMode::workers);
       dispatch_faces(scene.task(model, whole.frame.data(), whole.depth.data()), DispatchMode::single_thread_whole_view);
       int drawn = 0, largest = 0;

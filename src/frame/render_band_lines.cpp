@@ -1,0 +1,97 @@
+#include <cmath>
+
+#include "frame/render_band_faces.h"
+#include "raster/lines.h"
+#include "ui/draw_kit.h"
+
+namespace brandlow {
+
+namespace {
+
+// Calls draw(a, b) with the vertex indices of every edge in order,
+// skipping edges that name a vertex past vertex_count.
+template <class DrawEdge>
+void for_each_edge(const FrameTask& task, DrawEdge&& draw) {
+  if (task.edges == nullptr) return;
+  for (uint32_t e = 0; e < task.edge_count; ++e) {
+    const Edge& edge = task.edges[e];
+    if (edge.first >= task.vertex_count || edge.second >= task.vertex_count) continue;
+    draw(edge.first, edge.second);
+  }
+}
+
+// Model 9: depth, blue, green, red of one end.
+void gouraud_line_attributes(const FrameTask& task, uint16_t v, float attr[4]) {
+  const VertexColour s = split_colour(shade_of_normal(task.images->shade_map, task.rotated_normals[v]));
+  attr[0] = task.screen_vertices[v].z;
+  attr[1] = s.blue;
+  attr[2] = s.green;
+  attr[3] = s.red;
+}
+
+void draw_gouraud_edges(const FrameTask& task) {
+  for_each_edge(task, [&](uint16_t a, uint16_t b) {
+    float attr_a[4], attr_b[4];
+    gouraud_line_attributes(task, a, attr_a);
+    gouraud_line_attributes(task, b, attr_b);
+    const Vec3& sa = task.screen_vertices[a];
+    const Vec3& sb = task.screen_vertices[b];
+    draw_gouraud_line(task.target, pack_point(sa.x, sa.y), pack_point(sb.x, sb.y), attr_a, attr_b);
+  });
+}
+
+// Models 11 and 12: position and depth rounded to 16 bits, and the
+// environment (from the normal) or texture coordinates.
+void draw_mapped_edges(const FrameTask& task, bool environment) {
+  if (!environment && task.texture_coords == nullptr) return;
+  const uint32_t* image = environment ? task.images->environment_map : task.images->texture_map;
+  const auto end_of = [&](uint16_t v) {
+    const Vec3& s = task.screen_vertices[v];
+    const MapCoords uv = environment ? normal_map_coords(task.rotated_normals[v]) : task.texture_coords[v];
+    return LineEnd{round_saturate16(s.x), round_saturate16(s.y), round_saturate16(s.z), uv};
+  };
+  for_each_edge(task, [&](uint16_t a, uint16_t b) { draw_mapped_line(task.target, end_of(a), end_of(b), image); });
+}
+
+// Model 13: plain lines in the line colour, only for edges whose two
+// rounded ends lie inside the view; no depth test.
+void draw_plain_edges(const FrameTask& task) {
+  const RasterTarget& t = task.target;
+  const DrawContext context{t.frame_buffer, static_cast<uint32_t>(t.width), task.line_colour,
+                            static_cast<uint32_t>(t.height)};
+  const auto inside = [&t](const Vec3& s, int32_t& x, int32_t& y) {
+    if (!(s.x == s.x && s.y == s.y)) return false;  // NaN would round to 0, inside
+    x = round_saturate16(s.x);
+    y = round_saturate16(s.y);
+    return x >= 0 && x < t.width && y >= 0 && y < t.height;
+  };
+  for_each_edge(task, [&](uint16_t a, uint16_t b) {
+    int32_t xa, ya, xb, yb;
+    if (inside(task.screen_vertices[a], xa, ya) && inside(task.screen_vertices[b], xb, yb)) {
+      draw_line(context, xa, ya, xb, yb);
+    }
+  });
+}
+
+}  // namespace
+
+void draw_edges(const FrameTask& task) {
+  switch (task.model) {
+    case DrawingModel::gouraud_line:
+      draw_gouraud_edges(task);
+      break;
+    case DrawingModel::environment_line:
+      draw_mapped_edges(task, true);
+      break;
+    case DrawingModel::textured_line:
+      draw_mapped_edges(task, false);
+      break;
+    case DrawingModel::simple_line:
+      draw_plain_edges(task);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace brandlow

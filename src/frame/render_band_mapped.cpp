@@ -1,0 +1,80 @@
+#include "frame/render_band_faces.h"
+#include "raster/bump.h"
+#include "raster/mapped.h"
+
+namespace brandlow {
+
+namespace {
+
+struct MappedCorners {
+  PackedPoint p[3];
+  int16_t depth[3];
+  MapCoords env[3];  // E, from the normals
+  MapCoords tex[3];  // T
+  GouraudVertex shade[3];
+};
+
+// Models 3 to 8: positions, integer depths, environment and texture
+// coordinates, and (model 6) the shade colours with the depth.
+template <class DrawTriangle>
+void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
+  const uint32_t* shade = task.images->shade_map;
+  for_each_face(task, [&](const uint16_t v[3]) {
+    MappedCorners c;
+    packed_points(task, v, c.p);
+    integer_depths(task, v, c.depth);
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& n = task.rotated_normals[v[k]];
+      c.env[k] = normal_map_coords(n);
+      c.tex[k] = task.texture_coords[v[k]];
+      const VertexColour s = split_colour(shade_of_normal(shade, n));
+      c.shade[k] = GouraudVertex{s.blue, s.green, s.red, c.depth[k]};
+    }
+    draw(c);
+  });
+}
+
+}  // namespace
+
+void draw_mapped_faces(const FrameTask& task, const Band& band) {
+  if (task.texture_coords == nullptr) return;
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  switch (task.model) {
+    case DrawingModel::environment_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
+      });
+      break;
+    case DrawingModel::bump_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
+      });
+      break;
+    case DrawingModel::texture_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
+      });
+      break;
+    case DrawingModel::gouraud_texture_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
+      });
+      break;
+    case DrawingModel::double_texture_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.texture_map);
+      });
+      break;
+    case DrawingModel::bump_texture_mapping:
+      draw_mapped_faces(task, [&](const MappedCorners& c) {
+        draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
+                                    images.texture_map);
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace brandlow
