@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "frame/drawing_models.h"
+#include "frame/edit_frame.h"
 #include "frame/frame_driver.h"
 #include "frame/overlays.h"
 #include "geometry/interactive_edit.h"
@@ -15,6 +16,7 @@ namespace brandlow {
 namespace {
 
 constexpr uint8_t speed_full = 1;
+constexpr uint8_t long_pipe_edit = 1;
 constexpr int idle_sleep_ms = 3;
 
 }  // namespace
@@ -33,7 +35,11 @@ void show_side_panel(App& app) {
 void draw_and_present(App& app) {
   Platform& platform = *app.platform;
   const SceneState& scene = app.scene;
-  render_frame(app);
+  if (app.buttons.value(Button::long_pipe) == long_pipe_edit) {
+    edit_frame(app);
+  } else {
+    render_frame(app);
+  }
   if (app.buttons.value(Button::edit_mesh) != 0) {
     reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
     draw_edit_overlay(app);

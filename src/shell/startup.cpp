@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "common/estimates.h"
+#include "geometry/bezier.h"
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
 #include "platform/platform.h"
+#include "raster/phong.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -47,6 +49,7 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   const ScreenSize client = client_size(scene);
   if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
 
+  init_teaset(app.teaset);
   // Integer halving first, as the view centre does.
   scene.zoom_scale = static_cast<float>(scene.view_height / 2);
   std::memset(app.profile.segment_angles, 0, sizeof app.profile.segment_angles);
@@ -64,6 +67,8 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   }
 
   normalise_lights(app.light_table);
+  app.pixel_light_table = default_pixel_light_table();
+  normalise_pixel_lights(app.pixel_light_table);
   build_environment_map(app.light_table, app.images.environment_map);
   build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
                  app.images.bump_map, app.random_seed);

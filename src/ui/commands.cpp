@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "geometry/bezier.h"
 #include "geometry/mesh_prepare.h"
 #include "io/file_3ds.h"
 #include "io/file_asc.h"
@@ -14,6 +15,7 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
+#include "ui/side_panel.h"
 
 namespace brandlow {
 namespace {
@@ -52,6 +54,21 @@ void save_object(App& app) {
       app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
     }
   }
+}
+
+void choose_bezier_object(App& app, uint8_t value) {
+  if (value == 0) {
+    // Back to the current object; the merged part is not reset here.
+    build_current_object(app, app.buttons.value(Button::cur_object));
+    return;
+  }
+  const float tolerance = weld_tolerances[std::min<uint8_t>(app.buttons.value(Button::set_ap_tol), 2)];
+  build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app));
+}
+
+void show_merge_editor(App& app) {
+  draw_merge_editor(app.side_panel, app.scene);
+  show_side_panel(app);
 }
 
 void random_shadow(App& app) {
@@ -102,7 +119,8 @@ void run_command(App& app, uint16_t id) {
       app.input.displacement_divisor = displacement_divisors[value_of(Button::dsp_factor) & 3];
       break;
     case command_of(Button::lp_quality): app.input.path_steps = 4 * (value_of(Button::lp_quality) + 1); break;
-    case command_of(Button::nextm_edit): show_side_panel(app); break;
+    case command_of(Button::bezier_sr): choose_bezier_object(app, value_of(Button::bezier_sr)); break;
+    case command_of(Button::nextm_edit): show_merge_editor(app); break;
     default: break;
   }
 }

@@ -10,6 +10,7 @@
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
 #include "ui/commands.h"
+#include "ui/side_panel.h"
 #include "ui/button_panel.h"
 
 namespace brandlow {
@@ -92,8 +93,13 @@ uint16_t pick_id_at(const App& app, int x, int y) {
                                        static_cast<std::size_t>(x)]);
 }
 
+SidePoint side_point(const App& app, int x, int y) {
+  return side_panel_point(app.scene.screen_width, app.scene.screen_height, x, y);
+}
+
 void on_left_press(App& app, int x, int y) {
   SceneState& scene = app.scene;
+  merge_grab(app.side_panel, app.buttons.value(Button::nextm_edit), side_point(app, x, y));
   if (!editing_path(app) && app.buttons.value(Button::rotary) == rotary_cust) scene.rotation_anchor = pair_of(x, y);
 
   const bool in_view = x >= 1 && x <= scene.view_width && y >= view_top &&
@@ -122,10 +128,16 @@ void on_left_press(App& app, int x, int y) {
       show_button_panel(app);
     }
   }
+  profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side_point(app, x, y));
 }
 
 void on_move(App& app, int x, int y) {
   SceneState& scene = app.scene;
+  if (merge_drag(app.side_panel, scene, app.buttons.value(Button::nextm_edit), side_point(app, x, y)) ==
+      SideAction::show_and_end) {
+    show_side_panel(app);
+    return;
+  }
   if ((editing_path(app) || app.buttons.value(Button::rotary) == rotary_cust) && scene.rotation_anchor.x != 0) {
     // 16-bit differences shifted as unsigned: floor(difference / 4) in the low 8 bits.
     const auto dx = static_cast<uint16_t>(static_cast<uint16_t>(x) - scene.rotation_anchor.x);
@@ -149,6 +161,7 @@ void on_move(App& app, int x, int y) {
 
 void on_left_release(App& app, int x, int y) {
   SceneState& scene = app.scene;
+  end_merge_drag(app.side_panel);
   if (!editing_path(app)) scene.rotation_anchor.x = 0;
   app.input.area_handle_drag = 0;
   if (element_selected(scene)) {
@@ -160,6 +173,7 @@ void on_left_release(App& app, int x, int y) {
     scene.drag_current = {};
     scene.drag_start = {};
   }
+  end_profile_drags(app.side_panel);
   int px = 0;
   if (panel_point(app, x, y, px)) {
     const int row = find_button_at(app.buttons, static_cast<int16_t>(px), static_cast<int16_t>(y));
