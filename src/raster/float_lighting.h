@@ -23,16 +23,17 @@
 namespace brandlow {
 
 struct LightRule {
-  bool clamp_diffuse = false;  // diffuse x max(d, 0) instead of diffuse x d
-  int squarings = 3;           // highlight d^(2^squarings): 3 gives d^8, 4 gives d^16
-  bool ambient = false;        // add the light's ambient colour
-  bool absolute_z = false;     // glass: light both sides alike
+  bool clamp_diffuse = false;    // diffuse x max(d, 0) instead of diffuse x d
+  bool clamp_highlight = false;  // highlight of max(d, 0): no highlight from behind
+  int squarings = 3;             // highlight d^(2^squarings): 3 gives d^8, 4 gives d^16
+  bool ambient = false;          // add the light's ambient colour
+  bool absolute_z = false;       // glass: light both sides alike
 };
 
-inline constexpr LightRule phong_rule{false, 3, false, false};
-inline constexpr LightRule phong_textured_rule{true, 4, false, false};
-inline constexpr LightRule glass_rule{false, 3, true, true};
-inline constexpr LightRule glass_textured_rule{true, 4, true, false};
+inline constexpr LightRule phong_rule{false, false, 3, false, false};
+inline constexpr LightRule phong_textured_rule{true, true, 4, false, false};
+inline constexpr LightRule glass_rule{false, false, 3, true, true};
+inline constexpr LightRule glass_textured_rule{true, false, 4, true, false};
 
 // a . b in every lane: one multiply and two horizontal adds.
 inline __m128 dot_broadcast(__m128 a, __m128 b) {
@@ -60,11 +61,11 @@ inline __m128 light_colour(__m128 n, const PixelLightTable& lights, bool specula
   __m128 colour = _mm_setzero_ps();
   for (const PixelLight& light : lights.light) {
     const __m128 d = dot_broadcast(_mm_load_ps(light.direction), n);
-    const __m128 cosine = rule.clamp_diffuse ? _mm_max_ps(d, _mm_setzero_ps()) : d;
-    __m128 k = _mm_mul_ps(_mm_load_ps(light.diffuse), cosine);
+    const __m128 clamped = _mm_max_ps(d, _mm_setzero_ps());
+    __m128 k = _mm_mul_ps(_mm_load_ps(light.diffuse), rule.clamp_diffuse ? clamped : d);
     if constexpr (rule.ambient) k = _mm_add_ps(k, _mm_load_ps(light.ambient));
     if (specular) {
-      __m128 power = d;
+      __m128 power = rule.clamp_highlight ? clamped : d;
       for (int i = 0; i < rule.squarings; ++i) power = _mm_mul_ps(power, power);
       k = _mm_add_ps(k, _mm_mul_ps(_mm_load_ps(light.specular), power));
     }
@@ -87,8 +88,9 @@ inline void light_colour_scalar(const float normal[4], const PixelLightTable& li
   for (const PixelLight& light : lights.light) {
     const float d = light.direction[0] * n[0] + light.direction[1] * n[1] +
                     (light.direction[2] * n[2] + light.direction[3] * n[3]);
-    const float cosine = rule.clamp_diffuse ? std::max(d, 0.0f) : d;
-    float power = d;
+    const float clamped = d > 0.0f ? d : 0.0f;  // as max_ps: NaN gives 0
+    const float cosine = rule.clamp_diffuse ? clamped : d;
+    float power = rule.clamp_highlight ? clamped : d;
     for (int i = 0; i < rule.squarings; ++i) power *= power;
     for (int c = 0; c < 4; ++c) {
       float k = light.diffuse[c] * cosine;

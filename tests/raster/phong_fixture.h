@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "raster/glass.h"
 #include "raster/phong.h"
 #include "setup_fixture.h"
 
@@ -70,5 +73,48 @@ inline std::vector<uint32_t> random_image(std::mt19937& rng) {
   for (auto& t : image) t = rng() & 0x00FFFFFF;
   return image;
 }
+
+// Frame and float depth cells (`cells` floats per pixel) of a float family.
+struct FloatTarget {
+  int32_t width, height, cells;
+  std::vector<uint32_t> frame, depth;
+
+  FloatTarget(int32_t w, int32_t h, int32_t c = 1)
+      : width(w), height(h), cells(c), frame(size_t(w) * size_t(h), 0),
+        depth(size_t(w) * size_t(h) * size_t(c), depth_clear_float_bits) {}
+  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height}; }
+  Band whole() const { return Band{0, height, 0, width}; }
+  uint32_t& pixel(int32_t x, int32_t y) { return frame[size_t(y) * size_t(width) + size_t(x)]; }
+  float depth_at(int32_t x, int32_t y, int32_t k = 0) const {
+    return std::bit_cast<float>(depth[(size_t(y) * size_t(width) + size_t(x)) * size_t(cells) + size_t(k)]);
+  }
+  void set_depth(int32_t x, int32_t y, float z, int32_t k = 0) {
+    depth[(size_t(y) * size_t(width) + size_t(x)) * size_t(cells) + size_t(k)] = std::bit_cast<uint32_t>(z);
+  }
+  void fill_depth(float z) { std::fill(depth.begin(), depth.end(), std::bit_cast<uint32_t>(z)); }
+};
+
+enum class FloatModel { phong, phong_textured, glass, glass_textured, weighted };
+
+inline int32_t cells_of(FloatModel m) { return m == FloatModel::weighted ? 4 : 1; }
+
+inline void draw_face(FloatModel model, const RasterTarget& target, const Band& band, const FloatFace& f,
+                      const uint32_t* texture, const PixelLightTable& lights) {
+  switch (model) {
+    case FloatModel::phong:
+      return draw_phong_triangle(target, band, f.p, f.normal, f.depth, lights);
+    case FloatModel::phong_textured:
+      return draw_phong_textured_triangle(target, band, f.p, f.normal, f.depth, f.uv, texture, lights);
+    case FloatModel::glass:
+      return draw_glass_triangle(target, band, f.p, f.normal, f.depth, lights);
+    case FloatModel::glass_textured:
+      return draw_glass_textured_triangle(target, band, f.p, f.normal, f.depth, f.uv, texture, lights);
+    case FloatModel::weighted:
+      return draw_weighted_triangle(target, band, f.p, f.normal, f.depth, f.uv, texture, lights);
+  }
+}
+
+inline constexpr FloatModel all_float_models[] = {FloatModel::phong, FloatModel::phong_textured, FloatModel::glass,
+                                                  FloatModel::glass_textured, FloatModel::weighted};
 
 }  // namespace brandlow::test
