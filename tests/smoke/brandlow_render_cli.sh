@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# brandlow-render as a user runs it: exit codes, messages, the picture and
+# the timing line. Usage: brandlow_render_cli.sh BRANDLOW BRANDLOW_RENDER
+set -euo pipefail
+
+render=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+sample="$here/../../samples/torus.3ds"
+[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Runs the tool, keeping stdout, stderr and the exit status.
+run() {
+  set +e
+  "$render" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+}
+
+run --help
+[[ $status == 0 ]] || fail "--help exits $status"
+grep -q '^usage: brandlow-render' "$work/out" || fail "--help shows no usage"
+
+for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "a.3ds b.3ds" "--png"; do
+  # shellcheck disable=SC2086
+  run $bad
+  [[ $status == 2 ]] || fail "'$bad' exits $status, not 2"
+  [[ ! -s $work/out ]] || fail "'$bad' wrote to stdout"
+  [[ $(wc -l <"$work/err") == 1 ]] || fail "'$bad' did not give a one-line message"
+done
+
+printf 'key F12\n# a comment\n\nmove 10 10 10\n' >"$work/bad.txt"
+run --script "$work/bad.txt" "$sample"
+[[ $status == 2 ]] || fail "a bad script line exits $status"
+grep -q 'line 4' "$work/err" || fail "the bad script line is not named: $(cat "$work/err")"
+
+run --open cancel
+[[ $status == 0 && ! -s $work/out && ! -s $work/err ]] || fail "a cancelled start-up dialog is not quiet ($status)"
+
+run "$work/missing.3ds"
+[[ $status == 1 ]] || fail "a missing object exits $status"
+grep -q 'Not an 3d object file or read error.' "$work/err" || fail "no message for a missing object"
+
+printf 'key F12\nframes 2\nldown 5 40\nlup 5 40\n' >"$work/good.txt"
+run --screen 800x600 --keys 'Space*2,F8' --script "$work/good.txt" --frames 3 --timing --png "$work/shot.png" \
+  --open "$sample"
+[[ $status == 0 ]] || fail "a full run exits $status: $(cat "$work/err")"
+grep -Eq '^frames=3 median_ms=[0-9]+\.[0-9]{3} min_ms=[0-9]+\.[0-9]{3} max_ms=[0-9]+\.[0-9]{3}$' "$work/out" ||
+  fail "bad timing line: $(cat "$work/out")"
+[[ $(wc -l <"$work/out") == 1 ]] || fail "more than the timing line on stdout"
+# PNG signature, then the IHDR width and height: 800 x 630.
+[[ $(od -An -tx1 -N8 "$work/shot.png" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no PNG written"
+[[ $(od -An -tx1 -j16 -N8 "$work/shot.png" | tr -d ' \n') == 0000032000000276 ]] || fail "wrong picture size"
+# F8 ("save obj.") wrote both files in the current folder.
+[[ -s object.asc && -s object.3ds ]] || fail "save obj. wrote no files"
+echo "PASS"
