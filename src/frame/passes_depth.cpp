@@ -72,11 +72,12 @@ void insert_depth4(float* record, float z) {
   const __m128 value = _mm_set1_ps(z);
   const int below = _mm_movemask_ps(_mm_cmplt_ps(value, layers));
   if (below == 0) return;
-  // The first layer z is below; the records are sorted, so every later
-  // layer moves down by one and the last drops out.
+  // z goes into the first layer it is below (as the layer-by-layer
+  // comparisons choose, sorted record or not); the later layers move down
+  // by one and the last drops out.
   const InsertMasks& masks = insert_masks[std::countr_zero(static_cast<unsigned>(below))];
-  const __m128 from = _mm_load_ps(reinterpret_cast<const float*>(masks.from));
-  const __m128 after = _mm_load_ps(reinterpret_cast<const float*>(masks.after));
+  const __m128 from = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(masks.from)));
+  const __m128 after = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(masks.after)));
   const __m128 moved = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(layers), 4));
   _mm_store_ps(record, _mm_blendv_ps(_mm_blendv_ps(layers, value, from), moved, after));
 }
