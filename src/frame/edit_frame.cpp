@@ -4,6 +4,7 @@
 
 #include "frame/frame_driver.h"
 #include "geometry/interactive_edit.h"
+#include "geometry/long_pipe.h"
 #include "geometry/vector_ops.h"
 #include "raster/raster.h"
 #include "shell/app.h"
@@ -29,7 +30,10 @@ void edit_frame(App& app) {
 
   // 1, 2: the control points in view pixels, the dragged one displaced.
   build_view_matrices(scene);
-  const uint32_t n = static_cast<uint32_t>(std::clamp(3 * path.path_segments + 1, 0, path_point_room));
+  // init_path keeps the segments in 2..11 and the steps are 4, 8, 12 or 16;
+  // clamped again here so the samples always fit their room.
+  const int segments = std::clamp(path.path_segments, 2, 11);
+  const uint32_t n = static_cast<uint32_t>(path_point_count(segments));
   transform_points(path.path_points, path.path_screen_points, n, scene.view_matrix);
   for (uint32_t i = 0; i < n; ++i) {
     path.path_screen_points[i].x += static_cast<float>(scene.view_centre[0]);
@@ -41,6 +45,11 @@ void edit_frame(App& app) {
     dragged.x += static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x);
     dragged.y += static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y);
   }
+
+  // 3: the curve through the points as drawn.
+  const CurveKind kind = app.buttons.value(Button::lp_bez_bsp) == 0 ? CurveKind::bezier : CurveKind::bspline;
+  const int steps = std::clamp(app.input.path_steps / 4 * 4, 4, 16);
+  path.sample_count = evaluate_path(path.path_screen_points, path_spans(segments, kind), steps, kind, path.path_samples);
 
   // 4, 5: black, then the curve samples inside the view.
   fill_words(frame, static_cast<size_t>(w) * static_cast<size_t>(h), 0);

@@ -29,15 +29,19 @@ TEST(EditFrame, DrawsSamplesPolygonAndHandlesOfThePath) {
   const float zoom = app->scene.zoom_scale;  // 24: identity rotation maps (x, y) to (32 + 24 x, 24 + 24 y)
   for (int i = 0; i < 7; ++i) path.path_points[i] = Vec3{-0.9f + 0.3f * i, 0.4f * (i % 2), 0.5f};
   path.path_points[7] = Vec3{5, 5, 0};  // past the used points: no handle
-  path.path_samples[0] = Vec3{3.4f, 40.6f, 0};
-  path.path_samples[1] = Vec3{64, 10, 0};  // outside the view
-  path.sample_count = 2;
   app->buffers.frame_buffer[5] = 0x00123456;  // the previous frame is cleared
 
   edit_frame(*app);
   const uint32_t* frame = app->buffers.frame_buffer.data();
   EXPECT_EQ(frame[5], 0u);
-  EXPECT_EQ(frame[41 * 64 + 3], 0x00FFFFFFu);
+  // Two Bezier spans of 12 samples, white where nothing is drawn over them.
+  ASSERT_EQ(path.sample_count, 24);
+  int white = 0;
+  for (int i = 0; i < 24; ++i) {
+    const Vec3& s = path.path_samples[i];
+    white += frame[static_cast<int>(std::nearbyint(s.y)) * 64 + static_cast<int>(std::nearbyint(s.x))] == 0x00FFFFFFu;
+  }
+  EXPECT_GT(white, 4);
   for (int i = 0; i < 7; ++i) {
     const Vec3& p = path.path_screen_points[i];
     EXPECT_FLOAT_EQ(p.x, 32 + zoom * path.path_points[i].x);
