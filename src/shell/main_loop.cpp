@@ -6,10 +6,12 @@
 #include "frame/overlays.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
+#include "geometry/objects.h"
 #include "platform/platform.h"
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
 #include "ui/name_strip.h"
+#include "ui/side_panel.h"
 #include "ui/window_procedure.h"
 
 namespace brandlow {
@@ -48,7 +50,10 @@ void draw_and_present(App& app) {
   platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
-  if (app.buttons.value(Button::cur_object) >= 3) show_side_panel(app);
+  if (app.buttons.value(Button::cur_object) >= 3) {
+    draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
+    show_side_panel(app);
+  }
   // All 36 characters, trailing blanks included, so a shorter name covers a longer one.
   char name[name_strip_chars + 1] = {};
   drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))).copy(name, name_strip_chars);

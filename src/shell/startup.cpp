@@ -5,6 +5,8 @@
 
 #include "common/estimates.h"
 #include "geometry/bezier.h"
+#include "geometry/long_pipe.h"
+#include "geometry/objects.h"
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "io/random.h"
@@ -14,6 +16,7 @@
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
+#include "ui/commands.h"
 
 namespace brandlow {
 namespace {
@@ -50,12 +53,14 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
 
   init_teaset(app.teaset);
+  init_path(app.path, path_segment_counts[app.buttons.value(Button::lp_segs_cn) & 3]);
   // Integer halving first, as the view centre does.
   scene.zoom_scale = static_cast<float>(scene.view_height / 2);
   std::memset(app.profile.segment_angles, 0, sizeof app.profile.segment_angles);
   std::memset(app.button_panel_bitmap, 0, sizeof app.button_panel_bitmap);
   normalise_shadow_plane(scene.shadow_plane);
   app.random_seed = time_stamp_seed();
+  place_random_profile(app.profile, app.random_seed, random16);
 
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);

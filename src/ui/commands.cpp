@@ -4,7 +4,10 @@
 #include <string>
 
 #include "geometry/bezier.h"
+#include "geometry/long_pipe.h"
 #include "geometry/mesh_prepare.h"
+#include "geometry/objects.h"
+#include "geometry/vector_ops.h"
 #include "io/file_3ds.h"
 #include "io/file_asc.h"
 #include "io/lights.h"
@@ -56,6 +59,31 @@ void save_object(App& app) {
   }
 }
 
+void next_segment(App& app) {
+  if (app.buttons.value(Button::cur_object) < 3) return;
+  // 0 -> 1 -> 0; "none" (0xFF) wraps to segment 0.
+  const uint8_t next = static_cast<uint8_t>(app.scene.selected_segment + 1);
+  app.scene.selected_segment = next == 2 ? 0 : next;
+  draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
+  rebuild_profile_object(app);
+}
+
+void long_pipe(App& app, uint8_t value) {
+  LongPipePath& path = app.path;
+  if (value == 1) {
+    fit_to_unit_cube(path.path_points, static_cast<std::size_t>(path_point_count(path.path_segments)));
+    return;
+  }
+  if (value == 2) {
+    const auto kind = static_cast<CurveKind>(app.buttons.value(Button::lp_bez_bsp) & 1);
+    const int rings = path_ring_count(app.input.path_steps, path_spans(path.path_segments, kind));
+    const SweepCounts counts = sweep_path(path.path_samples, rings, pipe_ring_vertices, pipe_ring_radius, app.mesh);
+    if (counts.vertex_count != 0) prepare_mesh(app.mesh, texture_mapping(app));
+    return;
+  }
+  build_current_object(app, app.buttons.value(Button::cur_object));
+}
+
 void choose_bezier_object(App& app, uint8_t value) {
   if (value == 0) {
     // Back to the current object; the merged part is not reset here.
@@ -83,8 +111,37 @@ void random_shadow(App& app) {
 
 }  // namespace
 
+void rebuild_profile_object(App& app) {
+  const uint8_t mapping = texture_mapping(app);
+  switch (app.buttons.value(Button::cur_object)) {
+    case 3: build_revolution(app.mesh, app.profile, mapping); break;
+    case 4: build_pipe(app.mesh, app.profile, mapping); break;
+    case 5: build_revolution_pipe(app.mesh, app.profile, mapping); break;
+    default: break;
+  }
+}
+
 void build_current_object(App& app, uint8_t value) {
-  if (value == 0) load_object(app.mesh, app.object_file, texture_mapping(app));
+  const uint8_t mapping = texture_mapping(app);
+  bool built = false;
+  switch (value) {
+    case 0: load_object(app.mesh, app.object_file, mapping); return;  // prepared by the loader
+    case 1: build_heart(app.mesh, mapping); return;                    // stored objects end prepared
+    case 2: build_tetrahedron(app.mesh, mapping); return;
+    case 3: refresh_profile(app.profile); built = build_revolution(app.mesh, app.profile, mapping); break;
+    case 4:
+      refresh_profile(app.profile);
+      built = build_pipe(app.mesh, app.profile, mapping);
+      if (built) set_zoom(app.scene, app.scene.zoom_scale * 0.2f);
+      break;
+    case 5:
+      refresh_profile(app.profile);
+      built = build_revolution_pipe(app.mesh, app.profile, mapping);
+      if (built) set_zoom(app.scene, app.scene.zoom_scale * 5.0f);
+      break;
+    default: break;
+  }
+  if (built) prepare_mesh(app.mesh, mapping);
 }
 
 void run_command(App& app, uint16_t id) {
@@ -119,6 +176,9 @@ void run_command(App& app, uint16_t id) {
       app.input.displacement_divisor = displacement_divisors[value_of(Button::dsp_factor) & 3];
       break;
     case command_of(Button::lp_quality): app.input.path_steps = 4 * (value_of(Button::lp_quality) + 1); break;
+    case command_of(Button::cur_segm): next_segment(app); break;
+    case command_of(Button::long_pipe): long_pipe(app, value_of(Button::long_pipe)); break;
+    case command_of(Button::lp_segs_cn): init_path(app.path, path_segment_counts[value_of(Button::lp_segs_cn) & 3]); break;
     case command_of(Button::bezier_sr): choose_bezier_object(app, value_of(Button::bezier_sr)); break;
     case command_of(Button::nextm_edit): show_merge_editor(app); break;
     default: break;

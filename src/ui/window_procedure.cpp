@@ -4,6 +4,7 @@
 
 #include "geometry/interactive_edit.h"
 #include "geometry/mesh_prepare.h"
+#include "geometry/objects.h"
 #include "io/object_loader.h"
 #include "io/textures.h"
 #include "shell/app.h"
@@ -157,6 +158,11 @@ void on_move(App& app, int x, int y) {
     scroll_texture(app.images.texture_map, dx, dy);
   }
   if (element_selected(scene)) scene.drag_current = clamped(scene, x, y - view_top);
+  const uint8_t cur_object = app.buttons.value(Button::cur_object);
+  const SideAction segment = segment_drag(app.side_panel, app.profile, app.draw, cur_object,
+                                          scene.selected_segment, x, y, profile_refresh);
+  const SideAction point = profile_drag(app.side_panel, app.profile, app.draw, side_point(app, x, y), profile_refresh);
+  if (segment == SideAction::rebuild_profile || point == SideAction::rebuild_profile) rebuild_profile_object(app);
 }
 
 void on_left_release(App& app, int x, int y) {
