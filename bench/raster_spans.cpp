@@ -1,0 +1,142 @@
+// Span kernels of the fixed-point families over one 1024-pixel row; items
+// are pixels. Each pass is nearer than the last, so every pixel passes the
+// depth test and is written.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "raster/bump.h"
+#include "raster/flat_gouraud.h"
+#include "raster/mapped.h"
+
+namespace brandlow {
+namespace {
+
+constexpr int32_t span_width = 1024;
+
+struct Row {
+  std::vector<uint32_t> frame = std::vector<uint32_t>(span_width, 0);
+  std::vector<uint32_t> depth = std::vector<uint32_t>(span_width, depth_clear_fixed);
+  std::vector<uint32_t> environment, texture;
+  std::vector<uint8_t> bump;
+  RasterTarget target{frame.data(), depth.data(), span_width, 1};
+  Band band{0, 1, 0, span_width};
+  int32_t pass = 0;
+
+  Row() : environment(512 * 512), texture(512 * 512), bump(512 * 512) {
+    std::mt19937 random(1);
+    for (auto& t : environment) t = random();
+    for (auto& t : texture) t = random();
+    for (auto& h : bump) h = uint8_t(random() % 16);
+  }
+  // A depth x 256 below every earlier pass, restarting well before the floor.
+  int32_t next_depth() {
+    pass = (pass + 1) % 30000;
+    return (30000 - pass) * 256;
+  }
+};
+
+void count_pixels(benchmark::State& state) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * span_width);
+}
+
+template <auto Span>
+void gouraud_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth();
+    Span(row.target, row.band, 0, {0, 10, 200, 40, d}, {span_width, 250, 0, 90, d + 5000});
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(gouraud_span<draw_gouraud_span>)->Name("gouraud_span/simd");
+BENCHMARK(gouraud_span<draw_gouraud_span_scalar>)->Name("gouraud_span/scalar");
+
+template <auto Span>
+void flat_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth();
+    Span(row.target, row.band, 0, {0, d}, {span_width, d + 5000}, 0x336699);
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(flat_span<draw_flat_span>)->Name("flat_span/simd");
+BENCHMARK(flat_span<draw_flat_span_scalar>)->Name("flat_span/scalar");
+
+template <auto Span>
+void flat_span_float(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const float d = static_cast<float>(row.next_depth()) / 256.0f;
+    Span(row.target, 0, {0, d}, {span_width, d + 20.0f}, 0x336699);
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(flat_span_float<draw_flat_span_float>)->Name("flat_span_float/simd");
+BENCHMARK(flat_span_float<draw_flat_span_float_scalar>)->Name("flat_span_float/scalar");
+
+void mapped_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth();
+    draw_mapped_span(row.target, row.band, 0, {0, 0, 0, d}, {span_width, 500 * 256, 300 * 256, d + 5000},
+                     row.texture.data());
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(mapped_span);
+
+void gouraud_textured_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth() / 2;
+    draw_gouraud_textured_span(row.target, row.band, 0, {0, 0, 9000, 65280, 0, 0, d},
+                               {span_width, 65280, 100, 0, 500 * 256, 300 * 256, d + 5000},
+                               row.texture.data());
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(gouraud_textured_span);
+
+void double_mapped_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth();
+    draw_double_mapped_span(row.target, row.band, 0, {0, d, 0, 0, 9000, 30000},
+                            {span_width, d + 5000, 500 * 256, 300 * 256, 2000, 90000},
+                            row.environment.data(), row.texture.data());
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(double_mapped_span);
+
+template <bool textured>
+void bump_span(benchmark::State& state) {
+  Row row;
+  for (auto _ : state) {
+    const int32_t d = row.next_depth();
+    const BumpSpanEnd a{0, d, 0, 0, 100 * 256, 100 * 256, 0, 0};
+    const BumpSpanEnd b{span_width, d + 5000, 500 * 256, 300 * 256, 400 * 256, 300 * 256, 500 * 256, 9000};
+    if constexpr (textured)
+      draw_bump_textured_span(row.target, row.band, 0, a, b, row.environment.data(), row.bump.data(),
+                              row.texture.data());
+    else
+      draw_bump_span(row.target, row.band, 0, a, b, row.environment.data(), row.bump.data());
+    benchmark::DoNotOptimize(row.frame.data());
+  }
+  count_pixels(state);
+}
+BENCHMARK(bump_span<false>)->Name("bump_span");
+BENCHMARK(bump_span<true>)->Name("bump_textured_span");
+
+}  // namespace
+}  // namespace brandlow
