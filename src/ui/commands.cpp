@@ -5,6 +5,7 @@
 
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
+#include "geometry/mesh_edits.h"
 #include "geometry/mesh_prepare.h"
 #include "geometry/objects.h"
 #include "geometry/vector_ops.h"
@@ -57,6 +58,27 @@ void save_object(App& app) {
       app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
     }
   }
+}
+
+bool facing_only(const App& app) { return app.buttons.value(Button::td_wh_pos) == 1; }
+
+void displace(App& app) {
+  displace_mesh(app.mesh, app.images.texture_map, app.input.excluded_colour, app.input.displacement_divisor,
+                facing_only(app));
+  prepare_mesh(app.mesh, texture_mapping(app));
+}
+
+void subdivide(App& app) {
+  SceneState& scene = app.scene;
+  if (subdivide_faces(app.mesh, scene.rotation_matrix, scene.texture_area, facing_only(app),
+                      scene.merged_vertex_count, scene.merged_face_count)) {
+    prepare_mesh(app.mesh, texture_mapping(app));
+  }
+}
+
+void remove_unused(App& app) {
+  remove_unused_vertices(app.mesh);
+  prepare_mesh(app.mesh, texture_mapping(app));
 }
 
 void next_segment(App& app) {
@@ -164,6 +186,9 @@ void run_command(App& app, uint16_t id) {
     case command_of(Button::bumps): rebuild_bump_map(app); break;
     case command_of(Button::texture): make_texture(app, value_of(Button::texture)); break;
     case command_of(Button::save_obj): save_object(app); break;
+    case command_of(Button::do_displ): displace(app); break;
+    case command_of(Button::do_triang): subdivide(app); break;
+    case command_of(Button::rm_unu_ver): remove_unused(app); break;
     case command_of(Button::cur_object):
       scene.merged_vertex_count = 0;
       build_current_object(app, value_of(Button::cur_object));
