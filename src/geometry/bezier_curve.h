@@ -37,7 +37,10 @@ inline Vec3 weighted_sum(const std::array<float, 4>& w, const Vec3 q[4]) {
 // Writes `steps` samples of the span with control points q at t = step,
 // 2 step, ..., steps step: the parameters are formed four at a time as
 // (1, 2, 3, 4) step, each group 4 step further (added up); t = 0 is never
-// sampled. Returns the number written.
+// sampled. Returns the number written. Four parameters in one SSE vector.
 int sample_cubic_span(const Vec3 q[4], int steps, float step, CurveKind kind, Vec3* out);
+
+// The scalar twin, with the same operation order (the same bits).
+int sample_cubic_span_scalar(const Vec3 q[4], int steps, float step, CurveKind kind, Vec3* out);
 
 }  // namespace brandlow
