@@ -158,8 +158,11 @@ struct SpanExtent {
   int32_t right = 0;
   int32_t first = 0;
   int32_t limit = 0;
-  int32_t width() const { return right - left; }   // > 0, for the steps
-  int32_t clipped() const { return first - left; }  // pixels skipped at the left
+  // right - left > 0, for the steps, and first - left, the pixels skipped at
+  // the left; 64-bit so that no pair of columns overflows.
+  int32_t width() const { return saturate_count(int64_t{right} - left); }
+  int32_t clipped() const { return saturate_count(int64_t{first} - left); }
+  static int32_t saturate_count(int64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
 };
 
 // Row test, ordering (a and b are exchanged when column_b < column_a),

@@ -117,5 +117,45 @@ TEST(SetupBands, WritesOnlyInsideItsBand) {
   }
 }
 
+// Spans called directly with any columns and quantities stay in their row.
+TEST(SetupBands, SpansTolerateExtremeColumnsAndValues) {
+  std::mt19937 rng(31);
+  Images images;
+  images.bump = test::random_bump(rng);
+  const int32_t columns[] = {INT32_MIN, -70000, -1, 0, 5, 47, 48, 70000, INT32_MAX};
+  for (int n = 0; n < 400; ++n) {
+    TestTarget t(48, 3);
+    const Band band = t.whole();
+    const int32_t a = columns[rng() % 9], b = columns[rng() % 9];
+    auto q = [&] { return int32_t(rng()); };
+    switch (n % 8) {
+      case 0: draw_gouraud_span(t.target(), band, 1, {a, q(), q(), q(), q()}, {b, q(), q(), q(), q()}); break;
+      case 1: draw_flat_span(t.target(), band, 1, {a, q()}, {b, q()}, 1); break;
+      case 2: draw_flat_span_float(t.target(), 1, {a, float(q())}, {b, float(q())}, 1); break;
+      case 3: draw_mapped_span(t.target(), band, 1, {a, q(), q(), q()}, {b, q(), q(), q()}, images.texture.data()); break;
+      case 4:
+        draw_gouraud_textured_span(t.target(), band, 1, {a, q(), q(), q(), q(), q(), q()},
+                                   {b, q(), q(), q(), q(), q(), q()}, images.texture.data());
+        break;
+      case 5:
+        draw_double_mapped_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()}, {b, q(), q(), q(), q(), q()},
+                                images.environment.data(), images.texture.data());
+        break;
+      case 6:
+        draw_bump_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()}, {b, q(), q(), q(), q(), q()},
+                       images.environment.data(), images.bump.data());
+        break;
+      default:
+        draw_bump_textured_span(t.target(), band, 1, {a, q(), q(), q(), q(), q(), q(), q()},
+                                {b, q(), q(), q(), q(), q(), q(), q()}, images.environment.data(),
+                                images.bump.data(), images.texture.data());
+    }
+    for (int x = 0; x < 48; ++x) {
+      ASSERT_FALSE(t.written(x, 0) || t.written(x, 2)) << n;
+      ASSERT_EQ(t.pixel(x, 0) | t.pixel(x, 2), 0u) << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brandlow
