@@ -154,4 +154,14 @@ inline uint32_t add_saturated(uint32_t pixel, uint32_t colour) {
       _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(pixel)), _mm_cvtsi32_si128(static_cast<int>(colour)))));
 }
 
+// Scalar twin of add_saturated.
+inline uint32_t add_saturated_scalar(uint32_t pixel, uint32_t colour) {
+  uint32_t sum = 0;
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t byte = ((pixel >> (8 * c)) & 0xFF) + ((colour >> (8 * c)) & 0xFF);
+    sum |= std::min(byte, 255u) << (8 * c);
+  }
+  return sum;
+}
+
 }  // namespace brandlow

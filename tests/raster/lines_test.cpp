@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,8 @@ TEST(Lines, GouraudChannelsRoundAndClamp) {
     float value;
     uint32_t byte;
   };
-  const Case cases[] = {{127.5f, 128}, {126.5f, 126}, {300.0f, 255}, {-5.0f, 0}, {1e20f, 255}};
+  const Case cases[] = {{127.5f, 128}, {126.5f, 126}, {300.0f, 255}, {-5.0f, 0}, {1e20f, 255},
+                        {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const Case& c : cases) {
     TestTarget t(width, height, depth_clear_float_bits);
     const float attr[4] = {1, c.value, c.value, c.value};

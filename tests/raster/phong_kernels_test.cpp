@@ -180,7 +180,15 @@ TEST(PhongKernels, SaturatingAddPerByte) {
                         {0x00FAFAFA, 0x000A0000, 0x00FFFAFA},
                         {0xAB102030, 0x00010203, 0xAB112233},  // fourth byte kept when the colour's is 0
                         {0xFFFFFFFF, 0x00FFFFFF, 0xFFFFFFFF}};
-  for (const Case& c : cases) EXPECT_EQ(add_saturated(c.pixel, c.colour), c.sum);
+  for (const Case& c : cases) {
+    EXPECT_EQ(add_saturated(c.pixel, c.colour), c.sum);
+    EXPECT_EQ(add_saturated_scalar(c.pixel, c.colour), c.sum);
+  }
+  std::mt19937 rng(9);
+  for (int trial = 0; trial < 5000; ++trial) {
+    const uint32_t pixel = rng(), colour = rng();
+    EXPECT_EQ(add_saturated(pixel, colour), add_saturated_scalar(pixel, colour));
+  }
 }
 
 }  // namespace
