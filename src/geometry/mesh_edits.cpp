@@ -95,16 +95,18 @@ bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float textur
   return true;
 }
 
-uint16_t remove_unused_vertices(Mesh& mesh) {
+uint16_t remove_unused_vertices(Mesh& mesh, uint16_t& merged_vertex_count) {
   std::vector<bool> used(65536, false);
   for (uint32_t f = 0; f < mesh.face_count; ++f) {
     const Face face = mesh.face_array[f];
     used[face.i0] = used[face.i1] = used[face.i2] = true;
   }
   std::vector<uint16_t> new_index(mesh.vertex_count);
-  uint16_t kept = 0;
+  const uint32_t merged_start = mesh.vertex_count - std::min<uint32_t>(merged_vertex_count, mesh.vertex_count);
+  uint16_t kept = 0, merged_kept = 0;
   for (uint32_t v = 0; v < mesh.vertex_count; ++v) {
     if (!used[v]) continue;
+    if (v >= merged_start) ++merged_kept;
     new_index[v] = kept;
     mesh.vertex_array[kept++] = mesh.vertex_array[v];
   }
@@ -114,7 +116,13 @@ uint16_t remove_unused_vertices(Mesh& mesh) {
       if (*i < mesh.vertex_count) *i = new_index[*i];
   }
   mesh.vertex_count = kept;
+  merged_vertex_count = merged_kept;
   return kept;
+}
+
+uint16_t remove_unused_vertices(Mesh& mesh) {
+  uint16_t no_merge = 0;
+  return remove_unused_vertices(mesh, no_merge);
 }
 
 }  // namespace brandlow

@@ -42,5 +42,8 @@ bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float textur
 // Drops the vertices no face names, keeping the order of the others, and
 // renumbers the faces; sets and returns the new vertex_count.
 uint16_t remove_unused_vertices(Mesh& mesh);
+// The same, keeping merged_vertex_count (the merged object's vertices at the
+// end of the array) equal to the number of its vertices that stay.
+uint16_t remove_unused_vertices(Mesh& mesh, uint16_t& merged_vertex_count);
 
 }  // namespace brandlow

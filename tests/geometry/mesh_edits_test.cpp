@@ -265,5 +265,18 @@ TEST(RemoveUnused, FullyUsedMeshIsUnchangedOthersMatchThePlainScan) {
   }
 }
 
+TEST(RemoveUnused, MergedCountFollowsTheMergedVerticesThatStay) {
+  // Vertices 4..7 are merged; 1 (main) and 5, 7 (merged) are unused.
+  std::vector<Vec3> vertices(8);
+  for (int v = 0; v < 8; ++v) vertices[static_cast<std::size_t>(v)] = {static_cast<float>(v), 0, 0};
+  Mesh mesh = mesh_from(vertices, {{0, 2, 3}, {4, 6, 0}});
+  uint16_t merged = 4;
+  EXPECT_EQ(remove_unused_vertices(mesh, merged), 5);
+  EXPECT_EQ(merged, 2);
+  EXPECT_EQ(mesh.vertex_array[3].x, 4.0f);  // the merged vertices are still the last two
+  EXPECT_EQ(mesh.vertex_array[4].x, 6.0f);
+  EXPECT_EQ(mesh.face_array[1].i1, 4);
+}
+
 }  // namespace
 }  // namespace brandlow
