@@ -47,24 +47,33 @@ void run_span(benchmark::State& state, Draw&& draw, bool reset_depth) {
 }
 
 void phong(benchmark::State& state) {
-  run_span(state, [](SpanBench& s) { draw_phong_span(s.target(), s.band, 1, s.a, s.b, s.lights); }, true);
+  run_span(
+      state, [](SpanBench& s) { draw_phong_span(s.target(), s.band, 1, s.a, s.b, s.lights); }, true);
 }
 void phong_textured(benchmark::State& state) {
   run_span(
-      state, [](SpanBench& s) { draw_phong_textured_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights); },
+      state,
+      [](SpanBench& s) {
+        draw_phong_textured_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights);
+      },
       true);
 }
 void glass(benchmark::State& state) {
-  run_span(state, [](SpanBench& s) { draw_glass_span(s.target(), s.band, 1, s.a, s.b, s.lights); }, false);
+  run_span(
+      state, [](SpanBench& s) { draw_glass_span(s.target(), s.band, 1, s.a, s.b, s.lights); }, false);
 }
 void glass_textured(benchmark::State& state) {
   run_span(
-      state, [](SpanBench& s) { draw_glass_textured_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights); },
+      state,
+      [](SpanBench& s) {
+        draw_glass_textured_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights);
+      },
       false);
 }
 void weighted(benchmark::State& state) {
   run_span(
-      state, [](SpanBench& s) { draw_weighted_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights); },
+      state,
+      [](SpanBench& s) { draw_weighted_span(s.target(), s.band, 1, s.a, s.b, s.texture.data(), s.lights); },
       false);
 }
 BENCHMARK(phong)->Name("span/phong");

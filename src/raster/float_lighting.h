@@ -78,8 +78,10 @@ inline __m128 light_colour(__m128 n, const PixelLightTable& lights, bool specula
 
 // Scalar twin of light_colour, for the test that compares the two.
 template <LightRule rule>
-inline void light_colour_scalar(const float normal[4], const PixelLightTable& lights, bool specular, float out[4]) {
-  const float length2 = normal[0] * normal[0] + normal[1] * normal[1] + (normal[2] * normal[2] + normal[3] * normal[3]);
+inline void light_colour_scalar(const float normal[4], const PixelLightTable& lights, bool specular,
+                                float out[4]) {
+  const float length2 =
+      normal[0] * normal[0] + normal[1] * normal[1] + (normal[2] * normal[2] + normal[3] * normal[3]);
   const float scale = rsqrt_estimate(length2);
   float n[4];
   for (int i = 0; i < 4; ++i) n[i] = normal[i] * scale;
@@ -130,8 +132,10 @@ inline uint32_t pack_colour_scalar(const float colour[4]) {
 // families, whose products stay below the limit anyway.
 inline uint32_t modulate_pixel(__m128 light, __m128 sample, float weight = 1.0f) {
   // min(limit, x) passes a NaN on to the conversion, which makes it 0.
-  const __m128 product = _mm_min_ps(_mm_set1_ps(65535.0f), _mm_mul_ps(_mm_mul_ps(light, sample), _mm_set1_ps(weight)));
-  const __m128i scaled = _mm_srai_epi32(_mm_cvtps_epi32(product), 8);  // NaN -> INT_MIN -> 0 after the packing
+  const __m128 product =
+      _mm_min_ps(_mm_set1_ps(65535.0f), _mm_mul_ps(_mm_mul_ps(light, sample), _mm_set1_ps(weight)));
+  const __m128i scaled =
+      _mm_srai_epi32(_mm_cvtps_epi32(product), 8);  // NaN -> INT_MIN -> 0 after the packing
   const __m128i halves = _mm_packs_epi32(scaled, scaled);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }
@@ -150,8 +154,8 @@ inline uint32_t modulate_pixel_scalar(const float light[4], const float sample[4
 
 // Adds a colour to a pixel byte by byte, saturating at 255.
 inline uint32_t add_saturated(uint32_t pixel, uint32_t colour) {
-  return static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(pixel)), _mm_cvtsi32_si128(static_cast<int>(colour)))));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(pixel)),
+                                                               _mm_cvtsi32_si128(static_cast<int>(colour)))));
 }
 
 // Scalar twin of add_saturated.

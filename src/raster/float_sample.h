@@ -27,8 +27,8 @@ inline constexpr float front_tolerance = 1.1f;
 // layer k, nearest first): one layer alone is weighted by its rank, no
 // match is faint, two or more matches (surfaces closer than the tolerance)
 // are not weighted.
-inline constexpr std::array<float, 16> layer_weights = {
-    0.01f, 0.53f, 0.3f, 1.0f, 0.14f, 1.0f, 1.0f, 1.0f, 0.07f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr std::array<float, 16> layer_weights = {0.01f, 0.53f, 0.3f, 1.0f, 0.14f, 1.0f, 1.0f, 1.0f,
+                                                        0.07f, 1.0f,  1.0f, 1.0f, 1.0f,  1.0f, 1.0f, 1.0f};
 static_assert(layer_weights.size() == 16, "one weight per 4-bit match pattern");
 
 // Texel channels blue, green, red, fourth as floats.
@@ -51,11 +51,12 @@ inline __m128 bilinear_sample(const uint32_t* image, __m128 uv) {
   const __m128 weights = _mm_mul_ps(_mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 0, 1, 0)),
                                     _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(3, 3, 2, 2)));
   __m128 sample = _mm_mul_ps(texel_vector(t[0]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(0, 0, 0, 0)));
-  sample = _mm_add_ps(sample, _mm_mul_ps(texel_vector(t[1]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(1, 1, 1, 1))));
-  sample = _mm_add_ps(sample,
-                      _mm_mul_ps(texel_vector(t[image_side]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(2, 2, 2, 2))));
   sample = _mm_add_ps(
-      sample, _mm_mul_ps(texel_vector(t[image_side + 1]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(3, 3, 3, 3))));
+      sample, _mm_mul_ps(texel_vector(t[1]), _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(1, 1, 1, 1))));
+  sample = _mm_add_ps(sample, _mm_mul_ps(texel_vector(t[image_side]),
+                                         _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(2, 2, 2, 2))));
+  sample = _mm_add_ps(sample, _mm_mul_ps(texel_vector(t[image_side + 1]),
+                                         _mm_shuffle_ps(weights, weights, _MM_SHUFFLE(3, 3, 3, 3))));
   return sample;
 }
 
@@ -99,6 +100,8 @@ inline int layer_mask_scalar(const float cell[4], float z) {
 }
 
 // Whether the one stored depth of a glass pixel matches depth z.
-inline bool is_front(float stored, float z) { return z - front_tolerance < stored && stored <= z + front_tolerance; }
+inline bool is_front(float stored, float z) {
+  return z - front_tolerance < stored && stored <= z + front_tolerance;
+}
 
 }  // namespace brandlow

@@ -42,9 +42,11 @@ inline FloatAttributes add(const FloatAttributes& a, const FloatAttributes& b) {
   return {_mm_add_ps(a.normal, b.normal), _mm_add_ps(a.depth_uv, b.depth_uv)};
 }
 
-inline FloatAttributes scaled_difference(const FloatAttributes& to, const FloatAttributes& from, float divisor) {
+inline FloatAttributes scaled_difference(const FloatAttributes& to, const FloatAttributes& from,
+                                         float divisor) {
   const __m128 d = _mm_set1_ps(divisor);
-  return {_mm_div_ps(_mm_sub_ps(to.normal, from.normal), d), _mm_div_ps(_mm_sub_ps(to.depth_uv, from.depth_uv), d)};
+  return {_mm_div_ps(_mm_sub_ps(to.normal, from.normal), d),
+          _mm_div_ps(_mm_sub_ps(to.depth_uv, from.depth_uv), d)};
 }
 
 struct FloatEdge {
@@ -62,14 +64,16 @@ struct FloatEdgeTraits {
 
   Edge edge_start(int32_t x, const Vertex& v) const { return {wrapping_mul(x, one_22_10), v}; }
   Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
-    return {step_truncate(int64_t{x_to - x_from} * one_22_10, dy), scaled_difference(to, from, static_cast<float>(dy))};
+    return {step_truncate(int64_t{x_to - x_from} * one_22_10, dy),
+            scaled_difference(to, from, static_cast<float>(dy))};
   }
   void edge_advance(Edge& e, const Edge& step) const {
     e.column = wrapping_add(e.column, step.column);
     e.values = add(e.values, step.values);
   }
   void span(int32_t y, const Edge& a, const Edge& b) const {
-    span_fn(y, FloatSpanEnd{integer_part_22_10(a.column), a.values}, FloatSpanEnd{integer_part_22_10(b.column), b.values});
+    span_fn(y, FloatSpanEnd{integer_part_22_10(a.column), a.values},
+            FloatSpanEnd{integer_part_22_10(b.column), b.values});
   }
 };
 
@@ -82,7 +86,8 @@ void draw_float_triangle(const Band& band, const PackedPoint p[3], const FloatAt
 
 // The vertex values from normals, depths and (when given) texel
 // coordinates; the 16-bit coordinates are exact in floats.
-inline void float_vertices(const Vec3 normal[3], const float depth[3], const MapCoords* uv, FloatAttributes v[3]) {
+inline void float_vertices(const Vec3 normal[3], const float depth[3], const MapCoords* uv,
+                           FloatAttributes v[3]) {
   for (int i = 0; i < 3; ++i) {
     const float u = uv ? uv[i].u : 0.0f, t = uv ? uv[i].v : 0.0f;
     v[i] = {_mm_set_ps(0.0f, normal[i].z, normal[i].y, normal[i].x), _mm_set_ps(0.0f, t, u, depth[i])};

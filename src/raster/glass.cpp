@@ -56,13 +56,14 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
   });
 }
 
-void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
-                         const float depth[3], const PixelLightTable& lights) {
+void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                         const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
   FloatAttributes v[3];
   float_vertices(normal, depth, nullptr, v);
-  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-    draw_glass_span(target, band, y, a, b, lights);
-  });
+  draw_float_triangle(band_within(target, band), p, v,
+                      [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+                        draw_glass_span(target, band, y, a, b, lights);
+                      });
 }
 
 void draw_glass_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
@@ -70,9 +71,10 @@ void draw_glass_textured_triangle(const RasterTarget& target, const Band& band, 
                                   const uint32_t* texture, const PixelLightTable& lights) {
   FloatAttributes v[3];
   float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-    draw_glass_textured_span(target, band, y, a, b, texture, lights);
-  });
+  draw_float_triangle(band_within(target, band), p, v,
+                      [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+                        draw_glass_textured_span(target, band, y, a, b, texture, lights);
+                      });
 }
 
 void draw_weighted_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
@@ -80,9 +82,10 @@ void draw_weighted_triangle(const RasterTarget& target, const Band& band, const 
                             const uint32_t* texture, const PixelLightTable& lights) {
   FloatAttributes v[3];
   float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-    draw_weighted_span(target, band, y, a, b, texture, lights);
-  });
+  draw_float_triangle(band_within(target, band), p, v,
+                      [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+                        draw_weighted_span(target, band, y, a, b, texture, lights);
+                      });
 }
 
 }  // namespace brandlow

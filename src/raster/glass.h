@@ -23,8 +23,8 @@
 namespace brandlow {
 
 // Model 17: lit colour, both sides alike, the highlight on the front surface.
-void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
-                         const float depth[3], const PixelLightTable& lights);
+void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                         const Vec3 normal[3], const float depth[3], const PixelLightTable& lights);
 void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights);
 

@@ -93,7 +93,8 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
   __m128 values = plan.start_is_b ? at_b : at_a;
   const __m128 step = _mm_div_ps(_mm_sub_ps(plan.start_is_b ? at_a : at_b, values),
                                  _mm_set1_ps(static_cast<float>(plan.count)));
-  const ptrdiff_t start = plan.start_is_b ? ptrdiff_t{by} * target.width + bx : ptrdiff_t{ay} * target.width + ax;
+  const ptrdiff_t start =
+      plan.start_is_b ? ptrdiff_t{by} * target.width + bx : ptrdiff_t{ay} * target.width + ax;
   walk_line(plan, start, gouraud_minor_bits, [&](ptrdiff_t i) {
     const float z = _mm_cvtss_f32(values);
     if (z < std::bit_cast<float>(target.depth_buffer[i])) {
@@ -113,7 +114,8 @@ void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEn
   const LineEnd& e = plan.start_is_b ? a : b;
   const auto step = [&](int32_t from, int32_t to) { return (to - from) * one_24_8 / plan.count; };
   Fixed24_8 depth = s.depth * one_24_8, u = s.uv.u * one_24_8, v = s.uv.v * one_24_8;
-  const Fixed24_8 depth_step = step(s.depth, e.depth), u_step = step(s.uv.u, e.uv.u), v_step = step(s.uv.v, e.uv.v);
+  const Fixed24_8 depth_step = step(s.depth, e.depth), u_step = step(s.uv.u, e.uv.u),
+                  v_step = step(s.uv.v, e.uv.v);
   walk_line(plan, ptrdiff_t{s.y} * target.width + s.x, mapped_minor_bits, [&](ptrdiff_t i) {
     if (depth < static_cast<int32_t>(target.depth_buffer[i])) {
       target.depth_buffer[i] = static_cast<uint32_t>(depth);

@@ -43,13 +43,14 @@ void draw_phong_textured_span(const RasterTarget& target, const Band& band, int3
   });
 }
 
-void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
-                         const float depth[3], const PixelLightTable& lights) {
+void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                         const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
   FloatAttributes v[3];
   float_vertices(normal, depth, nullptr, v);
-  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-    draw_phong_span(target, band, y, a, b, lights);
-  });
+  draw_float_triangle(band_within(target, band), p, v,
+                      [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+                        draw_phong_span(target, band, y, a, b, lights);
+                      });
 }
 
 void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
@@ -57,9 +58,10 @@ void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, 
                                   const uint32_t* texture, const PixelLightTable& lights) {
   FloatAttributes v[3];
   float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v, [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-    draw_phong_textured_span(target, band, y, a, b, texture, lights);
-  });
+  draw_float_triangle(band_within(target, band), p, v,
+                      [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
+                        draw_phong_textured_span(target, band, y, a, b, texture, lights);
+                      });
 }
 
 }  // namespace brandlow

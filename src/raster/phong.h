@@ -29,8 +29,8 @@ PixelLightTable default_pixel_light_table();
 void normalise_pixel_lights(PixelLightTable& lights);
 
 // Model 15: lit colour.
-void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3], const Vec3 normal[3],
-                         const float depth[3], const PixelLightTable& lights);
+void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                         const Vec3 normal[3], const float depth[3], const PixelLightTable& lights);
 void draw_phong_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights);
 

@@ -94,9 +94,11 @@ TEST(Glass, FaceOrderDoesNotChangeImage) {
       for (auto& cell : reference.depth) cell = std::bit_cast<uint32_t>(depth(rng));
       for (auto& p : reference.frame) p = rng() % 0x00404040;
       FloatTarget shuffled = reference;
-      for (const FloatFace& f : faces) draw_face(m, reference.target(), reference.whole(), f, texture.data(), lights);
+      for (const FloatFace& f : faces)
+        draw_face(m, reference.target(), reference.whole(), f, texture.data(), lights);
       std::shuffle(faces.begin(), faces.end(), rng);
-      for (const FloatFace& f : faces) draw_face(m, shuffled.target(), shuffled.whole(), f, texture.data(), lights);
+      for (const FloatFace& f : faces)
+        draw_face(m, shuffled.target(), shuffled.whole(), f, texture.data(), lights);
       EXPECT_EQ(reference.frame, shuffled.frame) << "model " << int(m) << " trial " << trial;
     }
   }

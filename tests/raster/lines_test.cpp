@@ -1,5 +1,7 @@
 // Models 9, 11 and 12: the five walk cases, visibility, attributes and the
 // depth test of the two depth-tested lines.
+#include "raster/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "raster/lines.h"
 #include "setup_fixture.h"
 
 namespace brandlow::test {
@@ -25,7 +26,12 @@ struct WalkCase {
 const std::vector<WalkCase>& walk_cases() {
   static const std::vector<WalkCase> cases = {
       {"shallow, row step 256 / 1024", 10, 10, 14, 11, false, {{10, 10}, {11, 10}, {12, 10}, {13, 10}}},
-      {"same row, right to left", 20, 20, 10, 20, true,
+      {"same row, right to left",
+       20,
+       20,
+       10,
+       20,
+       true,
        {{10, 20}, {11, 20}, {12, 20}, {13, 20}, {14, 20}, {15, 20}, {16, 20}, {17, 20}, {18, 20}, {19, 20}}},
       {"coincident ends", 7, 7, 7, 7, false, {}},
       {"upward diagonal", 5, 9, 9, 5, false, {{5, 9}, {6, 8}, {7, 7}, {8, 6}}},
@@ -34,7 +40,12 @@ const std::vector<WalkCase>& walk_cases() {
       // Column step trunc(2 x F / 6): the third pixel's offset 3 x 341 / 1024 is still 0.
       {"steep", 3, 2, 5, 8, false, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 6}, {4, 7}}},
       // Negative row step: the offset rounds toward minus infinity.
-      {"shallow rising, right to left", 10, 5, 2, 8, true,
+      {"shallow rising, right to left",
+       10,
+       5,
+       2,
+       8,
+       true,
        {{2, 8}, {3, 7}, {4, 7}, {5, 6}, {6, 6}, {7, 6}, {8, 5}, {9, 5}}},
   };
   return cases;
@@ -100,20 +111,21 @@ TEST(Lines, VisibilityOfEnds) {
     int x, y;
     bool gouraud, mapped;
   };
-  const Case cases[] = {{0, 5, false, true},       {5, 0, false, true},          {width - 1, 5, true, true},
-                        {5, height - 1, true, true}, {width, 5, false, false},   {5, height, false, false},
-                        {-1, 5, false, false},     {5, -3, false, false},        {1, 1, true, true}};
+  const Case cases[] = {{0, 5, false, true},         {5, 0, false, true},      {width - 1, 5, true, true},
+                        {5, height - 1, true, true}, {width, 5, false, false}, {5, height, false, false},
+                        {-1, 5, false, false},       {5, -3, false, false},    {1, 1, true, true}};
   const std::vector<uint32_t> image = index_image();
   for (const Case& c : cases) {
     for (bool reversed : {false, true}) {
-      const int ax = reversed ? 10 : c.x, ay = reversed ? 10 : c.y, bx = reversed ? c.x : 10, by = reversed ? c.y : 10;
+      const int ax = reversed ? 10 : c.x, ay = reversed ? 10 : c.y, bx = reversed ? c.x : 10,
+                by = reversed ? c.y : 10;
       TestTarget g(width, height, depth_clear_float_bits);
       const float attr[4] = {1, 50, 50, 50};
       draw_gouraud_line(g.target(), pack_point(ax, ay), pack_point(bx, by), attr, attr);
       EXPECT_EQ(written(g, depth_clear_float_bits) > 0, c.gouraud) << c.x << "," << c.y;
       TestTarget m(width, height, depth_clear_fixed);
-      draw_mapped_line(m.target(), LineEnd{int16_t(ax), int16_t(ay), 1, {}}, LineEnd{int16_t(bx), int16_t(by), 1, {}},
-                       image.data());
+      draw_mapped_line(m.target(), LineEnd{int16_t(ax), int16_t(ay), 1, {}},
+                       LineEnd{int16_t(bx), int16_t(by), 1, {}}, image.data());
       EXPECT_EQ(written(m, depth_clear_fixed) > 0, c.mapped) << c.x << "," << c.y;
     }
   }
@@ -124,8 +136,8 @@ TEST(Lines, GouraudChannelsRoundAndClamp) {
     float value;
     uint32_t byte;
   };
-  const Case cases[] = {{127.5f, 128}, {126.5f, 126}, {300.0f, 255}, {-5.0f, 0}, {1e20f, 255},
-                        {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const Case cases[] = {{127.5f, 128}, {126.5f, 126}, {300.0f, 255},
+                        {-5.0f, 0},    {1e20f, 255},  {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const Case& c : cases) {
     TestTarget t(width, height, depth_clear_float_bits);
     const float attr[4] = {1, c.value, c.value, c.value};
@@ -148,9 +160,10 @@ TEST(Lines, DepthTestKeepsNearestAndFirstOfEqual) {
     EXPECT_EQ(g.pixel(3, 2), c.replaces ? 0x00C8C8C8u : 0x000A0A0Au) << c.second;
 
     TestTarget m(width, height, depth_clear_fixed);
-    draw_mapped_line(m.target(), LineEnd{2, 2, 5, MapCoords{0, 0}}, LineEnd{6, 2, 5, MapCoords{0, 0}}, image.data());
-    draw_mapped_line(m.target(), LineEnd{2, 2, c.second, MapCoords{7, 7}}, LineEnd{6, 2, c.second, MapCoords{7, 7}},
+    draw_mapped_line(m.target(), LineEnd{2, 2, 5, MapCoords{0, 0}}, LineEnd{6, 2, 5, MapCoords{0, 0}},
                      image.data());
+    draw_mapped_line(m.target(), LineEnd{2, 2, c.second, MapCoords{7, 7}},
+                     LineEnd{6, 2, c.second, MapCoords{7, 7}}, image.data());
     EXPECT_EQ(m.pixel(3, 2), image[c.replaces ? 7 * 512 + 7 : 0]) << c.second;
     EXPECT_EQ(int32_t(m.cell(3, 2)), (c.replaces ? c.second : 5) * 256);
   }

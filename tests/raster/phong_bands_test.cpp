@@ -42,7 +42,8 @@ TEST(PhongBands, QuadrantsDrawTheWholeViewImage) {
             ASSERT_EQ(a, b) << "model " << int(m) << " at " << x << "," << y;
           } else {
             for (int c = 0; c < 4; ++c)
-              ASSERT_LE(std::abs(channel(a, c) - channel(b, c)), 2) << "model " << int(m) << " at " << x << "," << y;
+              ASSERT_LE(std::abs(channel(a, c) - channel(b, c)), 2)
+                  << "model " << int(m) << " at " << x << "," << y;
           }
         }
       }

@@ -80,7 +80,10 @@ struct FloatTarget {
   std::vector<uint32_t> frame, depth;
 
   FloatTarget(int32_t w, int32_t h, int32_t c = 1)
-      : width(w), height(h), cells(c), frame(size_t(w) * size_t(h), 0),
+      : width(w),
+        height(h),
+        cells(c),
+        frame(size_t(w) * size_t(h), 0),
         depth(size_t(w) * size_t(h) * size_t(c), depth_clear_float_bits) {}
   RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height}; }
   Band whole() const { return Band{0, height, 0, width}; }
@@ -114,7 +117,8 @@ inline void draw_face(FloatModel model, const RasterTarget& target, const Band& 
   }
 }
 
-inline constexpr FloatModel all_float_models[] = {FloatModel::phong, FloatModel::phong_textured, FloatModel::glass,
-                                                  FloatModel::glass_textured, FloatModel::weighted};
+inline constexpr FloatModel all_float_models[] = {FloatModel::phong, FloatModel::phong_textured,
+                                                  FloatModel::glass, FloatModel::glass_textured,
+                                                  FloatModel::weighted};
 
 }  // namespace brandlow::test

@@ -67,8 +67,8 @@ TEST(PhongKernels, PackColourRoundsToEvenAndClamps) {
     float value;
     uint32_t byte;
   };
-  const Case cases[] = {{0.5f, 0}, {1.5f, 2}, {254.5f, 254}, {255.4f, 255}, {300.0f, 255}, {1e10f, 255},
-                        {-0.6f, 0}, {-1e10f, 0}, {nan, 0}, {inf, 255}, {-inf, 0}};
+  const Case cases[] = {{0.5f, 0},  {1.5f, 2},   {254.5f, 254}, {255.4f, 255}, {300.0f, 255}, {1e10f, 255},
+                        {-0.6f, 0}, {-1e10f, 0}, {nan, 0},      {inf, 255},    {-inf, 0}};
   for (const Case& c : cases) {
     const float lanes[4] = {c.value, c.value, c.value, 0.0f};
     const uint32_t expected = c.byte * 0x010101u;
@@ -129,7 +129,7 @@ TEST(PhongKernels, BilinearSampleWeightsAndEdgeClamp) {
       {10.25f, 20.5f, 10.25f, 20.5f},  // weights (1 - fu, fu) and (1 - fv, fv)
       {511.0f, 3.0f, 510 & 0xFF, 3},   // u = 511 reads column 510 with fu = 0
       {3.0f, 511.0f, 3, 510 & 0xFF},
-      {-4.0f, 7.0f, 0, 7},             // negative coordinates clamp to 0
+      {-4.0f, 7.0f, 0, 7},  // negative coordinates clamp to 0
   };
   for (const Case& c : cases) {
     float s[4];

@@ -45,7 +45,8 @@ TEST(Phong, TexelTimesLight) {
   const PixelLightTable lights = startup_lights();
   const std::vector<uint32_t> grey = uniform_image(0x00808080);
   FloatTarget t(16, 16);
-  draw_face(FloatModel::phong_textured, t.target(), t.whole(), flat_face({0, 0, -1}, 0.0f), grey.data(), lights);
+  draw_face(FloatModel::phong_textured, t.target(), t.whole(), flat_face({0, 0, -1}, 0.0f), grey.data(),
+            lights);
   EXPECT_EQ(channel(t.pixel(3, 3), 0), 127);
   EXPECT_EQ(channel(t.pixel(3, 3), 1), 127);
 }
@@ -75,7 +76,8 @@ TEST(Phong, CoversTopLeftRuleTriangle) {
   // (0, 0), (4, 0), (0, 4): columns 0-3, 0-2, 0-1, 0 of rows 0-3; row 4 not drawn.
   const PixelLightTable lights = startup_lights();
   FloatTarget t(8, 8);
-  draw_face(FloatModel::phong, t.target(), t.whole(), flat_face({0, 0, -1}, 1.0f, 0, 0, 4, 4), nullptr, lights);
+  draw_face(FloatModel::phong, t.target(), t.whole(), flat_face({0, 0, -1}, 1.0f, 0, 0, 4, 4), nullptr,
+            lights);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(t.depth_at(x, y) == 1.0f, y < 4 && x < 4 - y) << x << "," << y;
 }
@@ -111,8 +113,8 @@ TEST(Phong, DegenerateInputsStayDefined) {
     FloatFace f = random_face(rng, 16, 16);
     for (auto& uv : f.uv) uv = MapCoords{65535, 65535};
     draw_face(m, t.target(), Band{-100, 100, -100, 100}, f, white.data(), lights);
-    draw_face(m, t.target(), Band{-100, 100, -100, 100}, flat_face({0, 0, -1}, 0.0f, -100, -100, 40000, 40000),
-              white.data(), lights);
+    draw_face(m, t.target(), Band{-100, 100, -100, 100},
+              flat_face({0, 0, -1}, 0.0f, -100, -100, 40000, 40000), white.data(), lights);
     EXPECT_EQ(t.depth_at(15, 15), 0.0f);
   }
 }
