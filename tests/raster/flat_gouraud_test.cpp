@@ -94,6 +94,19 @@ TEST(FlatSpan, GroupsAndRemainderWriteExactlyTheNearerPixels) {
   }
 }
 
+TEST(FlatAndGouraud, EqualDepthKeepsTheFirstSurface) {
+  TestTarget t(16, 4);
+  const int16_t depth[3] = {9, 9, 9};
+  const PackedPoint p[3] = {pack_point(0, 0), pack_point(12, 0), pack_point(0, 4)};
+  draw_flat_triangle(t.target(), t.whole(), p, depth, 0x0000aa);
+  const auto first = t.frame;
+  draw_flat_triangle(t.target(), t.whole(), p, depth, 0x0000bb);
+  const GouraudVertex v[3] = {{1, 2, 3, 9}, {1, 2, 3, 9}, {1, 2, 3, 9}};
+  draw_gouraud_triangle(t.target(), t.whole(), p, v);
+  EXPECT_EQ(t.frame, first);
+  EXPECT_GT(t.written_count(), 20);
+}
+
 TEST(FlatSpan, StopsAtTheLastColumn) {
   for (auto draw : {draw_flat_span, draw_flat_span_scalar}) {
     TestTarget t(8, 3);
