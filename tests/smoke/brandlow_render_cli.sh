@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# brandlow-render as a user runs it: exit codes, messages, the picture and
+# brandlow-render (and the options of brandlow) as a user runs them: exit codes, messages, the picture and
 # the timing line. Usage: brandlow_render_cli.sh BRANDLOW BRANDLOW_RENDER
 set -euo pipefail
 
+brandlow=$(realpath "$1")
 render=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 sample="$here/../../samples/torus.3ds"
@@ -20,6 +21,14 @@ run() {
   status=$?
   set -e
 }
+
+# brandlow itself: its two options and a bad one need no display.
+for option in --help --version; do
+  set +e; "$brandlow" "$option" >"$work/out" 2>&1; status=$?; set -e
+  [[ $status == 0 && -s $work/out ]] || fail "brandlow $option exits $status"
+done
+set +e; "$brandlow" --bogus >"$work/out" 2>"$work/err"; status=$?; set -e
+[[ $status == 2 && ! -s $work/out && $(wc -l <"$work/err") == 1 ]] || fail "brandlow --bogus exits $status"
 
 run --help
 [[ $status == 0 ]] || fail "--help exits $status"
