@@ -117,9 +117,10 @@ int evaluate_path(const Vec3* points, int spans, int steps, CurveKind kind, Vec3
 }
 
 SweepCounts sweep_path(const Vec3* samples, int n, int m, float r, Mesh& mesh) {
-  if (n < 3 || m < 2) return {};
   constexpr int most = 65534;
+  if (m < 2 || m > most) return {};
   n = std::min({n, most / m, most / (2 * m) + 2});
+  if (n < 3) return {};
   const int vertex_count = n * m;
   const int face_count = 2 * m * (n - 2);
 

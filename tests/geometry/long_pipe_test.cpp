@@ -205,6 +205,8 @@ TEST(LongPipeSweep, TooFewRingsLeaveTheMesh) {
     EXPECT_EQ(mesh.vertex_count, 0);
   }
   EXPECT_EQ(sweep_path(s, 2, 1, 1.0f, mesh).face_count, 0);
+  EXPECT_EQ(sweep_path(s, 2, 40000, 1.0f, mesh).face_count, 0);  // rings cut below 3
+  EXPECT_EQ(mesh.vertex_count, 0);
 }
 
 }  // namespace
