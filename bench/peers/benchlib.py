@@ -1,0 +1,112 @@
+"""Helpers shared by bench/frames and bench/compare-peers: where the built
+programs are, how to reach a drawing model by keys, and reading the timing
+lines the programs print."""
+
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+DEFAULT_MODEL = 18  # "dr. model" at start-up
+MODEL_COUNT = 20
+COMPARABLE_MODELS = (1, 2, 5, 9, 15, 16)
+
+_FIELD = re.compile(r"([a-z_]+)=([-+0-9.eE]+|nan|inf)")
+
+
+class BenchError(Exception):
+    """A program is missing, failed or printed no figure."""
+
+
+def build_dir():
+    """$BUILD_DIR (default build), relative to the repository unless absolute."""
+    path = Path(os.environ.get("BUILD_DIR", "build"))
+    return path if path.is_absolute() else REPO / path
+
+
+def program(relative):
+    path = build_dir() / relative
+    if not os.access(path, os.X_OK):
+        raise BenchError(f"{path} is not built (make build, or set BUILD_DIR)")
+    return path
+
+
+def model_keys(model, *extra):
+    """--keys value that shows the teapot in `model`: B, then Space K times
+    so that (18 + K) mod 20 = model, then `extra` keys."""
+    spaces = (model - DEFAULT_MODEL) % MODEL_COUNT
+    keys = ["B"] + ([f"Space*{spaces}"] if spaces else []) + list(extra)
+    return ",".join(keys)
+
+
+def worker_count(model):
+    """Threads Brandlow draws `model` with: halves, the calling thread, quadrants."""
+    if model <= 8:
+        return 2
+    if model <= 14:
+        return 1
+    return 4
+
+
+def view_size(screen_width, screen_height):
+    """The view of a screen: 400 pixels for the panels, 100 rows below."""
+    return (screen_width - 400) // 4 * 4, screen_height - 100
+
+
+def parse_screen(text):
+    match = re.fullmatch(r"(\d+)x(\d+)", text)
+    if not match or int(match.group(1)) <= 400 or int(match.group(2)) <= 100:
+        raise BenchError(f"screen '{text}' must be WxH with W > 400 and H > 100")
+    return int(match.group(1)), int(match.group(2))
+
+
+def timing_fields(output, name):
+    """The key=value figures of the last line of `output` that has any."""
+    for line in reversed(output.strip().splitlines()):
+        fields = {key: float(value) for key, value in _FIELD.findall(line)}
+        if fields:
+            return fields
+    raise BenchError(f"{name} printed no timing line")
+
+
+def run(command, name, env=None, cwd=None):
+    """Runs `command`; its stdout, or BenchError with its stderr."""
+    try:
+        done = subprocess.run([str(part) for part in command], capture_output=True, text=True, env=env, cwd=cwd,
+                              check=False)
+    except OSError as error:
+        raise BenchError(f"{name} could not start: {error}") from error
+    if done.returncode != 0:
+        raise BenchError(f"{name} failed ({done.returncode}): {done.stderr.strip()}")
+    return done.stdout
+
+
+def figure(output, name, key):
+    fields = timing_fields(output, name)
+    if key not in fields:
+        raise BenchError(f"{name} printed no {key}")
+    return fields[key]
+
+
+def median(values):
+    ordered = sorted(values)
+    n = len(ordered)
+    return ordered[n // 2] if n % 2 else (ordered[n // 2 - 1] + ordered[n // 2]) / 2
+
+
+def positive_int(text):
+    value = int(text)
+    if value < 1:
+        raise ValueError(text)
+    return value
+
+
+def main_guard(body):
+    """Runs `body`, turning BenchError into a message and exit status 1."""
+    try:
+        body()
+    except BenchError as error:
+        print(f"{Path(sys.argv[0]).name}: {error}", file=sys.stderr)
+        sys.exit(1)
