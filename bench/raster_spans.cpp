@@ -111,8 +111,8 @@ void double_mapped_span(benchmark::State& state) {
   for (auto _ : state) {
     const int32_t d = row.next_depth();
     draw_double_mapped_span(row.target, row.band, 0, {0, d, 0, 0, 9000, 30000},
-                            {span_width, d + 5000, 500 * 256, 300 * 256, 2000, 90000},
-                            row.environment.data(), row.texture.data());
+                            {span_width, d + 5000, 500 * 256, 300 * 256, 2000, 90000}, row.environment.data(),
+                            row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);

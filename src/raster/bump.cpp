@@ -27,13 +27,12 @@ uint32_t bump_centre(Fixed24_8 bump_u, Fixed24_8 bump_v) {
 }  // namespace
 
 uint32_t bump_environment_texel(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 environment_u,
-                                Fixed24_8 environment_v, const uint32_t* environment,
-                                const uint8_t* bump) {
+                                Fixed24_8 environment_v, const uint32_t* environment, const uint8_t* bump) {
   const __m128i centre = _mm_set1_epi32(static_cast<int32_t>(bump_centre(bump_u, bump_v)));
-  const __m128i offsets = _mm_setr_epi32(-1, 1, -static_cast<int32_t>(image_side),
-                                         static_cast<int32_t>(image_side));
-  const __m128i index = _mm_and_si128(_mm_add_epi32(centre, offsets),
-                                      _mm_set1_epi32(static_cast<int32_t>(image_index_mask)));
+  const __m128i offsets =
+      _mm_setr_epi32(-1, 1, -static_cast<int32_t>(image_side), static_cast<int32_t>(image_side));
+  const __m128i index =
+      _mm_and_si128(_mm_add_epi32(centre, offsets), _mm_set1_epi32(static_cast<int32_t>(image_index_mask)));
   alignas(16) uint32_t k[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(k), index);
   const int32_t column = bump[k[0]] - bump[k[1]] + integer_part_24_8(environment_v);
@@ -41,9 +40,9 @@ uint32_t bump_environment_texel(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 en
   return environment_at(column, row, environment);
 }
 
-uint32_t bump_environment_texel_scalar(Fixed24_8 bump_u, Fixed24_8 bump_v,
-                                       Fixed24_8 environment_u, Fixed24_8 environment_v,
-                                       const uint32_t* environment, const uint8_t* bump) {
+uint32_t bump_environment_texel_scalar(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 environment_u,
+                                       Fixed24_8 environment_v, const uint32_t* environment,
+                                       const uint8_t* bump) {
   const uint32_t i = bump_centre(bump_u, bump_v);
   auto h = [bump](uint32_t k) { return int32_t{bump[k & image_index_mask]}; };
   const int32_t column = h(i - 1) - h(i + 1) + integer_part_24_8(environment_v);
@@ -57,9 +56,8 @@ namespace {
 constexpr std::size_t bump_lanes = 7;
 
 template <bool textured>
-void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a,
-               BumpSpanEnd b, const uint32_t* environment, const uint8_t* bump,
-               const uint32_t* texture) {
+void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a, BumpSpanEnd b,
+               const uint32_t* environment, const uint8_t* bump, const uint32_t* texture) {
   SpanExtent extent;
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return;
   constexpr auto f = SpanStep::float_round;
@@ -90,17 +88,22 @@ void bump_triangle(const RasterTarget& target, const Band& band, const PackedPoi
                    const uint32_t* environment, const uint8_t* bump, const uint32_t* texture) {
   // Lanes: column, then the span lanes.
   constexpr LaneRule fixed{one_24_8, textured ? StepRule::round_nearest : StepRule::truncate};
-  constexpr LaneRule map{one_24_8,
-                         textured ? StepRule::scale255_exact : StepRule::scale255_estimate};
+  constexpr LaneRule map{one_24_8, textured ? StepRule::scale255_exact : StepRule::scale255_estimate};
   constexpr std::array<LaneRule, 8> rules = {fixed, fixed, map, map, map, map, map, map};
-  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<8>& a,
-                                                   const FixedLanes<8>& b) {
-    auto end = [](const FixedLanes<8>& e) {
-      return BumpSpanEnd{integer_part_24_8(e.lane[0]), e.lane[1], e.lane[2], e.lane[3],
-                         e.lane[4], e.lane[5], e.lane[6], e.lane[7]};
-    };
-    bump_span<textured>(target, band, y, end(a), end(b), environment, bump, texture);
-  });
+  const auto traits =
+      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<8>& a, const FixedLanes<8>& b) {
+        auto end = [](const FixedLanes<8>& e) {
+          return BumpSpanEnd{integer_part_24_8(e.lane[0]),
+                             e.lane[1],
+                             e.lane[2],
+                             e.lane[3],
+                             e.lane[4],
+                             e.lane[5],
+                             e.lane[6],
+                             e.lane[7]};
+        };
+        bump_span<textured>(target, band, y, end(a), end(b), environment, bump, texture);
+      });
   FixedLanes<8> lanes[3];
   for (int i = 0; i < 3; ++i)
     lanes[i] = {{0, depth[i], tex[i].u, tex[i].v, env[i].u, env[i].v, tex[i].u, tex[i].v}};
@@ -109,14 +112,14 @@ void bump_triangle(const RasterTarget& target, const Band& band, const PackedPoi
 
 }  // namespace
 
-void draw_bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a,
-                    BumpSpanEnd b, const uint32_t* environment, const uint8_t* bump) {
+void draw_bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a, BumpSpanEnd b,
+                    const uint32_t* environment, const uint8_t* bump) {
   bump_span<false>(target, band, y, a, b, environment, bump, nullptr);
 }
 
-void draw_bump_textured_span(const RasterTarget& target, const Band& band, int32_t y,
-                             BumpSpanEnd a, BumpSpanEnd b, const uint32_t* environment,
-                             const uint8_t* bump, const uint32_t* texture) {
+void draw_bump_textured_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a,
+                             BumpSpanEnd b, const uint32_t* environment, const uint8_t* bump,
+                             const uint32_t* texture) {
   bump_span<true>(target, band, y, a, b, environment, bump, texture);
 }
 
@@ -126,11 +129,9 @@ void draw_bump_triangle(const RasterTarget& target, const Band& band, const Pack
   bump_triangle<false>(target, band, p, depth, env, tex, environment, bump, nullptr);
 }
 
-void draw_bump_textured_triangle(const RasterTarget& target, const Band& band,
-                                 const PackedPoint p[3], const int16_t depth[3],
-                                 const MapCoords env[3], const MapCoords tex[3],
-                                 const uint32_t* environment, const uint8_t* bump,
-                                 const uint32_t* texture) {
+void draw_bump_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                                 const int16_t depth[3], const MapCoords env[3], const MapCoords tex[3],
+                                 const uint32_t* environment, const uint8_t* bump, const uint32_t* texture) {
   bump_triangle<true>(target, band, p, depth, env, tex, environment, bump, texture);
 }
 

@@ -21,11 +21,9 @@ namespace brandlow {
 void draw_bump_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                         const int16_t depth[3], const MapCoords env[3], const MapCoords tex[3],
                         const uint32_t* environment, const uint8_t* bump);
-void draw_bump_textured_triangle(const RasterTarget& target, const Band& band,
-                                 const PackedPoint p[3], const int16_t depth[3],
-                                 const MapCoords env[3], const MapCoords tex[3],
-                                 const uint32_t* environment, const uint8_t* bump,
-                                 const uint32_t* texture);
+void draw_bump_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                                 const int16_t depth[3], const MapCoords env[3], const MapCoords tex[3],
+                                 const uint32_t* environment, const uint8_t* bump, const uint32_t* texture);
 
 // Span ends: integer column, the rest x 256. The texture coordinates address
 // both the bump map and (model 8) the texture.
@@ -35,20 +33,19 @@ struct BumpSpanEnd {
   Fixed24_8 texture_u = 0, texture_v = 0;  // model 8 only
 };
 
-void draw_bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a,
-                    BumpSpanEnd b, const uint32_t* environment, const uint8_t* bump);
-void draw_bump_textured_span(const RasterTarget& target, const Band& band, int32_t y,
-                             BumpSpanEnd a, BumpSpanEnd b, const uint32_t* environment,
-                             const uint8_t* bump, const uint32_t* texture);
+void draw_bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a, BumpSpanEnd b,
+                    const uint32_t* environment, const uint8_t* bump);
+void draw_bump_textured_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a,
+                             BumpSpanEnd b, const uint32_t* environment, const uint8_t* bump,
+                             const uint32_t* texture);
 
 // The displaced environment texel at one pixel, or 0 when the displaced
 // coordinates leave the image. The four neighbour addresses are formed in
 // one 4-lane vector; the scalar twin gives the same result.
 uint32_t bump_environment_texel(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 environment_u,
-                                Fixed24_8 environment_v, const uint32_t* environment,
-                                const uint8_t* bump);
-uint32_t bump_environment_texel_scalar(Fixed24_8 bump_u, Fixed24_8 bump_v,
-                                       Fixed24_8 environment_u, Fixed24_8 environment_v,
-                                       const uint32_t* environment, const uint8_t* bump);
+                                Fixed24_8 environment_v, const uint32_t* environment, const uint8_t* bump);
+uint32_t bump_environment_texel_scalar(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 environment_u,
+                                       Fixed24_8 environment_v, const uint32_t* environment,
+                                       const uint8_t* bump);
 
 }  // namespace brandlow

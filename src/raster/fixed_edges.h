@@ -24,11 +24,11 @@ struct FixedLanes {
 
 // How a lane's per-row step is formed from its difference d over dy rows.
 enum class StepRule {
-  truncate,         // trunc(d x scale / dy)
-  round_nearest,    // d x scale / dy, rounded to nearest
-  reciprocal_15,    // (d x trunc(32768 / dy)) >> 7: the step x 256
+  truncate,           // trunc(d x scale / dy)
+  round_nearest,      // d x scale / dy, rounded to nearest
+  reciprocal_15,      // (d x trunc(32768 / dy)) >> 7: the step x 256
   scale255_estimate,  // round(d x 255 x rcp_estimate(dy))
-  scale255_exact,   // round(d x 255 / dy)
+  scale255_exact,     // round(d x 255 / dy)
 };
 
 struct LaneRule {
@@ -44,7 +44,7 @@ inline int32_t lane_step(const LaneRule& rule, int32_t difference, int32_t dy) {
     case StepRule::round_nearest:
       return step_round(d * rule.scale, dy);
     case StepRule::reciprocal_15:
-      return step_reciprocal(d, reciprocal_15(dy), 7);
+      return step_reciprocal(d, reciprocal_15(dy), reciprocal_to_24_8_shift);
     case StepRule::scale255_estimate:
       return round_to_int32(static_cast<float>(d * 255) * rcp_estimate(static_cast<float>(dy)));
     case StepRule::scale255_exact:
@@ -67,12 +67,10 @@ struct FixedEdgeTraits {
     for (std::size_t i = 1; i < N; ++i) e.lane[i] = wrapping_mul(v.lane[i], rules[i].scale);
     return e;
   }
-  Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to,
-                 int32_t dy) const {
+  Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
     Edge s;
     s.lane[0] = lane_step(rules[0], x_to - x_from, dy);
-    for (std::size_t i = 1; i < N; ++i)
-      s.lane[i] = lane_step(rules[i], to.lane[i] - from.lane[i], dy);
+    for (std::size_t i = 1; i < N; ++i) s.lane[i] = lane_step(rules[i], to.lane[i] - from.lane[i], dy);
     return s;
   }
   void edge_advance(Edge& e, const Edge& step) const {

@@ -31,6 +31,10 @@ inline constexpr int32_t one_22_10 = 1 << fraction_bits_22_10;
 // The 15-bit reciprocal of the Gouraud steps: trunc(32768 / n).
 inline constexpr int reciprocal_bits_15 = 15;
 inline constexpr int32_t reciprocal_one_15 = 1 << reciprocal_bits_15;
+// An integer difference times the 15-bit reciprocal, shifted by this, is
+// the step in Fixed24_8; a Fixed24_8 difference is shifted by
+// reciprocal_bits_15 instead.
+inline constexpr int reciprocal_to_24_8_shift = reciprocal_bits_15 - fraction_bits_24_8;
 // Texel index mask: the images are 512 x 512, addressed as a whole.
 inline constexpr uint32_t image_side = 512;
 inline constexpr uint32_t image_index_mask = image_side * image_side - 1;
@@ -58,15 +62,13 @@ inline int32_t saturate32(int64_t v) {
 }
 
 // trunc(difference / count), count > 0.
-inline int32_t step_truncate(int64_t difference, int32_t count) {
-  return saturate32(difference / count);
-}
+inline int32_t step_truncate(int64_t difference, int32_t count) { return saturate32(difference / count); }
 
 // difference / count rounded to nearest, ties to even, count > 0. The
 // double quotient of two integers below 2^40 is never rounded onto a tie.
 inline int32_t step_round(int64_t difference, int32_t count) {
-  return saturate32(static_cast<int64_t>(
-      std::nearbyint(static_cast<double>(difference) / static_cast<double>(count))));
+  return saturate32(
+      static_cast<int64_t>(std::nearbyint(static_cast<double>(difference) / static_cast<double>(count))));
 }
 
 // trunc(32768 / count), count > 0.

@@ -16,16 +16,16 @@ namespace {
 constexpr uint32_t opaque = 0xff000000u;
 
 // Depth step and the first visited column's depth; false if nothing to draw.
-bool flat_span_start(const Band& band, int32_t y, FlatSpanEnd& a,
-                     FlatSpanEnd& b, SpanExtent& span, Fixed24_8& depth, int32_t& step) {
+bool flat_span_start(const Band& band, int32_t y, FlatSpanEnd& a, FlatSpanEnd& b, SpanExtent& span,
+                     Fixed24_8& depth, int32_t& step) {
   if (!span_extent(y, a.column, b.column, a, b, band, span)) return false;
   step = step_truncate(int64_t{b.depth} - a.depth, span.width());
   depth = wrapping_mul_add(a.depth, step, span.clipped());
   return true;
 }
 
-bool flat_span_float_start(const RasterTarget& target, int32_t y, FlatSpanEndFloat& a,
-                           FlatSpanEndFloat& b, SpanExtent& span, float& depth, float& step) {
+bool flat_span_float_start(const RasterTarget& target, int32_t y, FlatSpanEndFloat& a, FlatSpanEndFloat& b,
+                           SpanExtent& span, float& depth, float& step) {
   if (!span_extent(y, a.column, b.column, a, b, whole_view(target), span)) return false;
   step = (b.depth - a.depth) / static_cast<float>(span.width());
   depth = a.depth;
@@ -35,8 +35,8 @@ bool flat_span_float_start(const RasterTarget& target, int32_t y, FlatSpanEndFlo
 
 }  // namespace
 
-void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a,
-                    FlatSpanEnd b, uint32_t colour) {
+void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a, FlatSpanEnd b,
+                    uint32_t colour) {
   SpanExtent span;
   Fixed24_8 depth;
   int32_t step;
@@ -56,8 +56,7 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
     const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
     const __m128i nearer = _mm_cmplt_epi32(depths, stored);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depths, nearer));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
-                     _mm_blendv_epi8(old_pixels, pixel, nearer));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_blendv_epi8(old_pixels, pixel, nearer));
     depths = _mm_add_epi32(depths, group_step);
   }
   depth = _mm_cvtsi128_si32(depths);
@@ -87,8 +86,8 @@ void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t
   }
 }
 
-void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloat a,
-                          FlatSpanEndFloat b, uint32_t colour) {
+void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloat a, FlatSpanEndFloat b,
+                          uint32_t colour) {
   SpanExtent span;
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
@@ -146,11 +145,11 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
 void draw_flat_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                         const int16_t depth[3], uint32_t colour) {
   constexpr std::array<LaneRule, 2> rules = {LaneRule{}, LaneRule{}};
-  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<2>& a,
-                                                   const FixedLanes<2>& b) {
-    draw_flat_span(target, band, y, {integer_part_24_8(a.lane[0]), a.lane[1]},
-                   {integer_part_24_8(b.lane[0]), b.lane[1]}, colour);
-  });
+  const auto traits =
+      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<2>& a, const FixedLanes<2>& b) {
+        draw_flat_span(target, band, y, {integer_part_24_8(a.lane[0]), a.lane[1]},
+                       {integer_part_24_8(b.lane[0]), b.lane[1]}, colour);
+      });
   FixedLanes<2> v[3];
   for (int i = 0; i < 3; ++i) v[i].lane[1] = depth[i];
   draw_triangle(traits, band, BandTest::rows, p, v);
@@ -170,8 +169,7 @@ struct FlatFloatTraits {
   uint32_t colour;
 
   Edge edge_start(int32_t x, const Vertex& v) const { return {wrapping_mul(x, one_24_8), v.depth}; }
-  Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to,
-                 int32_t dy) const {
+  Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
     return {step_truncate(int64_t{x_to - x_from} * one_24_8, dy),
             (to.depth - from.depth) / static_cast<float>(dy)};
   }
@@ -187,8 +185,8 @@ struct FlatFloatTraits {
 
 }  // namespace
 
-void draw_flat_triangle_float(const RasterTarget& target, const PackedPoint p[3],
-                              const float depth[3], uint32_t colour) {
+void draw_flat_triangle_float(const RasterTarget& target, const PackedPoint p[3], const float depth[3],
+                              uint32_t colour) {
   const FlatFloatTraits::Vertex v[3] = {{depth[0]}, {depth[1]}, {depth[2]}};
   const auto t = sort_by_row(p, v);
   const bool rows_negative = t.y[0] < 0 && t.y[1] < 0 && t.y[2] < 0;

@@ -28,8 +28,8 @@ void draw_flat_triangle(const RasterTarget& target, const Band& band, const Pack
                         const int16_t depth[3], uint32_t colour);
 // Drawing model 10: whole view, float depth; skipped only when all rows or
 // all columns are negative.
-void draw_flat_triangle_float(const RasterTarget& target, const PackedPoint p[3],
-                              const float depth[3], uint32_t colour);
+void draw_flat_triangle_float(const RasterTarget& target, const PackedPoint p[3], const float depth[3],
+                              uint32_t colour);
 
 // One end of a Gouraud span: integer column, integer channels, depth x 256.
 struct GouraudSpanEnd {
@@ -40,8 +40,8 @@ struct GouraudSpanEnd {
 
 void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
                        GouraudSpanEnd b);
-void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y,
-                              GouraudSpanEnd a, GouraudSpanEnd b);
+void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
+                              GouraudSpanEnd b);
 
 // One end of a flat span: integer column and depth (x 256, or float).
 struct FlatSpanEnd {
@@ -53,15 +53,15 @@ struct FlatSpanEndFloat {
   float depth = 0;
 };
 
-void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a,
-                    FlatSpanEnd b, uint32_t colour);
+void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a, FlatSpanEnd b,
+                    uint32_t colour);
 void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a,
                            FlatSpanEnd b, uint32_t colour);
 
 // Whole view (rows 0..h-1). Groups of four replace only a nearer surface;
 // the last (R - L) mod 4 pixels replace an equal one too.
-void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloat a,
-                          FlatSpanEndFloat b, uint32_t colour);
+void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloat a, FlatSpanEndFloat b,
+                          uint32_t colour);
 void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpanEndFloat a,
                                  FlatSpanEndFloat b, uint32_t colour);
 

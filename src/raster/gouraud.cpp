@@ -29,12 +29,12 @@ bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudS
   const int32_t channel_b[3] = {b.blue, b.green, b.red};
   const int64_t n = s.span.clipped();
   for (int c = 0; c < 3; ++c) {
-    s.step[c] = step_reciprocal(int64_t{channel_b[c]} - channel_a[c], r, 7);
+    s.step[c] = step_reciprocal(int64_t{channel_b[c]} - channel_a[c], r, reciprocal_to_24_8_shift);
     // The clip advances the integer channel, then the channel becomes 8.8.
     const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> 8));
     s.value[c] = wrapping_mul(channel, one_24_8);
   }
-  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, 15);
+  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, reciprocal_bits_15);
   s.value[3] = wrapping_mul_add(a.depth, s.step[3], static_cast<int32_t>(n));
   return true;
 }
@@ -68,8 +68,8 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
   }
 }
 
-void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y,
-                              GouraudSpanEnd a, GouraudSpanEnd b) {
+void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
+                              GouraudSpanEnd b) {
   GouraudSpanStart s;
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
@@ -77,8 +77,8 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
     uint32_t& cell = target.depth_buffer[row + x];
     if (s.value[3] < static_cast<int32_t>(cell)) {
       cell = static_cast<uint32_t>(s.value[3]);
-      target.frame_buffer[row + x] = channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 |
-                                     channel_byte(s.value[2]) << 16;
+      target.frame_buffer[row + x] =
+          channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
     }
     for (int c = 0; c < 4; ++c) s.value[c] = wrapping_add(s.value[c], s.step[c]);
   }
@@ -89,14 +89,14 @@ void draw_gouraud_triangle(const RasterTarget& target, const Band& band, const P
   constexpr LaneRule rule{one_24_8, StepRule::reciprocal_15};
   constexpr std::array<LaneRule, 5> rules = {rule, rule, rule, rule, rule};
   // Lanes: column, depth, blue, green, red.
-  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<5>& a,
-                                                   const FixedLanes<5>& b) {
-    auto end = [](const FixedLanes<5>& e) {
-      return GouraudSpanEnd{integer_part_24_8(e.lane[0]), integer_part_24_8(e.lane[2]),
-                            integer_part_24_8(e.lane[3]), integer_part_24_8(e.lane[4]), e.lane[1]};
-    };
-    draw_gouraud_span(target, band, y, end(a), end(b));
-  });
+  const auto traits =
+      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<5>& a, const FixedLanes<5>& b) {
+        auto end = [](const FixedLanes<5>& e) {
+          return GouraudSpanEnd{integer_part_24_8(e.lane[0]), integer_part_24_8(e.lane[2]),
+                                integer_part_24_8(e.lane[3]), integer_part_24_8(e.lane[4]), e.lane[1]};
+        };
+        draw_gouraud_span(target, band, y, end(a), end(b));
+      });
   FixedLanes<5> lanes[3];
   for (int i = 0; i < 3; ++i) lanes[i] = {{0, v[i].depth, v[i].blue, v[i].green, v[i].red}};
   draw_triangle(traits, band, BandTest::rows, p, lanes);

@@ -11,8 +11,7 @@ void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, M
                       MappedSpanEnd b, const uint32_t* image) {
   SpanExtent extent;
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return;
-  constexpr std::array<SpanStep, 3> rules = {SpanStep::truncate, SpanStep::truncate,
-                                             SpanStep::truncate};
+  constexpr std::array<SpanStep, 3> rules = {SpanStep::truncate, SpanStep::truncate, SpanStep::truncate};
   auto lanes = start_span_lanes<3>({a.u, a.v, a.depth}, {b.u, b.v, b.depth}, rules, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
@@ -32,13 +31,13 @@ void draw_mapped_triangle(const RasterTarget& target, const Band& band, const Pa
     if (uv[i].u >= image_side || uv[i].v >= image_side) return;
   // Lanes: column, u, v, depth.
   constexpr std::array<LaneRule, 4> rules = {LaneRule{}, LaneRule{}, LaneRule{}, LaneRule{}};
-  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<4>& a,
-                                                   const FixedLanes<4>& b) {
-    auto end = [](const FixedLanes<4>& e) {
-      return MappedSpanEnd{integer_part_24_8(e.lane[0]), e.lane[1], e.lane[2], e.lane[3]};
-    };
-    draw_mapped_span(target, band, y, end(a), end(b), image);
-  });
+  const auto traits =
+      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<4>& a, const FixedLanes<4>& b) {
+        auto end = [](const FixedLanes<4>& e) {
+          return MappedSpanEnd{integer_part_24_8(e.lane[0]), e.lane[1], e.lane[2], e.lane[3]};
+        };
+        draw_mapped_span(target, band, y, end(a), end(b), image);
+      });
   FixedLanes<4> lanes[3];
   for (int i = 0; i < 3; ++i) lanes[i] = {{0, uv[i].u, uv[i].v, depth[i]}};
   draw_triangle(traits, band, BandTest::rows, p, lanes);

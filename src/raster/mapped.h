@@ -20,12 +20,10 @@ namespace brandlow {
 
 void draw_mapped_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                           const int16_t depth[3], const MapCoords uv[3], const uint32_t* image);
-void draw_gouraud_textured_triangle(const RasterTarget& target, const Band& band,
-                                    const PackedPoint p[3], const GouraudVertex v[3],
-                                    const MapCoords uv[3], const uint32_t* texture);
-void draw_double_mapped_triangle(const RasterTarget& target, const Band& band,
-                                 const PackedPoint p[3], const int16_t depth[3],
-                                 const MapCoords env[3], const MapCoords tex[3],
+void draw_gouraud_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                                    const GouraudVertex v[3], const MapCoords uv[3], const uint32_t* texture);
+void draw_double_mapped_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                                 const int16_t depth[3], const MapCoords env[3], const MapCoords tex[3],
                                  const uint32_t* environment, const uint32_t* texture);
 
 // Span ends: integer column, everything else in full (x 256; model 6 depth
@@ -47,10 +45,8 @@ struct DoubleMappedSpanEnd {
 void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, MappedSpanEnd a,
                       MappedSpanEnd b, const uint32_t* image);
 void draw_gouraud_textured_span(const RasterTarget& target, const Band& band, int32_t y,
-                                GouraudTexturedSpanEnd a, GouraudTexturedSpanEnd b,
-                                const uint32_t* texture);
-void draw_double_mapped_span(const RasterTarget& target, const Band& band, int32_t y,
-                             DoubleMappedSpanEnd a, DoubleMappedSpanEnd b,
-                             const uint32_t* environment, const uint32_t* texture);
+                                GouraudTexturedSpanEnd a, GouraudTexturedSpanEnd b, const uint32_t* texture);
+void draw_double_mapped_span(const RasterTarget& target, const Band& band, int32_t y, DoubleMappedSpanEnd a,
+                             DoubleMappedSpanEnd b, const uint32_t* environment, const uint32_t* texture);
 
 }  // namespace brandlow

@@ -97,8 +97,7 @@ void skip_rows(const Traits& traits, typename Traits::Edge& e, const typename Tr
 
 template <class Traits>
 typename Traits::Edge edge_step_or_zero(const Traits& traits,
-                                        const SortedTriangle<typename Traits::Vertex>& t,
-                                        int from, int to) {
+                                        const SortedTriangle<typename Traits::Vertex>& t, int from, int to) {
   const int32_t dy = t.y[to] - t.y[from];
   if (dy <= 0) return typename Traits::Edge{};
   return traits.edge_step(t.x[from], t.v[from], t.x[to], t.v[to], dy);
@@ -107,8 +106,7 @@ typename Traits::Edge edge_step_or_zero(const Traits& traits,
 // Walks rows max(A.y, first_row) .. min(C.y, row_limit) - 1 with the edge
 // values the full walk from A.y would have there.
 template <class Traits>
-void walk_triangle(const Traits& traits, const SortedTriangle<typename Traits::Vertex>& t,
-                   const Band& band) {
+void walk_triangle(const Traits& traits, const SortedTriangle<typename Traits::Vertex>& t, const Band& band) {
   using Edge = typename Traits::Edge;
   const int32_t y_begin = std::max(t.y[0], band.first_row);
   const int32_t y_end = std::min(t.y[2], band.row_limit);
@@ -185,8 +183,6 @@ bool span_extent(int32_t y, int32_t column_a, int32_t column_b, Quantities& a, Q
 }
 
 // The band of the operations that draw the whole view.
-inline Band whole_view(const RasterTarget& target) {
-  return Band{0, target.height, 0, target.width};
-}
+inline Band whole_view(const RasterTarget& target) { return Band{0, target.height, 0, target.width}; }
 
 }  // namespace brandlow

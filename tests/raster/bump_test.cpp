@@ -1,11 +1,12 @@
 // Bump mapping: the undisplaced and displaced transposed lookup, black out of
 // range with the depth still stored, wrapped neighbours, and the SIMD
 // neighbour addressing against its scalar twin.
+#include "raster/bump.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "raster/bump.h"
 #include "raster/texels.h"
 #include "setup_fixture.h"
 
@@ -39,11 +40,11 @@ TEST(Bump, DisplacedLookupAndItsRange) {
   const Case cases[] = {
       {40, 0, 0, 0, 100, 300, 100, 340},  // a step of 40 moves the column 40 texels
       {0, 40, 0, 0, 100, 300, 100, 260},
-      {0, 0, 9, 2, 100, 300, 107, 300},   // rows from the upper and lower neighbours
-      {0, 1, 0, 0, 100, 0, -1, -1},       // column -1
-      {1, 0, 0, 0, 100, 511, -1, -1},     // column 512
-      {0, 0, 0, 1, 0, 20, -1, -1},        // row -1
-      {0, 0, 1, 0, 511, 20, -1, -1},      // row 512
+      {0, 0, 9, 2, 100, 300, 107, 300},  // rows from the upper and lower neighbours
+      {0, 1, 0, 0, 100, 0, -1, -1},      // column -1
+      {1, 0, 0, 0, 100, 511, -1, -1},    // column 512
+      {0, 0, 0, 1, 0, 20, -1, -1},       // row -1
+      {0, 0, 1, 0, 511, 20, -1, -1},     // row 512
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bump(512 * 512, 0);
@@ -64,8 +65,8 @@ TEST(Bump, DisplacedLookupAndItsRange) {
 TEST(Bump, NeighboursWrapAroundTheBumpMap) {
   const auto environment = test::index_image();
   std::vector<uint8_t> bump(512 * 512, 0);
-  bump[512 * 512 - 1] = 7;      // left of texel 0: the last texel
-  bump[512 * 512 - 512] = 3;    // above texel 0: the first texel of the last row
+  bump[512 * 512 - 1] = 7;    // left of texel 0: the last texel
+  bump[512 * 512 - 512] = 3;  // above texel 0: the first texel of the last row
   EXPECT_EQ(bump_environment_texel(0, 0, 100 * 256, 200 * 256, environment.data(), bump.data()),
             environment[103 * 512 + 207]);
   EXPECT_EQ(bump_environment_texel_scalar(0, 0, 100 * 256, 200 * 256, environment.data(), bump.data()),

@@ -1,11 +1,12 @@
 // Flat and Gouraud shading: pixel values, the 15-bit reciprocal steps, the
 // groups of four, float ties, and the SIMD spans against their scalar twins.
+#include "raster/flat_gouraud.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <random>
 
-#include "raster/flat_gouraud.h"
 #include "setup_fixture.h"
 
 namespace brandlow {
@@ -55,7 +56,8 @@ TEST(Gouraud, LeftClipKeepsInterpolatedValues) {
   for (int x = 0; x < 30; ++x) {
     EXPECT_NEAR(int(int32_t(clipped.cell(x, 0))), int(int32_t(shifted.cell(x + 20, 0))), 1) << x;
     for (int c = 0; c < 24; c += 8)
-      EXPECT_NEAR(int((clipped.pixel(x, 0) >> c) & 0xff), int((shifted.pixel(x + 20, 0) >> c) & 0xff), 1) << x;
+      EXPECT_NEAR(int((clipped.pixel(x, 0) >> c) & 0xff), int((shifted.pixel(x + 20, 0) >> c) & 0xff), 1)
+          << x;
   }
 }
 

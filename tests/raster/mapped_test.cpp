@@ -1,11 +1,12 @@
 // Texture and environment mapping: the refused coordinates, the whole-image
 // wrap, the texel products of models 6 and 7, and clipping.
+#include "raster/mapped.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "raster/bump.h"
-#include "raster/mapped.h"
 #include "raster/texels.h"
 #include "setup_fixture.h"
 
@@ -56,10 +57,10 @@ TEST(Mapped, TexelAddressWrapsThroughTheWholeImage) {
     uint32_t index;
   };
   const Case cases[] = {
-      {512, 5, 6 * 512},          // column 0 of the next row
+      {512, 5, 6 * 512},            // column 0 of the next row
       {510, 255, 255 * 512 + 510},  // normal (1, 0): row 255, column 510
-      {0, 512, 0},                // past the last row: the first
-      {-1, 0, 512 * 512 - 1},     // before the first texel: the last
+      {0, 512, 0},                  // past the last row: the first
+      {-1, 0, 512 * 512 - 1},       // before the first texel: the last
   };
   const auto image = test::index_image();
   for (const Case& c : cases) {

@@ -39,20 +39,23 @@ std::vector<Family> families() {
   return {
       {"gouraud", [](auto& t, auto& b, auto& in, auto&) { draw_gouraud_triangle(t, b, in.p, in.colour); }},
       {"flat", [](auto& t, auto& b, auto& in, auto&) { draw_flat_triangle(t, b, in.p, in.depth, 0x3399); }},
-      {"mapped", [](auto& t, auto& b, auto& in, auto& im) {
-         draw_mapped_triangle(t, b, in.p, in.depth, in.tex, im.texture.data());
-       }},
-      {"gouraud textured", [](auto& t, auto& b, auto& in, auto& im) {
+      {"mapped", [](auto& t, auto& b, auto& in,
+                    auto& im) { draw_mapped_triangle(t, b, in.p, in.depth, in.tex, im.texture.data()); }},
+      {"gouraud textured",
+       [](auto& t, auto& b, auto& in, auto& im) {
          draw_gouraud_textured_triangle(t, b, in.p, in.colour, in.tex, im.texture.data());
        }},
-      {"double mapped", [](auto& t, auto& b, auto& in, auto& im) {
+      {"double mapped",
+       [](auto& t, auto& b, auto& in, auto& im) {
          draw_double_mapped_triangle(t, b, in.p, in.depth, in.env, in.tex, im.environment.data(),
                                      im.texture.data());
        }},
-      {"bump", [](auto& t, auto& b, auto& in, auto& im) {
+      {"bump",
+       [](auto& t, auto& b, auto& in, auto& im) {
          draw_bump_triangle(t, b, in.p, in.depth, in.env, in.tex, im.environment.data(), im.bump.data());
        }},
-      {"bump textured", [](auto& t, auto& b, auto& in, auto& im) {
+      {"bump textured",
+       [](auto& t, auto& b, auto& in, auto& im) {
          draw_bump_textured_triangle(t, b, in.p, in.depth, in.env, in.tex, im.environment.data(),
                                      im.bump.data(), im.texture.data());
        }},
@@ -129,17 +132,26 @@ TEST(SetupBands, SpansTolerateExtremeColumnsAndValues) {
     const int32_t a = columns[rng() % 9], b = columns[rng() % 9];
     auto q = [&] { return int32_t(rng()); };
     switch (n % 8) {
-      case 0: draw_gouraud_span(t.target(), band, 1, {a, q(), q(), q(), q()}, {b, q(), q(), q(), q()}); break;
-      case 1: draw_flat_span(t.target(), band, 1, {a, q()}, {b, q()}, 1); break;
-      case 2: draw_flat_span_float(t.target(), 1, {a, float(q())}, {b, float(q())}, 1); break;
-      case 3: draw_mapped_span(t.target(), band, 1, {a, q(), q(), q()}, {b, q(), q(), q()}, images.texture.data()); break;
+      case 0:
+        draw_gouraud_span(t.target(), band, 1, {a, q(), q(), q(), q()}, {b, q(), q(), q(), q()});
+        break;
+      case 1:
+        draw_flat_span(t.target(), band, 1, {a, q()}, {b, q()}, 1);
+        break;
+      case 2:
+        draw_flat_span_float(t.target(), 1, {a, float(q())}, {b, float(q())}, 1);
+        break;
+      case 3:
+        draw_mapped_span(t.target(), band, 1, {a, q(), q(), q()}, {b, q(), q(), q()}, images.texture.data());
+        break;
       case 4:
         draw_gouraud_textured_span(t.target(), band, 1, {a, q(), q(), q(), q(), q(), q()},
                                    {b, q(), q(), q(), q(), q(), q()}, images.texture.data());
         break;
       case 5:
-        draw_double_mapped_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()}, {b, q(), q(), q(), q(), q()},
-                                images.environment.data(), images.texture.data());
+        draw_double_mapped_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()},
+                                {b, q(), q(), q(), q(), q()}, images.environment.data(),
+                                images.texture.data());
         break;
       case 6:
         draw_bump_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()}, {b, q(), q(), q(), q(), q()},

@@ -63,8 +63,10 @@ TEST(SetupWalk, FlatTopAndFlatBottomHalves) {
   for (const Tri& tri : {Tri{{1, 9, 5}, {2, 2, 8}}, Tri{{5, 1, 9}, {8, 2, 2}}}) {
     const auto c = coverage(tri);
     ASSERT_FALSE(c.empty());
-    EXPECT_EQ(std::min_element(c.begin(), c.end(), [](auto a, auto b) { return a.second < b.second; })->second, 2);
-    EXPECT_EQ(std::max_element(c.begin(), c.end(), [](auto a, auto b) { return a.second < b.second; })->second, 7);
+    EXPECT_EQ(
+        std::min_element(c.begin(), c.end(), [](auto a, auto b) { return a.second < b.second; })->second, 2);
+    EXPECT_EQ(
+        std::max_element(c.begin(), c.end(), [](auto a, auto b) { return a.second < b.second; })->second, 7);
   }
 }
 
@@ -87,10 +89,10 @@ TEST(SetupBand, RejectsOnlyWhenTheRowOrColumnRangeMissesTheBand) {
   const Band rows{10, 20, 0, 64};
   const Band quadrant{10, 20, 32, 64};
   const Case cases[] = {
-      {{{0, 5, 9}, {0, 30, 15}}, rows, BandTest::rows, false},    // vertices above and below
-      {{{0, 5, 9}, {10, 30, 40}}, rows, BandTest::rows, false},   // top on the first row
-      {{{0, 5, 9}, {0, 5, 10}}, rows, BandTest::rows, true},      // bottom on the first row
-      {{{0, 5, 9}, {20, 25, 30}}, rows, BandTest::rows, true},    // top on the row limit
+      {{{0, 5, 9}, {0, 30, 15}}, rows, BandTest::rows, false},   // vertices above and below
+      {{{0, 5, 9}, {10, 30, 40}}, rows, BandTest::rows, false},  // top on the first row
+      {{{0, 5, 9}, {0, 5, 10}}, rows, BandTest::rows, true},     // bottom on the first row
+      {{{0, 5, 9}, {20, 25, 30}}, rows, BandTest::rows, true},   // top on the row limit
       {{{0, 5, 9}, {0, 30, 15}}, quadrant, BandTest::rows, false},
       {{{0, 5, 9}, {0, 30, 15}}, quadrant, BandTest::rows_and_columns, true},  // left of it
       {{{0, 90, 9}, {0, 30, 15}}, quadrant, BandTest::rows_and_columns, false},
@@ -174,13 +176,13 @@ TEST(SetupSpan, OrdersRejectsAndClips) {
   };
   const Band band{0, 8, 0, 16};
   const Case cases[] = {
-      {3, 4, true, 3, 4, 3, 4},      // one pixel, column 3
-      {4, 3, true, 3, 4, 3, 4},      // either order
-      {5, 5, false, 0, 0, 0, 0},     // equal columns
-      {-6, 4, true, -6, 4, 0, 4},    // left clip
+      {3, 4, true, 3, 4, 3, 4},        // one pixel, column 3
+      {4, 3, true, 3, 4, 3, 4},        // either order
+      {5, 5, false, 0, 0, 0, 0},       // equal columns
+      {-6, 4, true, -6, 4, 0, 4},      // left clip
       {10, 30, true, 10, 30, 10, 16},  // right clip at w
-      {16, 20, false, 0, 0, 0, 0},   // starts at w
-      {-5, 0, false, 0, 0, 0, 0},    // ends at 0
+      {16, 20, false, 0, 0, 0, 0},     // starts at w
+      {-5, 0, false, 0, 0, 0, 0},      // ends at 0
   };
   for (const Case& c : cases) {
     int qa = c.a, qb = c.b;  // quantities travel with their columns
@@ -203,14 +205,13 @@ TEST(SetupSteps, EachRuleFormsItsStep) {
     int32_t difference, dy, expected;
   };
   const Case cases[] = {
-      {StepRule::truncate, -5, 2, -640},
-      {StepRule::truncate, 1, 3, 85},
-      {StepRule::round_nearest, 2, 3, 171},     // 170.67
-      {StepRule::round_nearest, -1, 512, 0},    // -0.5, ties to even
-      {StepRule::round_nearest, 3, 512, 2},     // 1.5, ties to even
-      {StepRule::reciprocal_15, 255, 300, 217}, // (255 x trunc(32768 / 300)) >> 7
-      {StepRule::reciprocal_15, -1, 300, -1},   // arithmetic shift
-      {StepRule::scale255_exact, 1, 2, 128},    // 127.5, ties to even
+      {StepRule::truncate, -5, 2, -640},         {StepRule::truncate, 1, 3, 85},
+      {StepRule::round_nearest, 2, 3, 171},      // 170.67
+      {StepRule::round_nearest, -1, 512, 0},     // -0.5, ties to even
+      {StepRule::round_nearest, 3, 512, 2},      // 1.5, ties to even
+      {StepRule::reciprocal_15, 255, 300, 217},  // (255 x trunc(32768 / 300)) >> 7
+      {StepRule::reciprocal_15, -1, 300, -1},    // arithmetic shift
+      {StepRule::scale255_exact, 1, 2, 128},     // 127.5, ties to even
       {StepRule::scale255_exact, 512, 3, 43520},
   };
   for (const Case& c : cases)
