@@ -93,7 +93,7 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
   uint32_t* pixels = target.frame_buffer + row;
-  float* cells = reinterpret_cast<float*>(target.depth_buffer) + row;
+  uint32_t* cells = target.depth_buffer + row;
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
   const __m128 lane_steps = _mm_mul_ps(_mm_set1_ps(step), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
   const __m128 group_step = _mm_set1_ps(4.0f * step);
@@ -101,9 +101,10 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   int32_t x = span.first;
   for (; span.limit - x >= 4; x += 4) {
     const __m128 depths = _mm_add_ps(base, lane_steps);
-    const __m128 stored = _mm_loadu_ps(cells + x);
+    const __m128 stored = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x)));
     const __m128 nearer = _mm_cmplt_ps(depths, stored);
-    _mm_storeu_ps(cells + x, _mm_blendv_ps(stored, depths, nearer));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x),
+                     _mm_castps_si128(_mm_blendv_ps(stored, depths, nearer)));
     const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
                      _mm_blendv_epi8(old_pixels, pixel, _mm_castps_si128(nearer)));
@@ -112,8 +113,8 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   alignas(16) float tail[4];
   _mm_store_ps(tail, _mm_add_ps(base, lane_steps));
   for (int k = 0; x < span.limit; ++x, ++k) {
-    if (tail[k] <= cells[x]) {
-      cells[x] = tail[k];
+    if (tail[k] <= std::bit_cast<float>(cells[x])) {
+      cells[x] = std::bit_cast<uint32_t>(tail[k]);
       pixels[x] = colour | opaque;
     }
   }
@@ -125,7 +126,7 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
-  float* cells = reinterpret_cast<float*>(target.depth_buffer) + row;
+  uint32_t* cells = target.depth_buffer + row;
   const std::array<float, 4> lane_steps = {step * 0.0f, step * 1.0f, step * 2.0f, step * 3.0f};
   const float group_step = 4.0f * step;
   const int32_t groups_end = span.first + (span.limit - span.first) / 4 * 4;
@@ -134,8 +135,9 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
     const int32_t k = (x - span.first) % 4;
     const float d = base + lane_steps[k];
     const bool in_groups = x < groups_end;
-    if (in_groups ? d < cells[x] : d <= cells[x]) {
-      cells[x] = d;
+    const float stored = std::bit_cast<float>(cells[x]);
+    if (in_groups ? d < stored : d <= stored) {
+      cells[x] = std::bit_cast<uint32_t>(d);
       target.frame_buffer[row + x] = colour | opaque;
     }
     if (k == 3) base += group_step;
