@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "common/estimates.h"
@@ -202,12 +203,23 @@ TEST(ProfileObjects, SegmentAnglesZeroChangeNothingOthersKeepTheCentre) {
   p.segment_angles[0][2] = 256;  // a whole turn counts as 0
   ASSERT_TRUE(build_revolution(zero, p, 0));
   EXPECT_TRUE(test::same_vertices(vertices_of(plain), vertices_of(zero)));
-  // Segment 1 turned: segment 0 keeps its shape relative to the fit, the
-  // turned segment keeps its box centre and its size.
+  // Segment 1 turned rigidly: distances inside it keep their ratio to the
+  // distances inside the untouched segment 0 (the fit scales both alike).
   p.segment_angles[1][0] = 64;  // a quarter turn about z
+  p.segment_angles[1][1] = 20;
   ASSERT_TRUE(build_revolution(turned, p, 0));
   EXPECT_TRUE(all_finite(turned));
   EXPECT_FALSE(test::same_vertices(vertices_of(plain), vertices_of(turned)));
+  auto distance = [](const Mesh& m, int a, int b) {
+    const Vec3 p = m.vertex_array[a], q = m.vertex_array[b];
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
+  };
+  const float unit_plain = distance(plain, 0, 143), unit_turned = distance(turned, 0, 143);
+  for (auto [a, b] : {std::pair{144, 287}, std::pair{150, 200}, std::pair{160, 270}}) {
+    EXPECT_NEAR(distance(turned, a, b) / unit_turned, distance(plain, a, b) / unit_plain, 1e-3f) << a << "-" << b;
+  }
+  // Segment 0's shape is untouched: its own distance ratios stay.
+  EXPECT_NEAR(distance(turned, 10, 100) / unit_turned, distance(plain, 10, 100) / unit_plain, 1e-4f);
 }
 
 TEST(ProfileObjects, DegenerateProfileStaysFinite) {
