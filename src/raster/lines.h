@@ -1,8 +1,8 @@
 // Depth-tested lines (drawing models 9, 11 and 12): one call per mesh edge,
 // over the whole view, in the calling thread. A line is drawn whole or not
 // at all: both ends must lie in the visible area, else nothing is drawn.
-// The end point where the walk stops is never drawn, so a closed loop of
-// edges draws each vertex once.
+// The walk starts at one end (the smaller column, or the smaller row for
+// steep and vertical lines) and never draws the other.
 //
 // draw_gouraud_line: float depth cells (cleared to depth_clear_float),
 // colour interpolated between the ends; ends on row 0 or column 0 hide it.
