@@ -44,7 +44,9 @@ TEST_F(Mouse, DragStartingAtColumnZeroDoesNotRotate) {
 }
 
 TEST_F(Mouse, RightDragScrollsTheTextureWithThePointer) {
+  press_key(vk_f1 + 6);  // "texture" "xor ": every texel of row 0 differs from its neighbour
   const uint32_t at_zero = app_->images.texture_map[0];
+  ASSERT_NE(app_->images.texture_map[1], at_zero);
   pass(mouse_message(wm_rbuttondown, 300, 300));
   pass(mouse_message(wm_mousemove, 301, 300));  // one pixel right: the texture follows
   EXPECT_EQ(app_->images.texture_map[1], at_zero);

@@ -78,5 +78,51 @@ TEST_F(Objects, BezierSurfacesAndBackToTheCurrentObject) {
   EXPECT_EQ(app_->mesh.vertex_count, 4);
 }
 
+// The first side-panel pixel that carries item `id` in its fourth byte.
+bool find_item(const SidePanel& panel, uint8_t id, int& x, int& y) {
+  for (y = 0; y < side_panel_size; ++y) {
+    for (x = 0; x < side_panel_size; ++x) {
+      if (panel.side_panel_bitmap[y * side_panel_size + x] >> 24 == id) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
+  for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "r.s."
+  passes(1);
+  int x = 0, y = 0;
+  ASSERT_TRUE(find_item(app_->side_panel, 0, x, y));
+  const int16_t before[2] = {app_->profile.profile_points[0][0], app_->profile.profile_points[0][1]};
+  const Vec3 vertex = app_->mesh.vertex_array[0];
+  pass(mouse_message(wm_lbuttondown, side_x + x, side_y + y));
+  pass(mouse_message(wm_mousemove, side_x + x + 15, side_y + y + 10));
+  pass(mouse_message(wm_lbuttonup, side_x + x + 15, side_y + y + 10));
+  EXPECT_NE(app_->profile.profile_points[0][0], before[0]);
+  EXPECT_NE(app_->profile.profile_points[0][1], before[1]);
+  EXPECT_EQ(app_->mesh.vertex_count, 288);
+  const Vec3 moved = app_->mesh.vertex_array[0];
+  EXPECT_TRUE(moved.x != vertex.x || moved.y != vertex.y || moved.z != vertex.z);
+  // Released: further moves leave the profile alone.
+  const int16_t after = app_->profile.profile_points[0][0];
+  pass(mouse_message(wm_mousemove, side_x + 5, side_y + 5));
+  EXPECT_EQ(app_->profile.profile_points[0][0], after);
+}
+
+TEST_F(Objects, MergedObjectHandlesMoveItsPlacement) {
+  const ButtonRecord& nextm = app_->buttons.row(Button::nextm_edit);
+  click(1366 - 400 + (nextm.x0 + nextm.x1) / 2, (nextm.y0 + nextm.y1) / 2);  // mouse only: "on  "
+  ASSERT_EQ(app_->buttons.value(Button::nextm_edit), 0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(find_item(app_->side_panel, 1, x, y));
+  const uint16_t before[3] = {app_->scene.merge_position[0], app_->scene.merge_position[1],
+                              app_->scene.merge_position[2]};
+  pass(mouse_message(wm_lbuttondown, side_x + x, side_y + y));
+  pass(mouse_message(wm_mousemove, side_x + x + 20, side_y + y + 30));
+  pass(mouse_message(wm_lbuttonup, side_x + x + 20, side_y + y + 30));
+  const uint16_t* now = app_->scene.merge_position;
+  EXPECT_TRUE(now[0] != before[0] || now[1] != before[1] || now[2] != before[2]);
+}
+
 }  // namespace
 }  // namespace brandlow::e2e
