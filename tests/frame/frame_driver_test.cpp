@@ -142,6 +142,19 @@ TEST(FrameDriver, ColourIsClearedWhenBlurIsOffAndKeptFadingWhenOn) {
   EXPECT_GT(frame[centre], 0x00707070u);
 }
 
+TEST(FrameDriver, SpotLightModelDrawsTheObjectOverTheFloor) {
+  auto app = make_frame_app();
+  app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::shadow_spot_light);
+  std::fill_n(app->images.texture_map, image_texels, 0x00404040u);
+  // A triangle over the view centre; its normals face +z, away from the light.
+  set_mesh(*app, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}}, {{0, 1, 2}, {0, 2, 1}});
+  for (int i = 0; i < 3; ++i) app->mesh.vertex_normals[i] = Vec3{0, 0, 1};
+  render_frame(*app);
+  const uint32_t* frame = app->buffers.frame_buffer.data();
+  EXPECT_EQ(frame[24 * 64 + 32], 0x0047330Bu);  // red 71, green 51, blue 11
+  EXPECT_NE(frame[46 * 64 + 62], 0u);           // the floor fills the rest of the view
+}
+
 TEST(FrameDriver, NonFiniteVerticesAndStaleSelectionsAreHarmless) {
   auto app = make_frame_app();
   app->buttons.row(Button::dr_model).value = nodes_model;
