@@ -51,8 +51,13 @@ struct TessellationCounts {
 // parameter steps are the estimated reciprocals of n_outer and n_inner, added
 // up, so the last samples fall slightly short of the patch border. Counts
 // below 1 write nothing.
+// The weights of u combine each row's four points once per outer step, in
+// SSE (x, y, z in one vector).
 TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices,
                                     Face* faces);
+// The scalar twin, with the same operation order (the same bits).
+TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_inner,
+                                           Vec3* vertices, Face* faces);
 
 // Merges every earlier vertex lying within (w - t, w + t] of vertex w on all
 // three axes into w (so chains merge into the last vertex of the chain),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/estimates.h"
@@ -83,6 +84,24 @@ TEST(Tessellation, CountsWindingAndShortFallingSteps) {
   EXPECT_EQ(faces[11].i0, 10);
   EXPECT_EQ(faces[11].i1, 11);
   EXPECT_EQ(faces[11].i2, 8);
+}
+
+TEST(Tessellation, VectorAndScalarTwinGiveTheSameBits) {
+  Fixture fx;
+  for (const BezierPatchSet& set : fx.teaset->set) {
+    for (int p = 0; p < set.patch_count; ++p) {
+      Vec3 control[16];
+      for (int k = 0; k < 16; ++k) control[k] = set.points[set.indices[16 * p + k]];
+      for (auto [outer, inner] : {std::pair{8, 8}, std::pair{3, 5}}) {
+        std::vector<Vec3> simd(81), scalar(81);
+        std::vector<Face> simd_faces(128), scalar_faces(128);
+        tessellate_patch(control, outer, inner, simd.data(), simd_faces.data());
+        tessellate_patch_scalar(control, outer, inner, scalar.data(), scalar_faces.data());
+        EXPECT_TRUE(same_vertices(simd, scalar)) << p;
+        EXPECT_TRUE(same_faces(simd_faces, scalar_faces)) << p;
+      }
+    }
+  }
 }
 
 TEST(BezierObject, CountsBeforeTheWeldAndTheSelection) {
