@@ -1,7 +1,6 @@
 #include "frame/overlays.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "raster/raster.h"
 #include "shell/app.h"

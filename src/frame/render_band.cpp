@@ -1,7 +1,5 @@
 #include "frame/render_band.h"
 
-#include <cmath>
-
 #include "frame/render_band_faces.h"
 
 namespace brandlow {

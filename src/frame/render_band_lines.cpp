@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "frame/render_band_faces.h"
 #include "raster/lines.h"
 #include "ui/draw_kit.h"
