@@ -1,8 +1,11 @@
 #include "ui/window_procedure.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "frame/overlays.h"
 #include "geometry/interactive_edit.h"
+#include "geometry/long_pipe.h"
 #include "geometry/mesh_prepare.h"
 #include "geometry/objects.h"
 #include "io/object_loader.h"
@@ -10,9 +13,9 @@
 #include "shell/app.h"
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
+#include "ui/button_panel.h"
 #include "ui/commands.h"
 #include "ui/side_panel.h"
-#include "ui/button_panel.h"
 
 namespace brandlow {
 namespace {
@@ -20,8 +23,6 @@ namespace {
 constexpr uint8_t long_pipe_edit = 1;
 constexpr uint8_t rotary_cust = 3;
 constexpr uint8_t area_on = 0;
-constexpr uint16_t top_left_handle_id = 0xFFFD;
-constexpr uint16_t bottom_right_handle_id = 0xFFFC;
 constexpr uint8_t drag_bottom_right = 1;
 constexpr uint8_t drag_top_left = 2;
 
@@ -40,7 +41,7 @@ ScreenPair clamped(const SceneState& scene, int x, int y) {
 // control points while its path is edited, else the mesh.
 EditPoints edit_points(App& app) {
   if (editing_path(app)) {
-    const uint32_t count = static_cast<uint32_t>(3 * app.path.path_segments + 1);
+    const auto count = static_cast<uint32_t>(path_point_count(app.path.path_segments));
     return {app.path.path_points, app.path.path_screen_points, count, count};
   }
   const uint32_t count = app.mesh.vertex_count;
@@ -86,12 +87,15 @@ void on_key(App& app, uint32_t code) {
   }
 }
 
-// The low 16 bits of the 32-bit pick entry of view pixel (x, y).
+// The low 16 bits of the 32-bit pick entry of view pixel (x, y), which the
+// caller keeps inside the view.
 uint16_t pick_id_at(const App& app, int x, int y) {
-  const auto* entries = reinterpret_cast<const uint32_t*>(app.buffers.pick_buffer.data());
+  const uint8_t* entries = app.buffers.pick_buffer.data();
   if (entries == nullptr) return 0;
-  return static_cast<uint16_t>(entries[static_cast<std::size_t>(y) * app.scene.view_width +
-                                       static_cast<std::size_t>(x)]);
+  const std::size_t index = static_cast<std::size_t>(y) * app.scene.view_width + static_cast<std::size_t>(x);
+  uint16_t id = 0;
+  std::memcpy(&id, entries + index * sizeof(uint32_t), sizeof id);
+  return id;
 }
 
 SidePoint side_point(const App& app, int x, int y) {
@@ -112,8 +116,8 @@ void on_left_press(App& app, int x, int y) {
     const int vy = y - view_top;
     if (area_on_now) {
       const uint16_t id = pick_id_at(app, vx, vy);
-      if (id == top_left_handle_id || id == bottom_right_handle_id) {
-        app.input.area_handle_drag = id == top_left_handle_id ? drag_top_left : drag_bottom_right;
+      if (id == texture_area_top_left_id || id == texture_area_bottom_right_id) {
+        app.input.area_handle_drag = id == texture_area_top_left_id ? drag_top_left : drag_bottom_right;
         return;  // a handle press neither picks nor reaches the buttons
       }
     }
