@@ -119,5 +119,23 @@ TEST(Phong, DegenerateInputsStayDefined) {
   }
 }
 
+TEST(Phong, TexturedModelsSampleAtUAndV) {
+  // Only texel (u 100, v 20) is blue and only (20, 100) green: a swap of u
+  // and v would show green.
+  std::vector<uint32_t> texture(512 * 512, 0);
+  texture[20 * 512 + 100] = 0x000000FF;
+  texture[100 * 512 + 20] = 0x0000FF00;
+  const PixelLightTable lights = startup_lights();
+  for (FloatModel m : {FloatModel::phong_textured, FloatModel::glass_textured, FloatModel::weighted}) {
+    FloatTarget t(16, 16, cells_of(m));
+    if (m != FloatModel::phong_textured) t.fill_depth(0.0f);
+    FloatFace f = flat_face({0, 0, -1}, 0.0f);
+    for (auto& uv : f.uv) uv = MapCoords{100, 20};
+    draw_face(m, t.target(), t.whole(), f, texture.data(), lights);
+    EXPECT_GT(channel(t.pixel(2, 2), 0), 30) << "model " << int(m);
+    EXPECT_EQ(channel(t.pixel(2, 2), 1), 0) << "model " << int(m);
+  }
+}
+
 }  // namespace
 }  // namespace brandlow::test
