@@ -31,13 +31,14 @@ Patches patches(std::size_t vertex_count) {
     const auto base = static_cast<uint16_t>(p.vertices.size());
     for (int i = 0; i <= 8; ++i)
       for (int j = 0; j <= 8; ++j)
-        p.vertices.push_back({(x0 + i / 8.0f) / per_row + noise(random), (y0 + j / 8.0f) / per_row + noise(random),
-                              noise(random)});
+        p.vertices.push_back({(x0 + i / 8.0f) / per_row + noise(random),
+                              (y0 + j / 8.0f) / per_row + noise(random), noise(random)});
     for (int i = 0; i < 8; ++i) {
       for (int j = 0; j < 8; ++j) {
         const auto b = static_cast<uint16_t>(base + 9 * i + j);
         p.faces.push_back({b, static_cast<uint16_t>(b + 9), static_cast<uint16_t>(b + 1)});
-        p.faces.push_back({static_cast<uint16_t>(b + 9), static_cast<uint16_t>(b + 10), static_cast<uint16_t>(b + 1)});
+        p.faces.push_back(
+            {static_cast<uint16_t>(b + 9), static_cast<uint16_t>(b + 10), static_cast<uint16_t>(b + 1)});
       }
     }
   }
@@ -56,7 +57,8 @@ void weld(benchmark::State& state) {
     benchmark::DoNotOptimize(count);
   }
   state.SetComplexityN(static_cast<int64_t>(source.vertices.size()));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.vertices.size()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(source.vertices.size()));
 }
 BENCHMARK(weld)->RangeMultiplier(4)->Range(1024, 65536 - 81)->Complexity();
 

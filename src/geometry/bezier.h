@@ -20,8 +20,8 @@ namespace brandlow {
 struct BezierPatchSet {
   uint16_t patch_count = 0;
   uint16_t point_count = 0;
-  uint16_t indices[32 * 16] = {};   // 16 per patch, row-major 4 x 4
-  Vec3 points[306 + 1] = {};        // one spare record for 16-byte loads
+  uint16_t indices[32 * 16] = {};  // 16 per patch, row-major 4 x 4
+  Vec3 points[306 + 1] = {};       // one spare record for 16-byte loads
 };
 
 struct Teaset {
@@ -53,11 +53,10 @@ struct TessellationCounts {
 // below 1 write nothing.
 // The weights of u combine each row's four points once per outer step, in
 // SSE (x, y, z in one vector).
-TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices,
-                                    Face* faces);
+TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices, Face* faces);
 // The scalar twin, with the same operation order (the same bits).
-TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_inner,
-                                           Vec3* vertices, Face* faces);
+TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices,
+                                           Face* faces);
 
 // Merges every earlier vertex lying within (w - t, w + t] of vertex w on all
 // three axes into w (so chains merge into the last vertex of the chain),
@@ -66,8 +65,7 @@ TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_
 // About linear time (a grid of cells a little wider than t); the result is
 // that of comparing every pair. Non-finite positions never merge.
 void weld_vertices(Mesh& mesh, float t);
-void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::size_t face_count,
-                   float t);
+void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::size_t face_count, float t);
 
 // Builds the Bezier object of "bezier sr." value set (1 teapot, 2 teacup,
 // 3 teaspoon): points the selection at the set, fits the set's control points
@@ -76,7 +74,7 @@ void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::siz
 // "tex. mapp." value) and the edge list; the mesh is not fitted again.
 // Returns false, with mesh and selection untouched, for another set value or
 // when memory is refused.
-bool build_bezier_object(Mesh& mesh, Teaset& teaset, BezierSelection& selection, int set,
-                         float tolerance, uint8_t mapping);
+bool build_bezier_object(Mesh& mesh, Teaset& teaset, BezierSelection& selection, int set, float tolerance,
+                         uint8_t mapping);
 
 }  // namespace brandlow

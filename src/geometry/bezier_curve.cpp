@@ -22,7 +22,8 @@ Weights4 weights4(__m128 t, CurveKind kind) {
   const __m128 sixth = _mm_set1_ps(1.0f / 6.0f);
   const __m128 t2 = _mm_mul_ps(t, t);
   const __m128 t3 = _mm_mul_ps(t2, t);
-  const __m128 three_t = _mm_mul_ps(three, t), three_t2 = _mm_mul_ps(three, t2), three_t3 = _mm_mul_ps(three, t3);
+  const __m128 three_t = _mm_mul_ps(three, t), three_t2 = _mm_mul_ps(three, t2),
+               three_t3 = _mm_mul_ps(three, t3);
   const __m128 w0 = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(one, three_t), three_t2), t3);
   const __m128 w1 = _mm_add_ps(_mm_sub_ps(_mm_set1_ps(4.0f), _mm_mul_ps(_mm_set1_ps(6.0f), t2)), three_t3);
   const __m128 w2 = _mm_sub_ps(_mm_add_ps(_mm_add_ps(one, three_t), three_t2), three_t3);

@@ -29,8 +29,8 @@ void init_teaset(Teaset& teaset) {
   }
 }
 
-bool build_bezier_object(Mesh& mesh, Teaset& teaset, BezierSelection& selection, int set,
-                         float tolerance, uint8_t mapping) {
+bool build_bezier_object(Mesh& mesh, Teaset& teaset, BezierSelection& selection, int set, float tolerance,
+                         uint8_t mapping) {
   if (set < 1 || set > teaset_set_count) return false;
   BezierPatchSet& patches = teaset.set[set - 1];
 

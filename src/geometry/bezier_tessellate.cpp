@@ -39,8 +39,7 @@ __m128 combine(const std::array<float, 4>& w, __m128 a, __m128 b, __m128 c, __m1
 
 }  // namespace
 
-TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices,
-                                    Face* faces) {
+TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices, Face* faces) {
   if (n_outer < 1 || n_inner < 1) return {};
   const float du = rcp_estimate(static_cast<float>(n_outer));
   const float dv = rcp_estimate(static_cast<float>(n_inner));
@@ -65,8 +64,8 @@ TessellationCounts tessellate_patch(const Vec3 P[16], int n_outer, int n_inner, 
   return counts_of(n_outer, n_inner);
 }
 
-TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_inner,
-                                           Vec3* vertices, Face* faces) {
+TessellationCounts tessellate_patch_scalar(const Vec3 P[16], int n_outer, int n_inner, Vec3* vertices,
+                                           Face* faces) {
   if (n_outer < 1 || n_inner < 1) return {};
   const float du = rcp_estimate(static_cast<float>(n_outer));
   const float dv = rcp_estimate(static_cast<float>(n_inner));

@@ -45,11 +45,10 @@ std::vector<uint32_t> merge_targets(const Vec3* vertices, uint32_t n, float t) {
   float largest = 0.0f;
   for (uint32_t i = 0; i < n; ++i) {
     if (!finite(vertices[i])) continue;
-    largest = std::max({largest, std::fabs(vertices[i].x), std::fabs(vertices[i].y),
-                        std::fabs(vertices[i].z)});
+    largest =
+        std::max({largest, std::fabs(vertices[i].x), std::fabs(vertices[i].y), std::fabs(vertices[i].z)});
   }
-  const double cell =
-      1.01 * (static_cast<double>(t) + std::ldexp(static_cast<double>(largest) + t, -23));
+  const double cell = 1.01 * (static_cast<double>(t) + std::ldexp(static_cast<double>(largest) + t, -23));
 
   struct CellCoords {
     int64_t x, y, z;
@@ -80,8 +79,8 @@ std::vector<uint32_t> merge_targets(const Vec3* vertices, uint32_t n, float t) {
       for (int64_t dy = -1; dy <= 1; ++dy) {
         for (int64_t dz = -1; dz <= 1; ++dz) {
           const int64_t x = c.x + dx, y = c.y + dy, z = c.z + dz;
-          if (x < -cell_limit || x >= cell_limit || y < -cell_limit || y >= cell_limit ||
-              z < -cell_limit || z >= cell_limit)
+          if (x < -cell_limit || x >= cell_limit || y < -cell_limit || y >= cell_limit || z < -cell_limit ||
+              z >= cell_limit)
             continue;
           const int64_t id = find_cell(pack_cell(x, y, z));
           if (id < 0) continue;
@@ -89,7 +88,10 @@ std::vector<uint32_t> merge_targets(const Vec3* vertices, uint32_t n, float t) {
             const int32_t after = next[j];
             if (within_reach(w, vertices[j], t)) {
               target[j] = i;
-              if (prev[j] != none) next[prev[j]] = after; else head[id] = after;
+              if (prev[j] != none)
+                next[prev[j]] = after;
+              else
+                head[id] = after;
               if (after != none) prev[after] = prev[j];
             }
             j = after;
@@ -108,8 +110,7 @@ std::vector<uint32_t> merge_targets(const Vec3* vertices, uint32_t n, float t) {
 
 }  // namespace
 
-void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::size_t face_count,
-                   float t) {
+void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::size_t face_count, float t) {
   const uint32_t n = vertex_count;
   std::vector<uint32_t> target = merge_targets(vertices, n, t);
 
@@ -137,8 +138,7 @@ void weld_vertices(Vec3* vertices, uint16_t& vertex_count, Face* faces, std::siz
 }
 
 void weld_vertices(Mesh& mesh, float t) {
-  weld_vertices(mesh.vertex_array.data(), mesh.vertex_count, mesh.face_array.data(),
-                mesh.face_count, t);
+  weld_vertices(mesh.vertex_array.data(), mesh.vertex_count, mesh.face_array.data(), mesh.face_count, t);
 }
 
 }  // namespace brandlow

@@ -112,7 +112,8 @@ int evaluate_path(const Vec3* points, int spans, int steps, CurveKind kind, Vec3
   const float step = rcp_estimate(static_cast<float>(steps));
   const int stride = kind == CurveKind::bezier ? 3 : 1;
   int written = 0;
-  for (int q = 0; q < spans; ++q) written += sample_cubic_span(points + stride * q, steps, step, kind, out + written);
+  for (int q = 0; q < spans; ++q)
+    written += sample_cubic_span(points + stride * q, steps, step, kind, out + written);
   return written;
 }
 

@@ -40,8 +40,8 @@ void displace_mesh(Mesh& mesh, const uint32_t* texture, uint32_t excluded_colour
   }
 }
 
-bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float texture_area[4],
-                     bool facing_only, uint16_t& merged_vertex_count, uint16_t& merged_face_count) {
+bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float texture_area[4], bool facing_only,
+                     uint16_t& merged_vertex_count, uint16_t& merged_face_count) {
   if (mesh.vertex_count > subdivide_limit || mesh.face_count > subdivide_limit) return false;
   const uint32_t old_vertices = mesh.vertex_count;
   const uint32_t old_faces = mesh.face_count;
@@ -49,8 +49,8 @@ bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float textur
   std::vector<Vec3> screen(mesh.screen_vertices.data(), mesh.screen_vertices.data() + old_vertices);
   std::vector<bool> qualifies(old_vertices);
   for (uint32_t v = 0; v < old_vertices; ++v)
-    qualifies[v] = inside_area(screen[v], texture_area) &&
-                   (!facing_only || faces_viewer(mesh.rotated_normals[v]));
+    qualifies[v] =
+        inside_area(screen[v], texture_area) && (!facing_only || faces_viewer(mesh.rotated_normals[v]));
 
   // Midpoints by unordered edge: the table the faces on both sides share.
   std::unordered_map<uint32_t, uint16_t> midpoints;
@@ -102,7 +102,8 @@ uint16_t remove_unused_vertices(Mesh& mesh, uint16_t& merged_vertex_count) {
     used[face.i0] = used[face.i1] = used[face.i2] = true;
   }
   std::vector<uint16_t> new_index(mesh.vertex_count);
-  const uint32_t merged_start = mesh.vertex_count - std::min<uint32_t>(merged_vertex_count, mesh.vertex_count);
+  const uint32_t merged_start =
+      mesh.vertex_count - std::min<uint32_t>(merged_vertex_count, mesh.vertex_count);
   uint16_t kept = 0, merged_kept = 0;
   for (uint32_t v = 0; v < mesh.vertex_count; ++v) {
     if (!used[v]) continue;

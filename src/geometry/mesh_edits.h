@@ -36,8 +36,8 @@ void displace_mesh(Mesh& mesh, const uint32_t* texture, uint32_t excluded_colour
 // count is above subdivide_limit or memory is refused. A merged object is
 // baked in by the map back and its vertices stop being the last ones, so the
 // merged counts are cleared when the mesh is subdivided.
-bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float texture_area[4],
-                     bool facing_only, uint16_t& merged_vertex_count, uint16_t& merged_face_count);
+bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float texture_area[4], bool facing_only,
+                     uint16_t& merged_vertex_count, uint16_t& merged_face_count);
 
 // Drops the vertices no face names, keeping the order of the others, and
 // renumbers the faces; sets and returns the new vertex_count.

@@ -15,12 +15,11 @@
 namespace brandlow {
 namespace {
 
-constexpr int ring_size = 12;                         // vertices per ring, rings per segment
+constexpr int ring_size = 12;                            // vertices per ring, rings per segment
 constexpr int segment_vertices = ring_size * ring_size;  // 144
-constexpr int pipe_kept_vertices = 132;                // the rings segment 0's faces use
-constexpr int profile_span = 399;                      // coordinates lie in [0, 399)
-static_assert(2 * profile_samples_per_segment + 2 ==
-              sizeof(Profile{}.profile_samples) / sizeof(Vec3));
+constexpr int pipe_kept_vertices = 132;                  // the rings segment 0's faces use
+constexpr int profile_span = 399;                        // coordinates lie in [0, 399)
+static_assert(2 * profile_samples_per_segment + 2 == sizeof(Profile{}.profile_samples) / sizeof(Vec3));
 
 Vec3 times(const Vec3& p, const Mat3& m) {
   return {p.x * m.m[0] + p.y * m.m[3] + p.z * m.m[6], p.x * m.m[1] + p.y * m.m[4] + p.z * m.m[7],
@@ -51,8 +50,8 @@ void rotate_segment(Vec3* v, int n, const int32_t angles[3]) {
   const Vec3 centre = {low.x + (high.x - low.x) / 2, low.y + (high.y - low.y) / 2,
                        low.z + (high.z - low.z) / 2};
   auto angle = [](uint32_t steps) { return static_cast<float>(steps) * angle_unit; };
-  const Mat3 m = euler_matrix(std::sin(angle(z)), std::cos(angle(z)), std::sin(angle(y)),
-                              std::cos(angle(y)), std::sin(angle(x)), std::cos(angle(x)));
+  const Mat3 m = euler_matrix(std::sin(angle(z)), std::cos(angle(z)), std::sin(angle(y)), std::cos(angle(y)),
+                              std::sin(angle(x)), std::cos(angle(x)));
   for (int i = 0; i < n; ++i) {
     const Vec3 centred = {v[i].x - centre.x, v[i].y - centre.y, v[i].z - centre.z};
     v[i] = add(times(centred, m), centre);
@@ -61,14 +60,17 @@ void rotate_segment(Vec3* v, int n, const int32_t angles[3]) {
 
 Vec3 axis_of(const Profile& profile) {
   Vec3 u = {static_cast<float>(profile.axis_handles[1][0]) - static_cast<float>(profile.axis_handles[0][0]),
-            static_cast<float>(profile.axis_handles[1][1]) - static_cast<float>(profile.axis_handles[0][1]), 0};
+            static_cast<float>(profile.axis_handles[1][1]) - static_cast<float>(profile.axis_handles[0][1]),
+            0};
   vec_normalize(u);
   return u;
 }
 
 float pipe_radius(const Profile& profile) {
-  const float dx = static_cast<float>(profile.axis_handles[1][0]) - static_cast<float>(profile.axis_handles[0][0]);
-  const float dy = static_cast<float>(profile.axis_handles[1][1]) - static_cast<float>(profile.axis_handles[0][1]);
+  const float dx =
+      static_cast<float>(profile.axis_handles[1][0]) - static_cast<float>(profile.axis_handles[0][0]);
+  const float dy =
+      static_cast<float>(profile.axis_handles[1][1]) - static_cast<float>(profile.axis_handles[0][1]);
   return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -238,8 +240,8 @@ bool build_revolution_pipe(Mesh& mesh, Profile& profile, uint8_t mapping) {
   rotate_segment(revolved, segment_vertices, profile.segment_angles[1]);
   f = revolution_faces(pipe_kept_vertices, f);
   profile.segment_split = pipe_kept_vertices;
-  return finish(mesh, scratch, pipe_kept_vertices + segment_vertices,
-                static_cast<int>(f - scratch.faces), mapping);
+  return finish(mesh, scratch, pipe_kept_vertices + segment_vertices, static_cast<int>(f - scratch.faces),
+                mapping);
 }
 
 }  // namespace brandlow

@@ -18,7 +18,8 @@ TEST(CubicSpan, VectorAndScalarTwinGiveTheSameBits) {
     Vec3 q[4];
     for (Vec3& p : q) p = {coordinate(random), coordinate(random), coordinate(random)};
     const int steps = 1 + round % 17;
-    const float step = round % 2 == 0 ? rcp_estimate(static_cast<float>(steps)) : 1.0f / static_cast<float>(steps);
+    const float step =
+        round % 2 == 0 ? rcp_estimate(static_cast<float>(steps)) : 1.0f / static_cast<float>(steps);
     for (CurveKind kind : {CurveKind::bezier, CurveKind::bspline}) {
       std::vector<Vec3> simd(static_cast<std::size_t>(steps)), scalar(static_cast<std::size_t>(steps));
       ASSERT_EQ(sample_cubic_span(q, steps, step, kind, simd.data()), steps);

@@ -206,9 +206,12 @@ TEST(BezierObject, TeapotLidAndBottomCentresCollapseAndKeepRepeatedIndices) {
     const bool repeated = f.i0 == f.i1 || f.i1 == f.i2 || f.i0 == f.i2;
     if (!repeated) continue;
     const uint16_t twice = f.i0 == f.i1 || f.i0 == f.i2 ? f.i0 : f.i1;
-    if (twice == top_index) ++repeated_at_top;
-    else if (twice == bottom_index) ++repeated_at_bottom;
-    else ++repeated_elsewhere;
+    if (twice == top_index)
+      ++repeated_at_top;
+    else if (twice == bottom_index)
+      ++repeated_at_bottom;
+    else
+      ++repeated_elsewhere;
   }
   EXPECT_GT(repeated_at_top, 0);
   EXPECT_GT(repeated_at_bottom, 0);

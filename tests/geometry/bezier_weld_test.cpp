@@ -69,8 +69,7 @@ WeldResult reference_weld(std::vector<Vec3> vertices, std::vector<Face> faces, f
   return result;
 }
 
-void expect_matches_reference(const std::vector<Vec3>& vertices, const std::vector<Face>& faces,
-                              float t) {
+void expect_matches_reference(const std::vector<Vec3>& vertices, const std::vector<Face>& faces, float t) {
   const WeldResult expected = reference_weld(vertices, faces, t);
   Mesh mesh = mesh_from(vertices, faces);
   weld_vertices(mesh, t);
@@ -100,8 +99,8 @@ TEST(Weld, ReachIsOpenBelowAndClosedAbove) {
     float earlier;
     int expected_count;
   };
-  const Case cases[] = {{1.25f, 1}, {0.75f, 2}, {std::nextafter(0.75f, 1.0f), 1},
-                        {std::nextafter(1.25f, 2.0f), 2}};
+  const Case cases[] = {
+      {1.25f, 1}, {0.75f, 2}, {std::nextafter(0.75f, 1.0f), 1}, {std::nextafter(1.25f, 2.0f), 2}};
   for (const Case& c : cases) {
     Mesh mesh = mesh_from({{c.earlier, c.earlier, c.earlier}, {1, 1, 1}}, {{0, 1, 1}});
     weld_vertices(mesh, 0.25f);

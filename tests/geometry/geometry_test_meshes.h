@@ -29,9 +29,7 @@ inline std::vector<Face> faces_of(const Mesh& mesh) {
   return {mesh.face_array.data(), mesh.face_array.data() + mesh.face_count};
 }
 
-inline bool same_bits(const Vec3& a, const Vec3& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+inline bool same_bits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 inline bool same_faces(const std::vector<Face>& a, const std::vector<Face>& b) {
   if (a.size() != b.size()) return false;

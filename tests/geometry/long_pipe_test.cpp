@@ -58,8 +58,10 @@ TEST(LongPipePath, SamplesOfEvenlySpacedPointsRunLinearly) {
     int spans, steps;
     float span_start, span_length;
   };
-  const Case cases[] = {{CurveKind::bezier, 8, 12, 0, 3}, {CurveKind::bspline, 22, 12, 1, 1},
-                        {CurveKind::bezier, 3, 4, 0, 3},  {CurveKind::bspline, 5, 16, 1, 1}};
+  const Case cases[] = {{CurveKind::bezier, 8, 12, 0, 3},
+                        {CurveKind::bspline, 22, 12, 1, 1},
+                        {CurveKind::bezier, 3, 4, 0, 3},
+                        {CurveKind::bspline, 5, 16, 1, 1}};
   for (const Case& c : cases) {
     std::vector<Vec3> out(static_cast<std::size_t>(c.spans * c.steps) + 1);
     EXPECT_EQ(evaluate_path(points.data(), c.spans, c.steps, c.kind, out.data()), c.spans * c.steps);
@@ -171,8 +173,8 @@ TEST(LongPipeSweep, StraightAndStandingPathsGiveFiniteTubes) {
     Vec3 step;  // from one sample to the next
     int pause;  // every pause-th sample repeats the one before (0: never)
   };
-  const Case cases[] = {{"straight", {3, 1, 0.5f}, 0}, {"straight with pauses", {0, 0, 2}, 3},
-                        {"standing", {0, 0, 0}, 0}};
+  const Case cases[] = {
+      {"straight", {3, 1, 0.5f}, 0}, {"straight with pauses", {0, 0, 2}, 3}, {"standing", {0, 0, 0}, 0}};
   for (const Case& c : cases) {
     std::vector<Vec3> s(50);
     Vec3 p{10, 20, 30};

@@ -21,8 +21,7 @@ using test::vertices_of;
 
 // A mesh as last drawn: screen positions equal to the object positions
 // (identity rotation) and rotated normals facing the viewer unless given.
-Mesh drawn_mesh(const std::vector<Vec3>& vertices, const std::vector<Face>& faces,
-                float normal_z = -1.0f) {
+Mesh drawn_mesh(const std::vector<Vec3>& vertices, const std::vector<Face>& faces, float normal_z = -1.0f) {
   Mesh mesh = mesh_from(vertices, faces);
   for (std::size_t v = 0; v < vertices.size(); ++v) {
     mesh.screen_vertices[v] = vertices[v];
@@ -123,8 +122,8 @@ TEST(Subdivide, SharedEdgeGetsOneMidpointAndFacesKeepTheirWinding) {
   // Face 0: midpoints 5 (0-1), 6 (1-2), 7 (0-2). Face 1 reuses 6 for 2-1 and
   // adds 8 (1-3), 9 (2-3).
   EXPECT_EQ(mesh.vertex_count, 10);
-  const std::vector<Face> expected = {{7, 0, 5}, {6, 5, 1}, {7, 5, 6}, {6, 2, 7},
-                                      {9, 2, 6}, {8, 6, 1}, {9, 6, 8}, {8, 3, 9}, {3, 1, 4}};
+  const std::vector<Face> expected = {{7, 0, 5}, {6, 5, 1}, {7, 5, 6}, {6, 2, 7}, {9, 2, 6},
+                                      {8, 6, 1}, {9, 6, 8}, {8, 3, 9}, {3, 1, 4}};
   EXPECT_TRUE(same_faces(faces_of(mesh), expected));
   const Vec3 shared = mesh.vertex_array[6];
   EXPECT_EQ(shared.x, 5.0f);
@@ -156,7 +155,10 @@ TEST(Subdivide, FacingOnlySkipsCornersThatFaceAway) {
 TEST(Subdivide, MapsBackThroughTheInverseRotationAndClearsTheMerge) {
   // A quarter turn about z: screen (x, y) came from object (y, -x).
   Mat3 turn;
-  turn.m[0] = 0; turn.m[1] = 1; turn.m[3] = -1; turn.m[4] = 0;
+  turn.m[0] = 0;
+  turn.m[1] = 1;
+  turn.m[3] = -1;
+  turn.m[4] = 0;
   std::vector<Vec3> object = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
   Mesh mesh = drawn_mesh(object, {{0, 1, 2}});
   transform_points(object.data(), mesh.screen_vertices.data(), 3, turn);
@@ -203,7 +205,8 @@ TEST(Subdivide, MidpointTableMatchesThePlainScanOnRandomMeshes) {
     std::uniform_real_distribution<float> coordinate(0, 100);
     std::uniform_int_distribution<int> corner(0, n - 1);
     std::vector<Vec3> vertices;
-    for (int v = 0; v < n; ++v) vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    for (int v = 0; v < n; ++v)
+      vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
     std::vector<Face> faces;
     for (int f = 0; f < 2 * n; ++f)
       faces.push_back({static_cast<uint16_t>(corner(random)), static_cast<uint16_t>(corner(random)),
@@ -226,11 +229,13 @@ TEST(RemoveUnused, FullyUsedMeshIsUnchangedOthersMatchThePlainScan) {
   for (int round = 0; round < 6; ++round) {
     const int n = 20 + 30 * round;
     std::vector<Vec3> vertices;
-    for (int v = 0; v < n; ++v) vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    for (int v = 0; v < n; ++v)
+      vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
     std::vector<Face> faces;
     if (round == 0) {
       for (int v = 0; v + 2 < n; v += 3)
-        faces.push_back({static_cast<uint16_t>(v), static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)});
+        faces.push_back(
+            {static_cast<uint16_t>(v), static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)});
       faces.push_back({static_cast<uint16_t>(n - 2), static_cast<uint16_t>(n - 1), 0});
     } else {
       std::uniform_int_distribution<int> corner(0, n - 1);

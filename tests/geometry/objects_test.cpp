@@ -31,7 +31,7 @@ bool faces_in_range_of(const Mesh& mesh) {
 // A fixed, well-spread profile: two S-shaped segments right of the axis.
 Profile test_profile() {
   Profile p;
-  const int16_t points[8][2] = {{120, 40}, {200, 60},  {90, 150},  {160, 200},
+  const int16_t points[8][2] = {{120, 40},  {200, 60},  {90, 150},  {160, 200},
                                 {170, 210}, {260, 260}, {120, 330}, {180, 380}};
   std::copy(&points[0][0], &points[0][0] + 16, &p.profile_points[0][0]);
   refresh_profile(p);
@@ -134,7 +134,8 @@ TEST(ProfileObjects, CountsSplitAndFiniteUnitCubeResult) {
       last_used |= f.i0 == c.vertices - 1 || f.i1 == c.vertices - 1 || f.i2 == c.vertices - 1;
     EXPECT_TRUE(last_used) << c.name;
     float extent = 0;
-    for (const Vec3& v : vertices_of(mesh)) extent = std::max({extent, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    for (const Vec3& v : vertices_of(mesh))
+      extent = std::max({extent, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
     EXPECT_NEAR(extent, 1.0f, 2 * estimate_relative_error) << c.name;
     // The builders fit in storage they made; a rebuild reuses it.
     const Vec3* storage = mesh.vertex_array.data();
@@ -153,13 +154,17 @@ TEST(ProfileObjects, RevolutionRingsTurnAboutTheAxis) {
   ASSERT_TRUE(build_revolution(mesh, p, 0));
   const Vec3* v = mesh.vertex_array.data();
   Vec3 axis{};  // the rings cover the circle evenly: their mean is on the axis
-  for (int i = 0; i < 12; ++i) { axis.x += v[12 * i].x / 12; axis.z += v[12 * i].z / 12; }
+  for (int i = 0; i < 12; ++i) {
+    axis.x += v[12 * i].x / 12;
+    axis.z += v[12 * i].z / 12;
+  }
   const float scale = std::hypot(v[0].x - axis.x, v[0].z - axis.z) / p.profile_samples[0].x;
   for (int j = 0; j < 12; ++j) {
     for (int i = 0; i < 12; ++i) {
       const Vec3 q = v[12 * i + j];
       EXPECT_NEAR(q.y, v[j].y, 4 * estimate_relative_error) << i << "," << j;
-      EXPECT_NEAR(std::hypot(q.x - axis.x, q.z - axis.z), scale * p.profile_samples[j].x, 4 * estimate_relative_error)
+      EXPECT_NEAR(std::hypot(q.x - axis.x, q.z - axis.z), scale * p.profile_samples[j].x,
+                  4 * estimate_relative_error)
           << i << "," << j;
     }
   }
@@ -184,14 +189,19 @@ TEST(ProfileObjects, PipeRadiusIsTheAxisHandleDistance) {
   // Rings j and j + 1 of segment 0 are one sample apart along x.
   auto centre = [v](int ring) {
     Vec3 c{};
-    for (int k = 0; k < 12; ++k) { c.x += v[12 * ring + k].x / 12; c.y += v[12 * ring + k].y / 12; c.z += v[12 * ring + k].z / 12; }
+    for (int k = 0; k < 12; ++k) {
+      c.x += v[12 * ring + k].x / 12;
+      c.y += v[12 * ring + k].y / 12;
+      c.z += v[12 * ring + k].z / 12;
+    }
     return c;
   };
   const float scale = (centre(9).x - centre(1).x) / (p.profile_samples[9].x - p.profile_samples[1].x);
   const Vec3 c = centre(4);
   for (int k = 0; k < 12; ++k) {
     const Vec3 q = v[12 * 4 + k];
-    const float d = std::sqrt((q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y) + (q.z - c.z) * (q.z - c.z));
+    const float d =
+        std::sqrt((q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y) + (q.z - c.z) * (q.z - c.z));
     EXPECT_NEAR(d / scale, 15.0f * std::numbers::sqrt2_v<float>, 0.02f) << k;
   }
 }
@@ -216,7 +226,8 @@ TEST(ProfileObjects, SegmentAnglesZeroChangeNothingOthersKeepTheCentre) {
   };
   const float unit_plain = distance(plain, 0, 143), unit_turned = distance(turned, 0, 143);
   for (auto [a, b] : {std::pair{144, 287}, std::pair{150, 200}, std::pair{160, 270}}) {
-    EXPECT_NEAR(distance(turned, a, b) / unit_turned, distance(plain, a, b) / unit_plain, 1e-3f) << a << "-" << b;
+    EXPECT_NEAR(distance(turned, a, b) / unit_turned, distance(plain, a, b) / unit_plain, 1e-3f)
+        << a << "-" << b;
   }
   // Segment 0's shape is untouched: its own distance ratios stay.
   EXPECT_NEAR(distance(turned, 10, 100) / unit_turned, distance(plain, 10, 100) / unit_plain, 1e-4f);
@@ -225,7 +236,10 @@ TEST(ProfileObjects, SegmentAnglesZeroChangeNothingOthersKeepTheCentre) {
 TEST(ProfileObjects, DegenerateProfileStaysFinite) {
   // Every control point in one place and A = B: no direction anywhere.
   Profile p;
-  for (auto& q : p.profile_points) { q[0] = 50; q[1] = 50; }
+  for (auto& q : p.profile_points) {
+    q[0] = 50;
+    q[1] = 50;
+  }
   p.axis_handles[1][0] = p.axis_handles[0][0];
   p.axis_handles[1][1] = p.axis_handles[0][1];
   refresh_profile(p);
