@@ -1,0 +1,240 @@
+#include "soak/soak_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "geometry/mesh.h"
+#include "io/file_3ds.h"
+#include "io/file_replace.h"
+#include "io/raw_texture.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "shell/view_geometry.h"
+#include "ui/commands.h"
+#include "ui/side_panel.h"
+
+namespace brandlow::soak {
+namespace {
+
+constexpr uint32_t default_seed = 20261222;
+constexpr int default_passes = 4000;
+constexpr std::size_t faults_kept = 20;
+constexpr uint8_t long_pipe_edit = 1;
+
+long env_number(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' ? value : fallback;
+}
+
+long resident_kib() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The object the program starts on: the torus sample, else a tetrahedron.
+std::vector<uint8_t> start_object() {
+  std::vector<uint8_t> bytes;
+  if (read_whole_file(std::string(BRANDLOW_SOURCE_DIR) + "/samples/torus.3ds", bytes)) return bytes;
+  const Vec3 v[4] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
+  const Face f[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+  return build_3ds(v, 4, f, 4);
+}
+
+}  // namespace
+
+uint32_t soak_seed() { return static_cast<uint32_t>(env_number("BRANDLOW_SOAK_SEED", default_seed)); }
+int soak_passes() {
+  return static_cast<int>(std::max(3000L, env_number("BRANDLOW_SOAK_PASSES", default_passes)));
+}
+
+struct SoakRun::Action {
+  const char* name;
+  uint32_t weight;
+  void (SoakRun::*run)();
+};
+
+const SoakRun::Action SoakRun::actions[] = {
+    {"next model", 12, &SoakRun::next_model},
+    {"motion blur", 4, &SoakRun::toggle_blur},
+    {"zoom to a limit", 3, &SoakRun::zoom_to_limit},
+    {"random light", 4, &SoakRun::random_light},
+    {"random shadow", 4, &SoakRun::random_shadow},
+    {"next object", 6, &SoakRun::next_object},
+    {"next Bezier set", 4, &SoakRun::next_bezier_set},
+    {"next Long pipe step", 4, &SoakRun::next_long_pipe},
+    {"whole-mesh edit", 4, &SoakRun::mesh_edit},
+    {"save and reload", 2, &SoakRun::save_and_reload},
+    {"bad object file", 3, &SoakRun::offer_bad_object},
+    {"texture file", 2, &SoakRun::load_texture},
+    {"next edit mode", 5, &SoakRun::next_edit_mode},
+    {"handle drag", 8, &SoakRun::drag_handle},
+    {"button click", 10, &SoakRun::click_button},
+    {"side panel drag", 6, &SoakRun::drag_side_panel},
+    {"area handle drag", 3, &SoakRun::drag_area_handle},
+    {"wild mouse", 6, &SoakRun::wild_mouse},
+    {"idle", 5, &SoakRun::idle},
+};
+
+SoakRun::SoakRun(uint32_t seed) : random_(seed) {
+  folder_ = std::filesystem::temp_directory_path() / ("brandlow_soak_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  previous_folder_ = std::filesystem::current_path();
+  // Saves land in the current folder.
+  std::filesystem::current_path(folder_);
+  platform_ = std::make_unique<HeadlessPlatform>(soak_screen);
+  app_ = std::make_unique<App>();
+  app_->platform = platform_.get();
+  started_ = start_up(*app_, write_file("start.3ds", start_object())) == StartupResult::running;
+  // Start-up seeds from the clock; the lights and bumps follow the run's seed.
+  app_->random_seed = static_cast<uint16_t>(seed);
+}
+
+SoakRun::~SoakRun() {
+  shut_down(*app_);
+  std::filesystem::current_path(previous_folder_);
+  std::filesystem::remove_all(folder_);
+}
+
+void SoakRun::run(int passes) {
+  pass_target_ = passes;
+  uint32_t total_weight = 0;
+  for (const Action& a : actions) total_weight += a.weight;
+  while (passes_done_ < passes && !quit_) {
+    uint32_t pick = random_below(total_weight);
+    const Action* chosen = &actions[0];
+    for (const Action& a : actions) {
+      if (pick < a.weight) {
+        chosen = &a;
+        break;
+      }
+      pick -= a.weight;
+    }
+    current_action_ = chosen->name;
+    (this->*chosen->run)();
+  }
+}
+
+std::string SoakRun::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = (folder_ / name).string();
+  if (!write_file_replacing(path, bytes)) fault("could not write " + path);
+  return path;
+}
+
+void SoakRun::fault(const std::string& what) {
+  ++findings_.fault_count;
+  if (findings_.faults.size() < faults_kept)
+    findings_.faults.push_back("pass " + std::to_string(passes_done_) + " (" + current_action_ +
+                               "): " + what);
+}
+
+void SoakRun::pass(const std::optional<Message>& message) {
+  if (quit_) return;
+  if (message) platform_->push_message(*message);
+  draw_and_present(*app_);
+  if (handle_one_message(*app_)) {
+    quit_ = true;
+    fault("the program quit");
+  }
+  ++passes_done_;
+  check_pass();
+  sample_memory(pass_target_);
+}
+
+void SoakRun::check_pass() {
+  const App& app = *app_;
+  const SceneState& scene = app.scene;
+  const int w = scene.view_width;
+  const int h = scene.view_height;
+
+  // Every pixel of the frame is read, so an undefined one is found by the
+  // sanitizers that track them, and equal runs give equal sums.
+  const uint32_t* frame = app.buffers.frame_buffer.data();
+  uint64_t sum = findings_.frame_checksum;
+  for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i) sum = (sum ^ frame[i]) * 1099511628211ull;
+  findings_.frame_checksum = sum;
+
+  const ClientArea& client = platform_->client();
+  const uint32_t first = client.pixels[std::size_t(view_top) * client.width] & 0x00FFFFFF;
+  bool uniform = true;
+  for (int y = view_top; y < view_top + h && uniform; ++y) {
+    const uint32_t* row = client.pixels + std::size_t(y) * client.width;
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] & 0x00FFFFFF) != first) {
+        uniform = false;
+        break;
+      }
+    }
+  }
+  const uint8_t model = app.buttons.value(Button::dr_model);
+  if (model >= drawing_model_count) {
+    fault("drawing model " + std::to_string(model) + " out of range");
+  } else if (app.mesh.face_count > 0 && app.buttons.value(Button::long_pipe) != long_pipe_edit) {
+    ++findings_.shown[model];
+    if (uniform) ++findings_.uniform[model];
+  }
+
+  const float start = static_cast<float>(h / 2);
+  if (!(scene.zoom_scale >= start * zoom_floor_factor && scene.zoom_scale <= start * zoom_ceiling_factor))
+    fault("zoom " + std::to_string(scene.zoom_scale) + " outside its limits");
+  if (!faces_in_range(app.mesh.face_array.data(), app.mesh.face_count, app.mesh.vertex_count))
+    fault("a face indexes past the " + std::to_string(app.mesh.vertex_count) + " vertices");
+  for (int i = 0; i < 4; ++i) {
+    const float limit = static_cast<float>(i % 2 == 0 ? w : h);
+    if (!(scene.texture_area[i] >= 0 && scene.texture_area[i] <= limit))
+      fault("texture area corner " + std::to_string(scene.texture_area[i]) + " outside the view");
+  }
+
+  const auto& boxes = platform_->message_boxes();
+  if (boxes.size() != expected_boxes_) {
+    fault("message box \"" + (boxes.empty() ? std::string() : boxes.back().text) + "\" (" +
+          std::to_string(boxes.size()) + " shown, " + std::to_string(expected_boxes_) + " expected)");
+    expected_boxes_ = boxes.size();
+  }
+
+  findings_.object_source_seen[std::min<uint8_t>(app.buttons.value(Button::cur_object), 5)] = true;
+  findings_.bezier_set_seen[std::min<uint8_t>(app.buttons.value(Button::bezier_sr), 3)] = true;
+  findings_.long_pipe_seen[std::min<uint8_t>(app.buttons.value(Button::long_pipe), 2)] = true;
+  findings_.blur_seen[std::min<uint8_t>(app.buttons.value(Button::mot_blur), 1)] = true;
+  findings_.edit_mode_seen[std::min<uint8_t>(app.buttons.value(Button::edit_mesh), 3)] = true;
+}
+
+void SoakRun::sample_memory(int total_passes) {
+  // The first thousand passes warm up (thread stacks, file buffers, the
+  // largest objects); after that the resident size must stay flat.
+  if (passes_done_ > 1000 && passes_done_ <= 2000) {
+    findings_.resident_kib_early = std::max(findings_.resident_kib_early, resident_kib());
+  } else if (passes_done_ > total_passes - 1000) {
+    findings_.resident_kib_late = std::max(findings_.resident_kib_late, resident_kib());
+  }
+}
+
+void SoakRun::drag(int x0, int y0, int x1, int y1) {
+  mouse(wm_lbuttondown, x0, y0);
+  const int steps = random_between(1, 4);
+  for (int i = 1; i <= steps; ++i)
+    mouse(wm_mousemove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  mouse(wm_lbuttonup, x1, y1);
+}
+
+std::optional<std::pair<int, int>> SoakRun::client_point_of_pick_id(uint16_t id) const {
+  // Area handles are 32-bit pick entries, as the window procedure reads them.
+  const SceneState& scene = app_->scene;
+  const auto* entries = reinterpret_cast<const uint32_t*>(app_->buffers.pick_buffer.data());
+  for (int y = 0; y < scene.view_height; ++y)
+    for (int x = 0; x < scene.view_width; ++x)
+      if (static_cast<uint16_t>(entries[std::size_t(y) * scene.view_width + x]) == id)
+        return std::pair{x + 1, y + view_top};
+  return std::nullopt;
+}
+
+}  // namespace brandlow::soak

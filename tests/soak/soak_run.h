@@ -1,0 +1,121 @@
+// A long run of a whole program on the headless platform: a seeded random
+// mix of what a user does (keys, button clicks, drags on the view, the
+// handles and the side panel, file dialogs answered or cancelled), one
+// message per main-loop pass, with checks after every pass.
+//
+// Use: construct (starts the program in a fresh temporary folder), call
+// run(passes), then read the findings. The seed comes from
+// BRANDLOW_SOAK_SEED when set, so a failing run replays.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/drawing_models.h"
+#include "platform/headless_platform.h"
+#include "shell/app.h"
+
+namespace brandlow::soak {
+
+inline constexpr ScreenSize soak_screen{1000, 800};
+
+// Seed and pass count: the environment's when given, else these.
+uint32_t soak_seed();
+int soak_passes();
+
+// What every pass checked, gathered for the test to judge.
+struct Findings {
+  std::vector<std::string> faults;  // the first few broken promises, with their pass
+  std::size_t fault_count = 0;
+  uint64_t frame_checksum = 0;            // over every frame's pixels; equal runs give equal sums
+  int shown[drawing_model_count] = {};    // frames with an object shown, by model
+  int uniform[drawing_model_count] = {};  // of those, frames of one colour only
+  bool object_source_seen[6] = {};
+  bool bezier_set_seen[4] = {};
+  bool long_pipe_seen[3] = {};
+  bool blur_seen[2] = {};
+  bool edit_mode_seen[4] = {};
+  bool zoom_floor_reached = false;
+  bool zoom_ceiling_reached = false;
+  int reloads = 0;        // saved objects read back with key N
+  int refused_files = 0;  // bad object or texture files offered
+  int cancelled_dialogs = 0;
+  int handle_drags = 0;         // drags that started on a vertex, face, path point or area handle
+  int side_panel_drags = 0;     // drags that started on a side-panel item
+  long resident_kib_early = 0;  // peak over the second thousand passes
+  long resident_kib_late = 0;   // peak over the last thousand passes
+};
+
+class SoakRun {
+ public:
+  explicit SoakRun(uint32_t seed);
+  ~SoakRun();
+  SoakRun(const SoakRun&) = delete;
+  SoakRun& operator=(const SoakRun&) = delete;
+
+  bool started() const { return started_; }
+  void run(int passes);
+  const Findings& findings() const { return findings_; }
+  int passes_done() const { return passes_done_; }
+
+ private:
+  struct Action;
+  static const Action actions[];
+
+  // One main-loop pass handling `message` (none: a plain pass), then the checks.
+  void pass(const std::optional<Message>& message);
+  void key(uint32_t code) { pass(key_message(code)); }
+  void mouse(uint32_t id, int x, int y) { pass(mouse_message(id, x, y)); }
+  void fault(const std::string& what);
+  void check_pass();
+  void sample_memory(int total_passes);
+
+  // The actions, each one or more passes.
+  void next_model();
+  void toggle_blur();
+  void zoom_to_limit();
+  void random_light();
+  void random_shadow();
+  void next_object();
+  void next_bezier_set();
+  void next_long_pipe();
+  void mesh_edit();
+  void save_and_reload();
+  void offer_bad_object();
+  void load_texture();
+  void next_edit_mode();
+  void drag_handle();
+  void click_button();
+  void drag_side_panel();
+  void drag_area_handle();
+  void wild_mouse();
+  void idle();
+
+  uint32_t random_below(uint32_t limit) { return limit == 0 ? 0 : random_() % limit; }
+  int random_between(int low, int high) {
+    return low + static_cast<int>(random_below(static_cast<uint32_t>(high - low + 1)));
+  }
+  void drag(int x0, int y0, int x1, int y1);
+  std::optional<std::pair<int, int>> client_point_of_pick_id(uint16_t id) const;
+  std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes);
+
+  std::mt19937 random_;
+  std::filesystem::path folder_;
+  std::filesystem::path previous_folder_;
+  std::unique_ptr<HeadlessPlatform> platform_;
+  std::unique_ptr<App> app_;
+  bool started_ = false;
+  bool quit_ = false;
+  int passes_done_ = 0;
+  int pass_target_ = 0;
+  const char* current_action_ = "start";
+  std::size_t expected_boxes_ = 0;  // message boxes the run has asked for so far
+  Findings findings_;
+};
+
+}  // namespace brandlow::soak
