@@ -29,8 +29,7 @@ namespace {
 constexpr uint32_t mark = 0xA5C3E1F7u;  // a fourth byte no decoded texel has
 
 // The whole-image checks compare a million values a run; traced comparisons
-// there would slow the fuzzer a hundredfold and teach it nothing.
-
+// there would slow the fuzzer many times over and teach it nothing.
 __attribute__((no_sanitize("coverage"))) bool untouched(const std::vector<uint32_t>& texture) {
   for (uint32_t texel : texture)
     if (texel != mark) return false;
