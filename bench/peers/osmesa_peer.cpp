@@ -37,8 +37,31 @@ struct Options {
   std::string object_path;
 };
 
-bool comparable_model(int model) {
-  return model == 1 || model == 2 || model == 5 || model == 9 || model == 15 || model == 16;
+enum class Geometry { flat_faces, faces, edges };
+
+// What the peer draws for each comparable drawing model.
+struct PeerModel {
+  int model;
+  Geometry geometry;
+  const char* vertex_shader;
+  const char* fragment_shader;
+  GLint texture_filter;  // 0: no texture
+};
+
+constexpr PeerModel peer_models[] = {
+    {1, Geometry::flat_faces, vertex_lit_vertex, colour_fragment, 0},
+    {2, Geometry::faces, vertex_lit_vertex, colour_fragment, 0},
+    {5, Geometry::faces, coords_vertex, texture_fragment, GL_NEAREST},
+    {9, Geometry::edges, vertex_lit_vertex, colour_fragment, 0},
+    {15, Geometry::faces, pixel_lit_vertex, pixel_lit_fragment, 0},
+    {16, Geometry::faces, pixel_lit_vertex, pixel_lit_texture_fragment, GL_LINEAR},
+};
+
+const PeerModel* find_model(int model) {
+  for (const PeerModel& entry : peer_models) {
+    if (entry.model == model) return &entry;
+  }
+  return nullptr;
 }
 
 bool parse_count(const std::string& text, int low, int high, int& out) {
@@ -69,7 +92,7 @@ std::string parse_options(int argc, char** argv, Options& options) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--model" && has_value) {
-      if (!parse_count(argv[++i], 0, 19, options.model) || !comparable_model(options.model)) {
+      if (!parse_count(argv[++i], 0, 19, options.model) || !find_model(options.model)) {
         return "model must be one of 1, 2, 5, 9, 15, 16";
       }
     } else if (arg == "--frames" && has_value) {
@@ -103,21 +126,10 @@ GLuint compile(GLenum stage, const char* body) {
   return shader;
 }
 
-GLuint program_for(int model) {
-  const char* vertex = pixel_lit_vertex;
-  const char* fragment = pixel_lit_fragment;
-  if (model == 1 || model == 2 || model == 9) {
-    vertex = vertex_lit_vertex;
-    fragment = colour_fragment;
-  } else if (model == 5) {
-    vertex = coords_vertex;
-    fragment = texture_fragment;
-  } else if (model == 16) {
-    fragment = pixel_lit_texture_fragment;
-  }
+GLuint program_for(const PeerModel& model) {
   const GLuint program = glCreateProgram();
-  glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
+  glAttachShader(program, compile(GL_VERTEX_SHADER, model.vertex_shader));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER, model.fragment_shader));
   glLinkProgram(program);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -141,12 +153,11 @@ GLuint upload(GLenum target, const std::vector<T>& data) {
   return upload(target, data.data(), data.size() * sizeof(T));
 }
 
-void make_texture(int model) {
+void make_texture(GLint filter) {
   const std::vector<uint32_t> texels = stripe_texture();
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  const GLint filter = model == 5 ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -161,10 +172,10 @@ struct DrawSetup {
   bool indexed = true;
 };
 
-DrawSetup set_up_arrays(int model, const PeerMesh& mesh) {
+DrawSetup set_up_arrays(const PeerModel& model, const PeerMesh& mesh) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  if (model == 1) {
+  if (model.geometry == Geometry::flat_faces) {
     const FlatCopy flat = flat_copy(mesh);
     upload(GL_ARRAY_BUFFER, flat.positions);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -176,12 +187,12 @@ DrawSetup set_up_arrays(int model, const PeerMesh& mesh) {
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
   upload(GL_ARRAY_BUFFER, vertex_normals(mesh));
   glNormalPointer(GL_FLOAT, 0, nullptr);
-  if (model == 5 || model == 16) {
+  if (model.texture_filter != 0) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     upload(GL_ARRAY_BUFFER, planar_coords(mesh));
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
   }
-  if (model == 9) {
+  if (model.geometry == Geometry::edges) {
     const std::vector<uint32_t> edges = unique_edges(mesh);
     upload(GL_ELEMENT_ARRAY_BUFFER, edges);
     return {GL_LINES, static_cast<GLsizei>(edges.size()), true};
@@ -242,15 +253,16 @@ int main(int argc, char** argv) {
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glClearColor(0, 0, 0, 0);
-  glShadeModel(options.model == 1 ? GL_FLAT : GL_SMOOTH);
+  const PeerModel& model = *find_model(options.model);
+  glShadeModel(model.geometry == Geometry::flat_faces ? GL_FLAT : GL_SMOOTH);
 
-  const GLuint program = program_for(options.model);
+  const GLuint program = program_for(model);
   glUseProgram(program);
-  if (options.model == 5 || options.model == 16) {
-    make_texture(options.model);
+  if (model.texture_filter != 0) {
+    make_texture(model.texture_filter);
     glUniform1i(glGetUniformLocation(program, "image"), 0);
   }
-  const DrawSetup draw = set_up_arrays(options.model, mesh);
+  const DrawSetup draw = set_up_arrays(model, mesh);
 
   std::vector<double> frame_ms;
   frame_ms.reserve(static_cast<std::size_t>(options.frames));
