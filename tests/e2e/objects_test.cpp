@@ -67,6 +67,27 @@ TEST_F(Objects, LongPipeCalcSweepsTheEditedPath) {
   EXPECT_EQ(app_->mesh.vertex_count, 4);
 }
 
+TEST_F(Objects, PathEditorTurnsWithTheRightButtonWhateverTheRotaryAxis) {
+  press_key('P');  // "edit"; "rotary" stays "y" and "run"
+  pass(mouse_message(wm_rbuttondown, 500, 300));
+  pass(mouse_message(wm_mousemove, 496, 308));
+  passes(1);
+  EXPECT_EQ(app_->scene.angle_x, 255);
+  EXPECT_EQ(app_->scene.angle_y, 2);
+  passes(3);  // no automatic spin while editing the path
+  EXPECT_EQ(app_->scene.angle_y, 2);
+  // A left release does not end the path editor's drag; the right one does.
+  pass(mouse_message(wm_lbuttonup, 496, 308));
+  pass(mouse_message(wm_mousemove, 500, 316));
+  passes(1);
+  EXPECT_EQ(app_->scene.angle_x, 0);
+  EXPECT_EQ(app_->scene.angle_y, 4);
+  pass(mouse_message(wm_rbuttonup, 500, 316));
+  pass(mouse_message(wm_mousemove, 600, 400));
+  passes(1);
+  EXPECT_EQ(app_->scene.angle_y, 4);
+}
+
 TEST_F(Objects, BezierSurfacesAndBackToTheCurrentObject) {
   for (int i = 0; i < 3; ++i) {
     press_key('B');
