@@ -121,7 +121,11 @@ std::string folder_of(const std::string& path) {
 
 DialogOutcome FileDialogs::open(const std::string& title, std::span<const FileFilter> filters,
                                 const std::string& search_path) {
-  std::string& folder = last_folder_[title];
+  // A dialog is known by its title and its first filter: the object and
+  // the texture dialogs share a title but not their folders.
+  std::string key = title;
+  if (!filters.empty()) key += std::string("\n") + filters[0].description;
+  std::string& folder = last_folder_[key];
   DialogOutcome outcome = run_file_dialog(title, filters, folder, search_path);
   if (outcome.status == DialogStatus::chosen) folder = folder_of(outcome.path);
   return outcome;

@@ -1,8 +1,8 @@
 // Open-file dialogs through the desktop's own dialog program: zenity, else
 // kdialog. The program is started with an argument vector (posix_spawn),
 // never through a shell; its standard output is the chosen path and a
-// non-zero exit is a cancel. Each dialog title remembers the folder of its
-// last chosen file and opens there again.
+// non-zero exit is a cancel. Each dialog (title and first filter) remembers
+// the folder of its last chosen file and opens there again.
 //
 // The call blocks until the dialog closes; the caller's message loop does
 // not run meanwhile.
@@ -44,7 +44,7 @@ DialogOutcome run_file_dialog(const std::string& title, std::span<const FileFilt
 // The folder part of a path, with its trailing slash ("" for a bare name).
 std::string folder_of(const std::string& path);
 
-// Dialogs that remember their last folder per title.
+// Dialogs that remember their last folder per title and first filter.
 class FileDialogs {
  public:
   DialogOutcome open(const std::string& title, std::span<const FileFilter> filters,

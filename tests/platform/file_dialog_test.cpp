@@ -58,6 +58,10 @@ TEST_F(FakeDialogFolder, ZenityAnswerIsThePathAndItsFolderIsRemembered) {
             "--file-filter=asc objects (*.asc) | *.asc\n--file-filter=All files (*.*) | *.*\n");
   dialogs.open("Open", object_filters, folder_.string());
   EXPECT_NE(logged_arguments().find("--filename=/data/models/\n"), std::string::npos);
+  // Another dialog with the same title keeps its own folder.
+  const FileFilter texture_filters[] = {{"raw file 512X512 (*.raw)", "*.raw"}};
+  dialogs.open("Open", texture_filters, folder_.string());
+  EXPECT_EQ(logged_arguments().find("--filename="), std::string::npos);
 }
 
 TEST_F(FakeDialogFolder, KdialogServesWhenZenityIsMissingAndNonZeroExitCancels) {
