@@ -76,5 +76,21 @@ TEST_F(E2e, EscapeAndClosingTheWindowQuitWithCodeZeroOnTheNextPass) {
   }
 }
 
+TEST_F(E2e, LoopPausesThreeMillisecondsUnlessFullSpeedOrEditing) {
+  start_running();
+  const auto slept_over = [&](int count) {
+    const long before = platform_->slept_ms();
+    passes(count);
+    return platform_->slept_ms() - before;
+  };
+  EXPECT_EQ(slept_over(4), 12);
+  press_key('S');  // "speed" "full"
+  EXPECT_EQ(slept_over(4), 0);
+  press_key('S');  // "idle" again
+  press_key('V');  // "edit mesh." "vert"
+  EXPECT_EQ(slept_over(4), 0);
+  EXPECT_EQ(platform_->presentations(), 4 + 1 + 4 + 2 + 4);  // one presentation per pass
+}
+
 }  // namespace
 }  // namespace brandlow::e2e
