@@ -157,7 +157,7 @@ void SoakRun::check_pass() {
   const int h = scene.view_height;
 
   // Every pixel of the frame is read, so an undefined one is found by the
-  // sanitizers that track them, and equal runs give equal sums.
+  // sanitizers that track them.
   const uint32_t* frame = app.buffers.frame_buffer.data();
   uint64_t sum = findings_.frame_checksum;
   for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i) sum = (sum ^ frame[i]) * 1099511628211ull;
