@@ -50,14 +50,15 @@ void make_texture(App& app, uint8_t value) {
   rebuild_bump_map(app);
 }
 
+void report_unwritten(App& app, const char* name) {
+  const std::string text = std::string(save_error_prefix) + "\"" + name + "\".";
+  app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
+}
+
+// Both files are written whatever becomes of the other one.
 void save_object(App& app) {
-  for (const char* name : {asc_file_name, tds_file_name}) {
-    const bool written = name == asc_file_name ? write_asc(name, app.mesh) : write_3ds(name, app.mesh);
-    if (!written) {
-      const std::string text = std::string(save_error_prefix) + "\"" + name + "\".";
-      app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
-    }
-  }
+  if (!write_asc(asc_file_name, app.mesh)) report_unwritten(app, asc_file_name);
+  if (!write_3ds(tds_file_name, app.mesh)) report_unwritten(app, tds_file_name);
 }
 
 bool facing_only(const App& app) { return app.buttons.value(Button::td_wh_pos) == 1; }
