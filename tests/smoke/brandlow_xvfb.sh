@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real brandlow in a virtual X display: the panel appears, a hot key
-# changes the value a button shows, and Escape ends the program with 0.
+# and a mouse click change the value a button shows, and Escape ends the
+# program with 0.
 # Usage: brandlow_xvfb.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -104,6 +105,16 @@ for _ in $(seq 50); do
   if [[ $(value_area) == "$before" ]]; then back=1; break; fi
 done
 [[ -n $back ]] || { echo "FAIL: four presses of F12 did not come back to the first value"; exit 1; }
+
+# The mouse: a click on "rotary" (panel (2, 2)-(85, 20)) fires it too.
+xdotool mousemove $((panel_x + 40)) $((panel_y + 10)) click 1
+clicked=""
+for _ in $(seq 50); do
+  sleep 0.1
+  shot
+  if [[ $(value_area) != "$before" ]]; then clicked=1; break; fi
+done
+[[ -n $clicked ]] || { echo "FAIL: a click on the button did not change its value"; exit 1; }
 
 xdotool key Escape
 status=""
