@@ -22,7 +22,7 @@ void shadow_span(const RasterTarget& target, uint8_t* shadow_mask, int64_t xa, i
   if (xa >= target.width || xb <= 0) return;
   const int32_t first = static_cast<int32_t>(std::max<int64_t>(xa, 0));
   const int32_t limit = static_cast<int32_t>(std::min<int64_t>(xb, target.width));
-  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width);
+  const std::size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint8_t* mask = shadow_mask + row;
   const __m128i shade = _mm_cvtsi32_si128(static_cast<int>(shadow_colour));

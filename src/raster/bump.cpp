@@ -68,15 +68,13 @@ void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpan
       {depth_rule, f, f, f, f, f, f}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    uint32_t& cell = target.depth_buffer[row + x];
     const auto& q = lanes.value;
-    if (q[0] < static_cast<int32_t>(cell)) {
+    if (nearer_fixed(target.depth_buffer[row + x], q[0])) {
       uint32_t pixel = bump_environment_texel(q[1], q[2], q[3], q[4], environment, bump);
       if constexpr (textured) {
         if (pixel != 0) pixel = modulate_bytes(pixel, texture[texel_index(q[5], q[6])]);
       }
       target.frame_buffer[row + x] = pixel;
-      cell = static_cast<uint32_t>(q[0]);
     }
     lanes.advance();
   }

@@ -41,7 +41,7 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
   Fixed24_8 depth;
   int32_t step;
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint32_t* cells = target.depth_buffer + row;
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
@@ -61,10 +61,7 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
   }
   depth = _mm_cvtsi128_si32(depths);
   for (; x < span.limit; ++x) {
-    if (depth < static_cast<int32_t>(cells[x])) {
-      cells[x] = static_cast<uint32_t>(depth);
-      pixels[x] = colour | opaque;
-    }
+    if (nearer_fixed(cells[x], depth)) pixels[x] = colour | opaque;
     depth = wrapping_add(depth, step);
   }
 }
@@ -75,13 +72,9 @@ void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t
   Fixed24_8 depth;
   int32_t step;
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   for (int32_t x = span.first; x < span.limit; ++x) {
-    uint32_t& cell = target.depth_buffer[row + x];
-    if (depth < static_cast<int32_t>(cell)) {
-      cell = static_cast<uint32_t>(depth);
-      target.frame_buffer[row + x] = colour | opaque;
-    }
+    if (nearer_fixed(target.depth_buffer[row + x], depth)) target.frame_buffer[row + x] = colour | opaque;
     depth = wrapping_add(depth, step);
   }
 }
@@ -91,7 +84,7 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   SpanExtent span;
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint32_t* cells = target.depth_buffer + row;
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
@@ -125,7 +118,7 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
   SpanExtent span;
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* cells = target.depth_buffer + row;
   const std::array<float, 4> lane_steps = {step * 0.0f, step * 1.0f, step * 2.0f, step * 3.0f};
   const float group_step = 4.0f * step;

@@ -17,7 +17,7 @@ void additive_span(const RasterTarget& target, const Band& band, int32_t y, cons
                    const FloatSpanEnd& b, Colour&& colour) {
   const Band clipped = band_within(target, band);
   if (y < clipped.first_row || y >= clipped.row_limit) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   const uint32_t* depths = target.depth_buffer + row * cells;
   walk_float_span(y, a, b, clipped, [&](int32_t x, const FloatAttributes& values) {

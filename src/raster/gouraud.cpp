@@ -49,16 +49,14 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
                        GouraudSpanEnd b) {
   GouraudSpanStart s;
   if (!gouraud_span_start(band, y, a, b, s)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint32_t* cells = target.depth_buffer + row;
   __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
   const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
   const __m128i colour_lanes = _mm_setr_epi32(-1, -1, -1, 0);
   for (int32_t x = s.span.first; x < s.span.limit; ++x) {
-    const int32_t depth = _mm_extract_epi32(value, 3);
-    if (depth < static_cast<int32_t>(cells[x])) {
-      cells[x] = static_cast<uint32_t>(depth);
+    if (nearer_fixed(cells[x], _mm_extract_epi32(value, 3))) {
       // >> 8, then saturate to 16 and to 8 bits: the clamp to 0..255.
       const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, 8), colour_lanes);
       const __m128i words = _mm_packs_epi32(channels, channels);
@@ -72,11 +70,9 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
                               GouraudSpanEnd b) {
   GouraudSpanStart s;
   if (!gouraud_span_start(band, y, a, b, s)) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   for (int32_t x = s.span.first; x < s.span.limit; ++x) {
-    uint32_t& cell = target.depth_buffer[row + x];
-    if (s.value[3] < static_cast<int32_t>(cell)) {
-      cell = static_cast<uint32_t>(s.value[3]);
+    if (nearer_fixed(target.depth_buffer[row + x], s.value[3])) {
       target.frame_buffer[row + x] =
           channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
     }

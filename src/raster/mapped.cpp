@@ -15,12 +15,8 @@ void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, M
   auto lanes = start_span_lanes<3>({a.u, a.v, a.depth}, {b.u, b.v, b.depth}, rules, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    uint32_t& cell = target.depth_buffer[row + x];
-    const int32_t depth = lanes.value[2];
-    if (depth < static_cast<int32_t>(cell)) {
-      cell = static_cast<uint32_t>(depth);
+    if (nearer_fixed(target.depth_buffer[row + x], lanes.value[2]))
       target.frame_buffer[row + x] = image[texel_index(lanes.value[0], lanes.value[1])];
-    }
     lanes.advance();
   }
 }

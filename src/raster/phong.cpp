@@ -1,8 +1,6 @@
 // Models 15 and 16: the float walk with a depth-tested lit pixel.
 #include "raster/phong.h"
 
-#include <bit>
-
 #include "raster/float_lighting.h"
 #include "raster/float_sample.h"
 
@@ -15,14 +13,11 @@ void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, 
                        const FloatSpanEnd& b, Colour&& colour) {
   const Band clipped = band_within(target, band);
   if (y < clipped.first_row || y >= clipped.row_limit) return;
-  const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+  const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint32_t* depths = target.depth_buffer + row;
   walk_float_span(y, a, b, clipped, [&](int32_t x, const FloatAttributes& values) {
-    const float z = _mm_cvtss_f32(values.depth_uv);
-    if (!(z < std::bit_cast<float>(depths[x]))) return;
-    depths[x] = std::bit_cast<uint32_t>(z);
-    pixels[x] = colour(values);
+    if (nearer_float(depths[x], _mm_cvtss_f32(values.depth_uv))) pixels[x] = colour(values);
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace brandlow {
@@ -29,6 +30,24 @@ struct Band {
   int32_t first_column = 0;
   int32_t column_limit = 0;
 };
+
+// The index of the first pixel (and depth cell) of row y; y >= 0.
+inline std::size_t row_offset(const RasterTarget& target, int32_t y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width);
+}
+
+// The depth tests of one pixel: a strictly nearer depth replaces the cell
+// and returns true, so equal depths keep the first surface.
+inline bool nearer_fixed(uint32_t& cell, int32_t depth) {
+  if (!(depth < static_cast<int32_t>(cell))) return false;
+  cell = static_cast<uint32_t>(depth);
+  return true;
+}
+inline bool nearer_float(uint32_t& cell, float depth) {
+  if (!(depth < std::bit_cast<float>(cell))) return false;
+  cell = std::bit_cast<uint32_t>(depth);
+  return true;
+}
 
 inline constexpr uint32_t depth_clear_fixed = 0x13880000;  // 5000 * 65536
 inline constexpr uint32_t depth_clear_float_bits = 0x45BB80CD;

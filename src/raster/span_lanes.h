@@ -54,8 +54,4 @@ SpanLanes<N> start_span_lanes(const std::array<int32_t, N>& a, const std::array<
   return lanes;
 }
 
-inline size_t row_offset(const RasterTarget& target, int32_t y) {
-  return static_cast<size_t>(y) * static_cast<size_t>(target.width);
-}
-
 }  // namespace brandlow
