@@ -78,7 +78,7 @@ void subdivide(App& app) {
 }
 
 void remove_unused(App& app) {
-  remove_unused_vertices(app.mesh);
+  remove_unused_vertices(app.mesh, app.scene.merged_vertex_count);
   prepare_mesh(app.mesh, texture_mapping(app));
 }
 

@@ -51,8 +51,9 @@ EditPoints edit_points(App& app) {
 
 bool pick_and_move_at(App& app, int vx, int vy, PickPhase phase) {
   const PickView view{app.buffers.pick_buffer.data(), app.scene.view_width, app.scene.view_height};
-  return pick_and_move(pair_of(vx, vy), phase, pick_mode_of(app.buttons.value(Button::edit_mesh)), view,
-                       edit_points(app), app.scene);
+  // The path editor's handles carry vertex records whatever "edit mesh." says.
+  const EditMode mode = editing_path(app) ? EditMode::vert : pick_mode_of(app.buttons.value(Button::edit_mesh));
+  return pick_and_move(pair_of(vx, vy), phase, mode, view, edit_points(app), app.scene);
 }
 
 bool element_selected(const SceneState& scene) {
