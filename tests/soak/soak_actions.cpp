@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
+#include "io/file_3ds.h"
 #include "io/file_replace.h"
 #include "io/raw_texture.h"
 #include "shell/view_geometry.h"
@@ -39,6 +41,21 @@ std::vector<Vec3> vertices_of(const Mesh& mesh) {
 bool same_vertices(const Mesh& mesh, const std::vector<Vec3>& before) {
   return mesh.vertex_count == before.size() &&
          std::memcmp(mesh.vertex_array.data(), before.data(), before.size() * sizeof(Vec3)) == 0;
+}
+
+// A 3DS object of every awkward kind of vertex and face: NaN, infinities,
+// huge and denormal coordinates, a face of one repeated corner, a face of
+// three equal points and a collinear one, beside one ordinary tetrahedron.
+std::vector<uint8_t> hostile_3ds() {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const Vec3 v[] = {{1, 1, 1},          {-1, -1, 1},         {-1, 1, -1},  {1, -1, -1},
+                    {nan, 0, 0},        {0, inf, 0},         {0, 0, -inf}, {1e30f, 0, 0},
+                    {0, -1e30f, 1e30f}, {1e-40f, 1e-40f, 0}, {2, 2, 2},    {2, 2, 2},
+                    {2, 2, 2},          {0, 0, 0},           {1, 0, 0},    {2, 0, 0}};
+  const Face f[] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2},    {4, 5, 6},    {0, 4, 1},
+                    {7, 8, 9}, {7, 2, 8}, {3, 3, 3}, {10, 11, 12}, {13, 14, 15}, {5, 6, 9}};
+  return build_3ds(v, uint16_t(std::size(v)), f, uint16_t(std::size(f)));
 }
 
 }  // namespace
@@ -145,6 +162,16 @@ void SoakRun::offer_bad_object() {
   if (counts_of(app_->mesh) != before || !same_vertices(app_->mesh, vertices))
     fault(std::string(what) + " changed the object: " + text_of(counts_of(app_->mesh)) + ", had " +
           text_of(before));
+}
+
+void SoakRun::hostile_object() {
+  platform_->push_dialog_answer(write_file("hostile.3ds", hostile_3ds()));
+  key('N');
+  if (app_->mesh.vertex_count != 16 || app_->mesh.face_count != 12)
+    fault("the awkward object was read as " + text_of(counts_of(app_->mesh)));
+  ++findings_.awkward_objects;
+  // Every drawing model once, and whatever else the run does next, with it.
+  for (int i = 0; i < drawing_model_count; ++i) key(vk_space);
 }
 
 void SoakRun::load_texture() {

@@ -74,6 +74,7 @@ const SoakRun::Action SoakRun::actions[] = {
     {"whole-mesh edit", 4, &SoakRun::mesh_edit},
     {"save and reload", 2, &SoakRun::save_and_reload},
     {"bad object file", 3, &SoakRun::offer_bad_object},
+    {"awkward object", 1, &SoakRun::hostile_object},
     {"texture file", 2, &SoakRun::load_texture},
     {"next edit mode", 5, &SoakRun::next_edit_mode},
     {"handle drag", 8, &SoakRun::drag_handle},

@@ -42,8 +42,9 @@ struct Findings {
   bool edit_mode_seen[4] = {};
   bool zoom_floor_reached = false;
   bool zoom_ceiling_reached = false;
-  int reloads = 0;        // saved objects read back with key N
-  int refused_files = 0;  // bad object or texture files offered
+  int awkward_objects = 0;  // NaN, infinite, huge and degenerate objects read and drawn
+  int reloads = 0;          // saved objects read back with key N
+  int refused_files = 0;    // bad object or texture files offered
   int cancelled_dialogs = 0;
   int handle_drags = 0;         // drags that started on a vertex, face, path point or area handle
   int side_panel_drags = 0;     // drags that started on a side-panel item
@@ -87,6 +88,7 @@ class SoakRun {
   void mesh_edit();
   void save_and_reload();
   void offer_bad_object();
+  void hostile_object();
   void load_texture();
   void next_edit_mode();
   void drag_handle();
