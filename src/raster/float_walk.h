@@ -77,11 +77,11 @@ struct FloatEdgeTraits {
   }
 };
 
-// The four-worker walk of one triangle: span(y, long edge end, short edge
-// end) for each row of the triangle inside the band.
-template <class SpanFn>
-void draw_float_triangle(const Band& band, const PackedPoint p[3], const FloatAttributes v[3], SpanFn span) {
-  draw_triangle(FloatEdgeTraits<SpanFn>{span}, band, BandTest::rows_and_columns, p, v);
+// The band limited to the target, so a band larger than the view never
+// leads outside the buffers.
+inline Band band_within(const RasterTarget& target, const Band& band) {
+  return {std::max(band.first_row, int32_t{0}), std::min(band.row_limit, target.height),
+          std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
 }
 
 // The vertex values from normals, depths and (when given) texel
@@ -94,12 +94,29 @@ inline void float_vertices(const Vec3 normal[3], const float depth[3], const Map
   }
 }
 
-// The span rules: row test, order, reject, per-pixel steps and clip, then
-// pixel(x, const FloatAttributes&) for each visited column.
+// The four-worker walk of one triangle from its normals, depths and (when
+// given) texel coordinates: span(y, long edge end, short edge end) for each
+// row of the triangle inside the band limited to the target.
+template <class SpanFn>
+void draw_float_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
+                         const Vec3 normal[3], const float depth[3], const MapCoords* uv, SpanFn span) {
+  FloatAttributes v[3];
+  float_vertices(normal, depth, uv, v);
+  draw_triangle(FloatEdgeTraits<SpanFn>{span}, band_within(target, band), BandTest::rows_and_columns, p, v);
+}
+
+// The span rules inside the band limited to the target: row test, order,
+// reject, per-pixel steps and clip, then pixel(i, const FloatAttributes&)
+// for each visited column, i the pixel's index in the target's buffers.
 template <class Pixel>
-void walk_float_span(int32_t y, FloatSpanEnd a, FloatSpanEnd b, const Band& band, Pixel&& pixel) {
+void walk_float_span(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
+                     Pixel&& pixel) {
+  const Band clipped = band_within(target, band);
+  // Tested before the row's offset is formed.
+  if (y < clipped.first_row || y >= clipped.row_limit) return;
   SpanExtent extent;
-  if (!span_extent(y, a.column, b.column, a.values, b.values, band, extent)) return;
+  if (!span_extent(y, a.column, b.column, a.values, b.values, clipped, extent)) return;
+  const size_t row = row_offset(target, y);
   const FloatAttributes steps = scaled_difference(b.values, a.values, static_cast<float>(extent.width()));
   FloatAttributes values = a.values;
   if (extent.clipped() > 0) {
@@ -108,16 +125,9 @@ void walk_float_span(int32_t y, FloatSpanEnd a, FloatSpanEnd b, const Band& band
     values.depth_uv = _mm_add_ps(values.depth_uv, _mm_mul_ps(steps.depth_uv, skip));
   }
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    pixel(x, values);
+    pixel(row + static_cast<size_t>(x), values);
     values = add(values, steps);
   }
-}
-
-// The band limited to the target, so a band larger than the view never
-// leads outside the buffers.
-inline Band band_within(const RasterTarget& target, const Band& band) {
-  return {std::max(band.first_row, int32_t{0}), std::min(band.row_limit, target.height),
-          std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
 }
 
 }  // namespace brandlow

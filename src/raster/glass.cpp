@@ -15,13 +15,9 @@ namespace {
 template <int cells, class Colour>
 void additive_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                    const FloatSpanEnd& b, Colour&& colour) {
-  const Band clipped = band_within(target, band);
-  if (y < clipped.first_row || y >= clipped.row_limit) return;
-  const size_t row = row_offset(target, y);
-  uint32_t* pixels = target.frame_buffer + row;
-  const uint32_t* depths = target.depth_buffer + row * cells;
-  walk_float_span(y, a, b, clipped, [&](int32_t x, const FloatAttributes& values) {
-    pixels[x] = add_saturated(pixels[x], colour(values, depths + static_cast<size_t>(x) * cells));
+  walk_float_span(target, band, y, a, b, [&](size_t i, const FloatAttributes& values) {
+    uint32_t& pixel = target.frame_buffer[i];
+    pixel = add_saturated(pixel, colour(values, target.depth_buffer + i * cells));
   });
 }
 
@@ -58,9 +54,7 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
 
 void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                          const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
-  FloatAttributes v[3];
-  float_vertices(normal, depth, nullptr, v);
-  draw_float_triangle(band_within(target, band), p, v,
+  draw_float_triangle(target, band, p, normal, depth, nullptr,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
                         draw_glass_span(target, band, y, a, b, lights);
                       });
@@ -69,9 +63,7 @@ void draw_glass_triangle(const RasterTarget& target, const Band& band, const Pac
 void draw_glass_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                                   const uint32_t* texture, const PixelLightTable& lights) {
-  FloatAttributes v[3];
-  float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v,
+  draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
                         draw_glass_textured_span(target, band, y, a, b, texture, lights);
                       });
@@ -80,9 +72,7 @@ void draw_glass_textured_triangle(const RasterTarget& target, const Band& band, 
 void draw_weighted_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                             const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                             const uint32_t* texture, const PixelLightTable& lights) {
-  FloatAttributes v[3];
-  float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v,
+  draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
                         draw_weighted_span(target, band, y, a, b, texture, lights);
                       });

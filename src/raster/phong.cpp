@@ -11,13 +11,9 @@ namespace {
 template <class Colour>
 void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                        const FloatSpanEnd& b, Colour&& colour) {
-  const Band clipped = band_within(target, band);
-  if (y < clipped.first_row || y >= clipped.row_limit) return;
-  const size_t row = row_offset(target, y);
-  uint32_t* pixels = target.frame_buffer + row;
-  uint32_t* depths = target.depth_buffer + row;
-  walk_float_span(y, a, b, clipped, [&](int32_t x, const FloatAttributes& values) {
-    if (nearer_float(depths[x], _mm_cvtss_f32(values.depth_uv))) pixels[x] = colour(values);
+  walk_float_span(target, band, y, a, b, [&](size_t i, const FloatAttributes& values) {
+    if (nearer_float(target.depth_buffer[i], _mm_cvtss_f32(values.depth_uv)))
+      target.frame_buffer[i] = colour(values);
   });
 }
 
@@ -40,9 +36,7 @@ void draw_phong_textured_span(const RasterTarget& target, const Band& band, int3
 
 void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                          const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
-  FloatAttributes v[3];
-  float_vertices(normal, depth, nullptr, v);
-  draw_float_triangle(band_within(target, band), p, v,
+  draw_float_triangle(target, band, p, normal, depth, nullptr,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
                         draw_phong_span(target, band, y, a, b, lights);
                       });
@@ -51,9 +45,7 @@ void draw_phong_triangle(const RasterTarget& target, const Band& band, const Pac
 void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                                   const uint32_t* texture, const PixelLightTable& lights) {
-  FloatAttributes v[3];
-  float_vertices(normal, depth, uv, v);
-  draw_float_triangle(band_within(target, band), p, v,
+  draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
                         draw_phong_textured_span(target, band, y, a, b, texture, lights);
                       });
