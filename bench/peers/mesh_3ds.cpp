@@ -14,6 +14,7 @@ constexpr uint16_t triangle_mesh_chunk = 0x4100;
 constexpr uint16_t vertex_list_chunk = 0x4110;
 constexpr uint16_t face_list_chunk = 0x4120;
 constexpr std::size_t header_bytes = 6;
+constexpr int deepest_nesting = 16;  // real files nest five deep; bounds the recursion
 
 uint16_t read_u16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
@@ -26,19 +27,23 @@ struct Reader {
   const std::vector<uint8_t>& bytes;
   PeerMesh& mesh;
   std::size_t object_first_vertex = 0;  // vertex offset of the current triangle mesh
+  int depth = 0;
 
   // Walks the chunks in [begin, end); a chunk whose length runs past `end`
   // is clipped to it, one shorter than its header ends the walk.
   void walk(std::size_t begin, std::size_t end) {
+    if (depth == deepest_nesting) return;
+    ++depth;
     std::size_t at = begin;
     while (end - at >= header_bytes) {
       const uint16_t id = read_u16(&bytes[at]);
       const std::size_t length = read_u32(&bytes[at + 2]);
-      if (length < header_bytes) return;
+      if (length < header_bytes) break;
       const std::size_t chunk_end = length > end - at ? end : at + length;
       enter(id, at + header_bytes, chunk_end);
       at = chunk_end;
     }
+    --depth;
   }
 
   void enter(uint16_t id, std::size_t data, std::size_t end) {

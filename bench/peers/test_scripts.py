@@ -44,6 +44,11 @@ def sphere_3ds(centre_x=760.0, centre_y=490.0, radius=300.0, rings=16, segments=
     return chunk(0x4D4D, chunk(0x3D3D, chunk(0x4000, b"sphere\0" + mesh)))
 
 
+def nested_chunks(depth):
+    """Main chunks each holding the next, `depth` deep, and nothing else."""
+    return b"".join(struct.pack("<HI", 0x4D4D, 6 * (depth - level)) for level in range(depth))
+
+
 # Fakes of the built programs. The fake renderer's median is the drawing
 # model its keys reach plus one (50 with F1); the peer's is always 10.
 FAKE_RENDER = """\
@@ -172,7 +177,8 @@ class PeerProgramTest(unittest.TestCase):
         whole = sphere_3ds()
         with tempfile.TemporaryDirectory() as folder:
             cases = [("empty", b"", 1), ("not 3DS", b"hello world", 1), ("header only", whole[:6], 1),
-                     ("truncated vertex list", whole[:40], 1), ("truncated faces", whole[:len(whole) - 100], 0)]
+                     ("truncated vertex list", whole[:40], 1), ("truncated faces", whole[:len(whole) - 100], 0),
+                     ("deep nesting", nested_chunks(200000), 1)]
             for label, data, status in cases:
                 with self.subTest(label):
                     path = Path(folder) / "bad.3ds"
