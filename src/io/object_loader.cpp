@@ -55,9 +55,7 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
   Mesh next;
   next.vertex_count = static_cast<uint16_t>(old_vertices + fn);
   next.face_count = static_cast<uint16_t>(old_faces + ff);
-  if (!next.vertex_array.allocate(12 * std::size_t{next.vertex_count} + vector_slack_bytes) ||
-      !next.face_array.allocate(6 * std::size_t{next.face_count} + index_slack_bytes))
-    return result;
+  if (!allocate_mesh(next, AllocateMode::full)) return result;
   Vec3* vertices = next.vertex_array.data();
   Face* faces = next.face_array.data();
   if (old_vertices > 0) {
@@ -72,8 +70,6 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
     faces[j].i1 = static_cast<uint16_t>(faces[j].i1 + old_vertices);
     faces[j].i2 = static_cast<uint16_t>(faces[j].i2 + old_vertices);
   }
-  if (!allocate_mesh(next, AllocateMode::keep_geometry)) return result;
-
   mesh = std::move(next);
   if (file.data() != kept.bytes.data()) kept.bytes.assign(file.begin(), file.end());
   kept.kind = ObjectKind::tds;
