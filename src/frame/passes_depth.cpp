@@ -38,18 +38,13 @@ void depth_span(int32_t width, int32_t height, int32_t y, int64_t xa, int64_t xb
 
 template <class Store>
 void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, Store store) {
-  for (uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    if (std::max({face.i0, face.i1, face.i2}) >= mesh.vertex_count) continue;
-    const Vec3& a = mesh.screen_vertices[face.i0];
-    const Vec3& b = mesh.screen_vertices[face.i1];
-    const Vec3& c = mesh.screen_vertices[face.i2];
+  for_each_pass_face(mesh, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const PackedPoint p[3] = {pack_point(a.x, a.y), pack_point(b.x, b.y), pack_point(c.x, c.y)};
     const float z[3] = {a.z, b.z, c.z};
     walk_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
       depth_span(width, height, y, xa, xb, za, zb, store);
     });
-  }
+  });
 }
 
 // Lanes at and after the insertion layer, and lanes after it, by layer.

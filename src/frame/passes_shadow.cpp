@@ -62,14 +62,10 @@ void draw_shadows(const RasterTarget& target, uint8_t* shadow_mask, const PassMe
                   const ShadowSetup& setup) {
   std::memset(shadow_mask, 0,
               static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
-  for (uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    if (std::max({face.i0, face.i1, face.i2}) >= mesh.vertex_count) continue;
-    const PackedPoint p[3] = {shadow_vertex(mesh.screen_vertices[face.i0], setup),
-                              shadow_vertex(mesh.screen_vertices[face.i1], setup),
-                              shadow_vertex(mesh.screen_vertices[face.i2], setup)};
+  for_each_pass_face(mesh, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const PackedPoint p[3] = {shadow_vertex(a, setup), shadow_vertex(b, setup), shadow_vertex(c, setup)};
     fill_shadow_triangle(target, shadow_mask, p);
-  }
+  });
 }
 
 }  // namespace brandlow

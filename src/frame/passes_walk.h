@@ -11,9 +11,21 @@
 #include <cstdint>
 #include <utility>
 
+#include "frame/passes.h"
 #include "raster/raster.h"
 
 namespace brandlow {
+
+// Calls face(a, b, c) with the screen vertices of every face in order,
+// skipping faces that name a vertex past vertex_count.
+template <class FaceFn>
+void for_each_pass_face(const PassMesh& mesh, FaceFn face) {
+  for (uint32_t f = 0; f < mesh.face_count; ++f) {
+    const Face& indices = mesh.faces[f];
+    if (!face_in_range(indices, mesh.vertex_count)) continue;
+    face(mesh.screen_vertices[indices.i0], mesh.screen_vertices[indices.i1], mesh.screen_vertices[indices.i2]);
+  }
+}
 
 // Calls span(y, xa, xb, za, zb) for the rows 1 <= y < height of the
 // triangle, where xa, xb are the integer columns (floor) of the long edge

@@ -15,7 +15,7 @@ template <class DrawFace>
 void for_each_face(const FrameTask& task, DrawFace&& draw) {
   for (uint32_t f = 0; f < task.face_count; ++f) {
     const Face& face = task.faces[f];
-    if (face.i0 >= task.vertex_count || face.i1 >= task.vertex_count || face.i2 >= task.vertex_count) continue;
+    if (!face_in_range(face, task.vertex_count)) continue;
     const uint16_t v[3] = {face.i0, face.i1, face.i2};
     draw(v);
   }

@@ -44,10 +44,8 @@ void free_mesh(Mesh& mesh, AllocateMode mode) {
 }
 
 bool faces_in_range(const Face* faces, std::size_t face_count, std::size_t vertex_count) {
-  for (std::size_t j = 0; j < face_count; ++j) {
-    const Face& f = faces[j];
-    if (f.i0 >= vertex_count || f.i1 >= vertex_count || f.i2 >= vertex_count) return false;
-  }
+  for (std::size_t j = 0; j < face_count; ++j)
+    if (!face_in_range(faces[j], vertex_count)) return false;
   return true;
 }
 

@@ -66,8 +66,12 @@ bool allocate_mesh(Mesh& mesh, AllocateMode mode);
 // Releases all arrays (full) or the six derived arrays (keep_geometry).
 void free_mesh(Mesh& mesh, AllocateMode mode);
 
+// True when all three of the face's indices are below vertex_count.
+inline bool face_in_range(const Face& face, std::size_t vertex_count) {
+  return face.i0 < vertex_count && face.i1 < vertex_count && face.i2 < vertex_count;
+}
+
 // True when every face index is below vertex_count.
 bool faces_in_range(const Face* faces, std::size_t face_count, std::size_t vertex_count);
-
 
 }  // namespace brandlow
