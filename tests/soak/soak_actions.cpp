@@ -170,8 +170,10 @@ void SoakRun::hostile_object() {
   if (app_->mesh.vertex_count != 16 || app_->mesh.face_count != 12)
     fault("the awkward object was read as " + text_of(counts_of(app_->mesh)));
   ++findings_.awkward_objects;
-  // Every drawing model once, and whatever else the run does next, with it.
+  // Every drawing model once, saved and read back, and whatever else the
+  // run does next, with it.
   for (int i = 0; i < drawing_model_count; ++i) key(vk_space);
+  save_and_reload();
 }
 
 void SoakRun::load_texture() {
