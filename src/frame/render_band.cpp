@@ -26,11 +26,8 @@ namespace {
 void draw_nodes(const FrameTask& task) {
   const RasterTarget& t = task.target;
   for (uint32_t i = 0; i < task.vertex_count; ++i) {
-    const Vec3& v = task.screen_vertices[i];
-    if (!(v.x == v.x && v.y == v.y)) continue;  // NaN would round to 0, inside
-    const int32_t x = round_saturate16(v.x), y = round_saturate16(v.y);
-    if (x < 0 || y < 0 || x >= t.width || y >= t.height) continue;
-    t.frame_buffer[y * t.width + x] = 0x00FFFFFF;
+    int32_t x, y;
+    if (view_pixel(t, task.screen_vertices[i], x, y)) t.frame_buffer[row_offset(t, y) + x] = 0x00FFFFFF;
   }
 }
 

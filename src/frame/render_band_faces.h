@@ -6,6 +6,7 @@
 
 #include "frame/render_band.h"
 #include "frame/vertex_inputs.h"
+#include "raster/flat_gouraud.h"
 
 namespace brandlow {
 
@@ -31,6 +32,19 @@ inline void integer_depths(const FrameTask& task, const uint16_t v[3], int16_t d
 
 inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth[3]) {
   for (int k = 0; k < 3; ++k) depth[k] = task.screen_vertices[v[k]].z;
+}
+
+inline GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
+  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
+}
+
+// The pixel of a screen position, each coordinate rounded to 16 bits, when
+// it lies inside the view. NaN is outside (it would round to 0, inside).
+inline bool view_pixel(const RasterTarget& target, const Vec3& s, int32_t& x, int32_t& y) {
+  if (!(s.x == s.x && s.y == s.y)) return false;
+  x = round_saturate16(s.x);
+  y = round_saturate16(s.y);
+  return x >= 0 && x < target.width && y >= 0 && y < target.height;
 }
 
 // Models 0, 1, 2 and 10.

@@ -57,15 +57,9 @@ void draw_plain_edges(const FrameTask& task) {
   const RasterTarget& t = task.target;
   const DrawContext context{t.frame_buffer, static_cast<uint32_t>(t.width), task.line_colour,
                             static_cast<uint32_t>(t.height)};
-  const auto inside = [&t](const Vec3& s, int32_t& x, int32_t& y) {
-    if (!(s.x == s.x && s.y == s.y)) return false;  // NaN would round to 0, inside
-    x = round_saturate16(s.x);
-    y = round_saturate16(s.y);
-    return x >= 0 && x < t.width && y >= 0 && y < t.height;
-  };
   for_each_edge(task, [&](uint16_t a, uint16_t b) {
     int32_t xa, ya, xb, yb;
-    if (inside(task.screen_vertices[a], xa, ya) && inside(task.screen_vertices[b], xb, yb)) {
+    if (view_pixel(t, task.screen_vertices[a], xa, ya) && view_pixel(t, task.screen_vertices[b], xb, yb)) {
       draw_line(context, xa, ya, xb, yb);
     }
   });

@@ -15,8 +15,9 @@ struct MappedCorners {
 };
 
 // Models 3 to 8: positions, integer depths, environment and texture
-// coordinates, and (model 6) the shade colours with the depth.
-template <class DrawTriangle>
+// coordinates, and (model 6 alone, `shaded`) the shade colours with the
+// depth.
+template <bool shaded = false, class DrawTriangle>
 void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
   const uint32_t* shade = task.images->shade_map;
   for_each_face(task, [&](const uint16_t v[3]) {
@@ -27,8 +28,7 @@ void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
       const Vec3& n = task.rotated_normals[v[k]];
       c.env[k] = normal_map_coords(n);
       c.tex[k] = task.texture_coords[v[k]];
-      const VertexColour s = split_colour(shade_of_normal(shade, n));
-      c.shade[k] = GouraudVertex{s.blue, s.green, s.red, c.depth[k]};
+      if constexpr (shaded) c.shade[k] = gouraud_vertex(split_colour(shade_of_normal(shade, n)), c.depth[k]);
     }
     draw(c);
   });
@@ -57,7 +57,7 @@ void draw_mapped_faces(const FrameTask& task, const Band& band) {
       });
       break;
     case DrawingModel::gouraud_texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces<true>(task, [&](const MappedCorners& c) {
         draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
       });
       break;

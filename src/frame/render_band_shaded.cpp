@@ -1,13 +1,8 @@
 #include "frame/render_band_faces.h"
-#include "raster/flat_gouraud.h"
 
 namespace brandlow {
 
 namespace {
-
-GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
-  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
-}
 
 void draw_spot_lit(const FrameTask& task, const Band& band) {
   for_each_face(task, [&](const uint16_t v[3]) {
