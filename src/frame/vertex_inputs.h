@@ -6,6 +6,8 @@
 // reaches an integer conversion, whatever the normals hold.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -35,7 +37,8 @@ inline uint16_t normal_index(float n) {
 // conversion result.
 inline int16_t integer_depth(float z) {
   if (!(std::fabs(z) < 2147483648.0f)) return 0;
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(std::llrint(z))));
+  // Inside +-2^31 the 32-bit conversion (nearest, ties to even) is exact.
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(_mm_cvtss_si32(_mm_set_ss(z)))));
 }
 
 // E: the environment-map texel of a normal, column from x, row from y.

@@ -14,6 +14,8 @@
 // (wrapping_*). Nothing here has signed overflow on any input.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -85,7 +87,7 @@ inline int32_t round_to_int32(float v) {
   if (!(v == v)) return 0;
   if (v >= 2147483520.0f) return INT32_MAX;
   if (v <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(std::lrint(v));
+  return _mm_cvtss_si32(_mm_set_ss(v));
 }
 
 // Element ((v >> 8) x 512 + (u >> 8)) mod 2^18 of a 512 x 512 image, from
