@@ -17,8 +17,6 @@ namespace {
 
 constexpr uint32_t path_sample_colour = 0x00FFFFFF;
 
-bool inside_view(int32_t x, int32_t y, int32_t w, int32_t h) { return x >= 0 && x < w && y >= 0 && y < h; }
-
 }  // namespace
 
 void edit_frame(App& app) {
@@ -35,15 +33,12 @@ void edit_frame(App& app) {
   const int segments = std::clamp(path.path_segments, 2, 11);
   const uint32_t n = static_cast<uint32_t>(path_point_count(segments));
   transform_points(path.path_points, path.path_screen_points, n, scene.view_matrix);
-  for (uint32_t i = 0; i < n; ++i) {
-    path.path_screen_points[i].x += static_cast<float>(scene.view_centre[0]);
-    path.path_screen_points[i].y += static_cast<float>(scene.view_centre[1]);
-    path.path_screen_points[i].z += static_cast<float>(scene.view_centre[2]);
-  }
+  translate_points(path.path_screen_points, n, view_centre_offset(scene));
   if (scene.selected_vertex != 0 && scene.selected_vertex <= n) {
     Vec3& dragged = path.path_screen_points[scene.selected_vertex - 1];
-    dragged.x += static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x);
-    dragged.y += static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y);
+    const DragOffset offset = drag_offset(scene);
+    dragged.x += offset.dx;
+    dragged.y += offset.dy;
   }
 
   // 3: the curve through the points as drawn.
@@ -56,9 +51,9 @@ void edit_frame(App& app) {
   const int sample_count = std::clamp(path.sample_count, 0, path_sample_room);
   for (int i = 0; i < sample_count; ++i) {
     const Vec3& s = path.path_samples[i];
-    if (!(s.x == s.x && s.y == s.y)) continue;
-    const int32_t x = round_saturate16(s.x), y = round_saturate16(s.y);
-    if (inside_view(x, y, w, h)) frame[y * w + x] = path_sample_colour;
+    int32_t x, y;
+    if (view_pixel(s.x, s.y, w, h, x, y))
+      frame[static_cast<size_t>(y) * static_cast<size_t>(w) + x] = path_sample_colour;
   }
 
   // 6: the control polygon, segments with both ends inside.
@@ -66,10 +61,9 @@ void edit_frame(App& app) {
   for (uint32_t i = 0; i + 1 < n; ++i) {
     const Vec3& a = path.path_screen_points[i];
     const Vec3& b = path.path_screen_points[i + 1];
-    if (!(a.x == a.x && a.y == a.y && b.x == b.x && b.y == b.y)) continue;
-    const int32_t xa = round_saturate16(a.x), ya = round_saturate16(a.y);
-    const int32_t xb = round_saturate16(b.x), yb = round_saturate16(b.y);
-    if (inside_view(xa, ya, w, h) && inside_view(xb, yb, w, h)) draw_line(context, xa, ya, xb, yb);
+    int32_t xa, ya, xb, yb;
+    if (view_pixel(a.x, a.y, w, h, xa, ya) && view_pixel(b.x, b.y, w, h, xb, yb))
+      draw_line(context, xa, ya, xb, yb);
   }
 
   // 7: handles with the point indices as pick records.

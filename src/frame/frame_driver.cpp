@@ -28,34 +28,35 @@ void build_view_matrices(SceneState& scene) {
   scene.main_view_matrix = scene.view_matrix;
 }
 
-namespace {
-
-void add_offset(Vec3* points, uint32_t first, uint32_t end, float dx, float dy, float dz) {
-  for (uint32_t i = first; i < end; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
-    points[i].z += dz;
-  }
+Vec3 view_centre_offset(const SceneState& scene) {
+  return {static_cast<float>(scene.view_centre[0]), static_cast<float>(scene.view_centre[1]),
+          static_cast<float>(scene.view_centre[2])};
 }
 
-void add_drag(Vec3* vertices, uint32_t n, uint32_t index, float dx, float dy) {
+DragOffset drag_offset(const SceneState& scene) {
+  return {static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x),
+          static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y)};
+}
+
+namespace {
+
+void add_drag(Vec3* vertices, uint32_t n, uint32_t index, DragOffset offset) {
   if (index >= n) return;  // a selection left over from an older mesh
-  vertices[index].x += dx;
-  vertices[index].y += dy;
+  vertices[index].x += offset.dx;
+  vertices[index].y += offset.dy;
 }
 
 // Step 10: the element being dragged is drawn displaced; the mesh is not
 // changed until the drop.
 void apply_drag_offset(const SceneState& scene, Vec3* vertices, uint32_t n) {
-  const float dx = static_cast<float>(static_cast<int32_t>(scene.drag_current.x) - scene.drag_start.x);
-  const float dy = static_cast<float>(static_cast<int32_t>(scene.drag_current.y) - scene.drag_start.y);
-  if (scene.selected_vertex != 0) add_drag(vertices, n, scene.selected_vertex - 1u, dx, dy);
+  const DragOffset offset = drag_offset(scene);
+  if (scene.selected_vertex != 0) add_drag(vertices, n, scene.selected_vertex - 1u, offset);
   if (scene.selected_face[0] != 0 || scene.selected_face[1] != 0) {
-    for (uint16_t v : scene.selected_face) add_drag(vertices, n, v, dx, dy);
+    for (uint16_t v : scene.selected_face) add_drag(vertices, n, v, offset);
   }
   if (scene.selected_edge[0] != 0) {
-    add_drag(vertices, n, scene.selected_edge[0] - 1u, dx, dy);
-    add_drag(vertices, n, scene.selected_edge[1], dx, dy);
+    add_drag(vertices, n, scene.selected_edge[0] - 1u, offset);
+    add_drag(vertices, n, scene.selected_edge[1], offset);
   }
 }
 
@@ -109,15 +110,13 @@ void render_frame(App& app, DispatchMode mode) {
 
   // 3, 4: matrices.
   build_view_matrices(scene);
-  const float centre_x = static_cast<float>(scene.view_centre[0]);
-  const float centre_y = static_cast<float>(scene.view_centre[1]);
-  const float centre_z = static_cast<float>(scene.view_centre[2]);
+  const Vec3 centre = view_centre_offset(scene);
 
   // 5: the Bezier control net.
   if (app.buttons.value(Button::bezier_sr) != 0 && app.bezier.bezier_points != nullptr) {
     const uint32_t count = std::min<uint32_t>(app.bezier.bezier_point_count, 306);
     transform_points(app.bezier.bezier_points, app.screen_control_points, count, scene.view_matrix);
-    add_offset(app.screen_control_points, 0, count, centre_x, centre_y, centre_z);
+    translate_points(app.screen_control_points, count, centre);
   }
 
   // 6 to 8: vertices, the merged object at its own scale, normals.
@@ -147,13 +146,14 @@ void render_frame(App& app, DispatchMode mode) {
 
   // 10, 11: drag offset, then the view centre (and the merged placement).
   apply_drag_offset(scene, screen, n);
-  add_offset(screen, 0, n - m, centre_x, centre_y, centre_z);
+  translate_points(screen, n - m, centre);
   if (m > 0) {
     const auto placement = [&scene](int axis) {
       return 2.0f * static_cast<float>(static_cast<int32_t>(scene.merge_position[axis]) -
                                        static_cast<int32_t>(SceneState::merge_origin[axis]));
     };
-    add_offset(screen, n - m, n, centre_x + placement(0), centre_y + placement(1), centre_z + placement(2));
+    translate_points(screen + (n - m), m,
+                     {centre.x + placement(0), centre.y + placement(1), centre.z + placement(2)});
   }
 
   // 12: depth pre-passes over the centred vertices.

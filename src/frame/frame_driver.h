@@ -24,6 +24,16 @@ enum class DispatchMode : uint8_t { workers, single_thread_whole_view };
 
 void render_frame(App& app, DispatchMode mode = DispatchMode::workers);
 
+// view_centre as the offset added to the transformed points.
+Vec3 view_centre_offset(const SceneState& scene);
+
+// The displacement of the element being dragged, drawn until the drop:
+// current minus start mouse position, in view pixels.
+struct DragOffset {
+  float dx = 0, dy = 0;
+};
+DragOffset drag_offset(const SceneState& scene);
+
 // rotation_matrix from angle_x, angle_y, angle_z (sine and cosine in double,
 // stored as float); view_matrix and main_view_matrix = rotation * zoom.
 void build_view_matrices(SceneState& scene);

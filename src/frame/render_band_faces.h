@@ -38,13 +38,9 @@ inline GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
   return GouraudVertex{colour.blue, colour.green, colour.red, depth};
 }
 
-// The pixel of a screen position, each coordinate rounded to 16 bits, when
-// it lies inside the view. NaN is outside (it would round to 0, inside).
+// The pixel of a screen vertex inside the task's view (view_pixel).
 inline bool view_pixel(const RasterTarget& target, const Vec3& s, int32_t& x, int32_t& y) {
-  if (!(s.x == s.x && s.y == s.y)) return false;
-  x = round_saturate16(s.x);
-  y = round_saturate16(s.y);
-  return x >= 0 && x < target.width && y >= 0 && y < target.height;
+  return view_pixel(s.x, s.y, target.width, target.height, x, y);
 }
 
 // Models 0, 1, 2 and 10.

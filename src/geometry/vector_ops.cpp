@@ -97,6 +97,14 @@ void transform_points_scalar(const Vec3* src, Vec3* dst, std::size_t n, const Ma
   }
 }
 
+void translate_points(Vec3* points, std::size_t n, const Vec3& offset) {
+  for (std::size_t k = 0; k < n; ++k) {
+    points[k].x += offset.x;
+    points[k].y += offset.y;
+    points[k].z += offset.z;
+  }
+}
+
 void fit_to_unit_cube(Vec3* points, std::size_t n) {
   if (n == 0) return;
   for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {

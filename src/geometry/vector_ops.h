@@ -42,6 +42,9 @@ void transform_points(const Vec3* src, Vec3* dst, std::size_t n, const Mat3& m);
 // The scalar twin of transform_points, with the same operation order.
 void transform_points_scalar(const Vec3* src, Vec3* dst, std::size_t n, const Mat3& m);
 
+// In place: points[k] += offset for k < n.
+void translate_points(Vec3* points, std::size_t n, const Vec3& offset);
+
 // In place: centre the points on each axis, then scale by the estimated
 // reciprocal of the largest half-extent so they fill [-1, 1]. Points that all
 // coincide (half-extent 0) end at the origin; no value becomes NaN or inf

@@ -65,6 +65,16 @@ inline int16_t round_saturate16(float v) {
   return static_cast<int16_t>(std::nearbyint(v));
 }
 
+// The pixel of a screen position, each coordinate rounded to 16 bits, when
+// it lies inside a width x height view. NaN is outside (it would round to 0,
+// inside).
+inline bool view_pixel(float sx, float sy, int32_t width, int32_t height, int32_t& x, int32_t& y) {
+  if (!(sx == sx && sy == sy)) return false;
+  x = round_saturate16(sx);
+  y = round_saturate16(sy);
+  return x >= 0 && x < width && y >= 0 && y < height;
+}
+
 inline PackedPoint pack_point(float x, float y) {
   return (static_cast<uint32_t>(static_cast<uint16_t>(round_saturate16(x))) << 16) |
          static_cast<uint16_t>(round_saturate16(y));

@@ -133,6 +133,16 @@ TEST(VectorOps, TransformNeverReadsPastTheLastRecord) {
   munmap(memory, 2 * page);
 }
 
+TEST(VectorOps, TranslateMovesOnlyTheFirstNPoints) {
+  Vec3 points[3] = {{1, 2, 3}, {-4, 0.5f, 0}, {9, 9, 9}};
+  translate_points(points, 2, {10, -2, 0.25f});
+  expect_near_vec(points[0], {11, 0, 3.25f}, 0);
+  expect_near_vec(points[1], {6, -1.5f, 0.25f}, 0);
+  expect_near_vec(points[2], {9, 9, 9}, 0);
+  translate_points(points, 0, {1, 1, 1});
+  expect_near_vec(points[0], {11, 0, 3.25f}, 0);
+}
+
 TEST(VectorOps, FitToUnitCube) {
   Vec3 two[2] = {{0, 0, 0}, {2, 4, 6}};
   fit_to_unit_cube(two, 2);
