@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "geometry/mesh_edits.h"
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
 #include "io/raw_texture.h"
@@ -100,6 +101,26 @@ void SoakRun::mesh_edit() {
       key('H');
       break;  // "rm unu ver"
   }
+}
+
+void SoakRun::grow_to_limit() {
+  // A few times a run: subdivide past the limit, where "do triang." must
+  // refuse, draw a few frames of the large mesh, then back to the start object.
+  if (findings_.limit_meshes >= 2) return idle();
+  for (int i = 0;
+       i < 8 && app_->mesh.vertex_count <= subdivide_limit && app_->mesh.face_count <= subdivide_limit; ++i)
+    key('T');
+  const Counts large = counts_of(app_->mesh);
+  if (large.vertices > subdivide_limit || large.faces > subdivide_limit) {
+    ++findings_.limit_meshes;
+    key('T');
+    if (counts_of(app_->mesh) != large)
+      fault("\"do triang.\" past the limit changed " + text_of(large) + " to " +
+            text_of(counts_of(app_->mesh)));
+    for (int i = 0; i < 3; ++i) key(vk_space);
+  }
+  platform_->push_dialog_answer((folder_ / "start.3ds").string());
+  key('N');
 }
 
 void SoakRun::save_and_reload() {

@@ -72,6 +72,7 @@ const SoakRun::Action SoakRun::actions[] = {
     {"next Bezier set", 4, &SoakRun::next_bezier_set},
     {"next Long pipe step", 4, &SoakRun::next_long_pipe},
     {"whole-mesh edit", 4, &SoakRun::mesh_edit},
+    {"grow to the limit", 1, &SoakRun::grow_to_limit},
     {"save and reload", 2, &SoakRun::save_and_reload},
     {"bad object file", 3, &SoakRun::offer_bad_object},
     {"awkward object", 1, &SoakRun::hostile_object},

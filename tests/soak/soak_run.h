@@ -43,6 +43,7 @@ struct Findings {
   bool zoom_floor_reached = false;
   bool zoom_ceiling_reached = false;
   int awkward_objects = 0;  // NaN, infinite, huge and degenerate objects read and drawn
+  int limit_meshes = 0;     // meshes grown past the subdivision limit
   int reloads = 0;          // saved objects read back with key N
   int refused_files = 0;    // bad object or texture files offered
   int cancelled_dialogs = 0;
@@ -86,6 +87,7 @@ class SoakRun {
   void next_bezier_set();
   void next_long_pipe();
   void mesh_edit();
+  void grow_to_limit();
   void save_and_reload();
   void offer_bad_object();
   void hostile_object();

@@ -43,6 +43,7 @@ TEST(Soak, ARestlessUserBreaksNothing) {
   EXPECT_TRUE(f.zoom_floor_reached);
   EXPECT_TRUE(f.zoom_ceiling_reached);
   EXPECT_GT(f.awkward_objects, 0);
+  EXPECT_GT(f.limit_meshes, 0);
   EXPECT_GT(f.reloads, 0);
   EXPECT_GT(f.refused_files, 0);
   EXPECT_GT(f.cancelled_dialogs, 0);
