@@ -28,7 +28,7 @@ struct Column {
 constexpr Column columns[3] = {{2, 85}, {130, 212}, {258, 340}};
 constexpr int rows_per_column = 12;
 
-struct RowSpec {
+struct RowEntry {
   const char* label;
   uint8_t value_count;
   uint8_t value;
@@ -37,7 +37,7 @@ struct RowSpec {
   uint16_t alt_key;
 };
 
-constexpr RowSpec row_specs[] = {
+constexpr RowEntry row_entries[] = {
     {"rotary    ", 4, 0, rotary_labels, 0x7B, 0},
     {"mot. blur ", 2, 1, on_off_labels, 0x70, 0},
     {"zoom in   ", 2, 0, nullptr, 0x72, 0x6B},
@@ -70,24 +70,24 @@ constexpr RowSpec row_specs[] = {
     {"Lp quality", 4, 0, digit_labels, 'I', 0},
     {"NextM edit", 2, 1, on_off_labels, 0x16, 'H'},
 };
-static_assert(std::size(row_specs) == button_count);
+static_assert(std::size(row_entries) == button_count);
 static_assert(std::size(columns) * rows_per_column >= button_count);
 
 ButtonRecord make_row(int row) {
-  const RowSpec& spec = row_specs[row];
+  const RowEntry& entry = row_entries[row];
   const Column& column = columns[row / rows_per_column];
   ButtonRecord record;
   record.x0 = column.x0;
   record.x1 = column.x1;
   record.y0 = static_cast<uint16_t>(2 + 20 * (row % rows_per_column));
   record.y1 = static_cast<uint16_t>(record.y0 + 18);
-  std::memcpy(record.label, spec.label, sizeof record.label);
-  record.value_count = spec.value_count;
-  record.value = spec.value;
-  record.value_labels = spec.value_labels;
+  std::memcpy(record.label, entry.label, sizeof record.label);
+  record.value_count = entry.value_count;
+  record.value = entry.value;
+  record.value_labels = entry.value_labels;
   record.command = static_cast<uint16_t>(row + 1);
-  record.key = spec.key;
-  record.alt_key = spec.alt_key;
+  record.key = entry.key;
+  record.alt_key = entry.alt_key;
   return record;
 }
 
