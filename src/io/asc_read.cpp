@@ -66,11 +66,6 @@ bool acceptable(const MeshCounts& counts) {
          counts.faces <= max_mesh_count;
 }
 
-void put_end_mark(void* where) {
-  const uint32_t end_mark = 0xFFFFFFFF;
-  std::memcpy(where, &end_mark, 4);
-}
-
 // Positions: each vertex line is found by "Vert", then X, Y and Z in turn.
 // Returns where the last real began, or nothing when the text ran out.
 std::optional<std::size_t> read_vertices(const Scanner& scan, std::size_t q, uint16_t count, Vec3* vertices) {

@@ -109,8 +109,7 @@ MeshCounts load_3ds(const uint8_t* bytes, std::size_t length, Vec3* vertices, Fa
             std::memcpy(static_cast<void*>(vertices + vertex_total), records, 12 * std::size_t{n});
             base = vertex_total;
             vertex_total += n;
-            const uint32_t end_mark = 0xFFFFFFFF;
-            std::memcpy(static_cast<void*>(vertices + vertex_total), &end_mark, 4);
+            put_end_mark(vertices + vertex_total);
           },
           [&](const uint8_t* records, uint16_t m) {
             for (uint32_t j = 0; j < m; ++j, ++face_total) {

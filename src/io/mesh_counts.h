@@ -1,9 +1,11 @@
 // The vertex and face counts a mesh file yields. {0, 0} means the file is
 // refused: unreadable, over the 65534 limit, fewer than two vertices, no
-// face, or a face naming a vertex that is not there.
+// face, or a face naming a vertex that is not there. Also the end mark that
+// both mesh readers put after what they fill.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace brandlow {
 
@@ -15,5 +17,12 @@ struct MeshCounts {
 
   bool refused() const { return vertices == 0 && faces == 0; }
 };
+
+// The 32-bit end mark 0xFFFFFFFF that the readers put right after the last
+// record they fill, inside the storage's spare bytes.
+inline void put_end_mark(void* where) {
+  const uint32_t end_mark = 0xFFFFFFFF;
+  std::memcpy(where, &end_mark, 4);
+}
 
 }  // namespace brandlow
