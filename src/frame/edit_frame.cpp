@@ -33,7 +33,7 @@ void edit_frame(App& app) {
   const int segments = std::clamp(path.path_segments, 2, 11);
   const uint32_t n = static_cast<uint32_t>(path_point_count(segments));
   transform_points(path.path_points, path.path_screen_points, n, scene.view_matrix);
-  translate_points(path.path_screen_points, n, view_centre_offset(scene));
+  translate_points(path.path_screen_points, n, view_offset(scene, false));
   if (scene.selected_vertex != 0 && scene.selected_vertex <= n) {
     Vec3& dragged = path.path_screen_points[scene.selected_vertex - 1];
     const DragOffset offset = drag_offset(scene);

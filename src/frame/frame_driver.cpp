@@ -8,6 +8,7 @@
 #include "frame/passes.h"
 #include "frame/render_band.h"
 #include "frame/workers.h"
+#include "geometry/interactive_edit.h"
 #include "geometry/vector_ops.h"
 #include "shell/app.h"
 #include "ui/fill_words.h"
@@ -26,11 +27,6 @@ void build_view_matrices(SceneState& scene) {
                                 cb * sa * cc + sb * sc, cb * sa * sc - sb * cc, cb * ca}};
   for (int i = 0; i < 9; ++i) scene.view_matrix.m[i] = scene.rotation_matrix.m[i] * scene.zoom_scale;
   scene.main_view_matrix = scene.view_matrix;
-}
-
-Vec3 view_centre_offset(const SceneState& scene) {
-  return {static_cast<float>(scene.view_centre[0]), static_cast<float>(scene.view_centre[1]),
-          static_cast<float>(scene.view_centre[2])};
 }
 
 DragOffset drag_offset(const SceneState& scene) {
@@ -110,7 +106,7 @@ void render_frame(App& app, DispatchMode mode) {
 
   // 3, 4: matrices.
   build_view_matrices(scene);
-  const Vec3 centre = view_centre_offset(scene);
+  const Vec3 centre = view_offset(scene, false);
 
   // 5: the Bezier control net.
   if (app.buttons.value(Button::bezier_sr) != 0 && app.bezier.bezier_points != nullptr) {
@@ -147,14 +143,7 @@ void render_frame(App& app, DispatchMode mode) {
   // 10, 11: drag offset, then the view centre (and the merged placement).
   apply_drag_offset(scene, screen, n);
   translate_points(screen, n - m, centre);
-  if (m > 0) {
-    const auto placement = [&scene](int axis) {
-      return 2.0f * static_cast<float>(static_cast<int32_t>(scene.merge_position[axis]) -
-                                       static_cast<int32_t>(SceneState::merge_origin[axis]));
-    };
-    translate_points(screen + (n - m), m,
-                     {centre.x + placement(0), centre.y + placement(1), centre.z + placement(2)});
-  }
+  if (m > 0) translate_points(screen + (n - m), m, view_offset(scene, true));
 
   // 12: depth pre-passes over the centred vertices.
   if (info.pre_pass == PrePass::nearest_depth) {

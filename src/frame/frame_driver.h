@@ -24,9 +24,6 @@ enum class DispatchMode : uint8_t { workers, single_thread_whole_view };
 
 void render_frame(App& app, DispatchMode mode = DispatchMode::workers);
 
-// view_centre as the offset added to the transformed points.
-Vec3 view_centre_offset(const SceneState& scene);
-
 // The displacement of the element being dragged, drawn until the drop:
 // current minus start mouse position, in view pixels.
 struct DragOffset {

@@ -80,11 +80,6 @@ PickedElement selected_element(const SceneState& scene, EditMode mode) {
   }
 }
 
-Vec3 times(const Vec3& p, const Mat3& m) {
-  return Vec3{p.x * m.m[0] + p.y * m.m[3] + p.z * m.m[6], p.x * m.m[1] + p.y * m.m[4] + p.z * m.m[7],
-              p.x * m.m[2] + p.y * m.m[5] + p.z * m.m[8]};
-}
-
 void drop(const SceneState& scene, const EditPoints& points, const PickedElement& element) {
   const Mat3 main_inverse = mat3_inverse(scene.main_view_matrix);
   const Mat3 merged_inverse = mat3_inverse(scene.view_matrix);
@@ -92,16 +87,8 @@ void drop(const SceneState& scene, const EditPoints& points, const PickedElement
     const uint32_t v = element.index[k];
     if (v >= points.point_count) continue;
     const bool merged = v >= points.merged_first;
-    Vec3 p = points.screen_points[v];
-    for (int axis = 0; axis < 3; ++axis) {
-      float offset = static_cast<float>(scene.view_centre[axis]);
-      if (merged) {
-        offset += 2.0f * static_cast<float>(static_cast<int32_t>(scene.merge_position[axis]) -
-                                            static_cast<int32_t>(SceneState::merge_origin[axis]));
-      }
-      (&p.x)[axis] -= offset;
-    }
-    points.object_points[v] = times(p, merged ? merged_inverse : main_inverse);
+    const Vec3 p = vec_sub(view_offset(scene, merged), points.screen_points[v]);
+    points.object_points[v] = transform_point(p, merged ? merged_inverse : main_inverse);
   }
 }
 
@@ -114,6 +101,18 @@ void clear_selection(SceneState& scene) {
 }
 
 }  // namespace
+
+Vec3 view_offset(const SceneState& scene, bool merged) {
+  float offset[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    offset[axis] = static_cast<float>(scene.view_centre[axis]);
+    if (merged) {
+      offset[axis] += 2.0f * static_cast<float>(static_cast<int32_t>(scene.merge_position[axis]) -
+                                                static_cast<int32_t>(SceneState::merge_origin[axis]));
+    }
+  }
+  return {offset[0], offset[1], offset[2]};
+}
 
 bool pick_and_move(ScreenPair position, PickPhase phase, EditMode mode, const PickView& view,
                    const EditPoints& points, SceneState& scene) {

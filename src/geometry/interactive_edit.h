@@ -100,6 +100,11 @@ struct PickView {
   int32_t height = 0;
 };
 
+// What a frame adds to a transformed point to place it in the view:
+// view_centre, and for a point of the merged object also its placement,
+// 2 (merge_position - merge_origin), on each axis.
+Vec3 view_offset(const SceneState& scene, bool merged);
+
 // Press: selects the element under `position` (view-relative) and sets
 // drag_start = drag_current = position. Release: when a record lies under
 // `position`, moves the selected element's points to their screen position

@@ -29,10 +29,6 @@ void draw_point_handles(const PickTarget& target, const Vec3* points, uint32_t n
 
 namespace {
 
-bool face_in_range(const Face& f, uint32_t vertex_count) {
-  return f.i0 < vertex_count && f.i1 < vertex_count && f.i2 < vertex_count;
-}
-
 void draw_face_handles(const PickTarget& target, const EditMesh& mesh) {
   for (uint32_t f = 0; f < mesh.face_count; ++f) {
     const Face& face = mesh.faces[f];

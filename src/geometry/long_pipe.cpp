@@ -22,11 +22,6 @@ constexpr float straight_sine_squared = 1e-8f;
 
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-Vec3 times(const Vec3& p, const Mat3& m) {
-  return {p.x * m.m[0] + p.y * m.m[3] + p.z * m.m[6], p.x * m.m[1] + p.y * m.m[4] + p.z * m.m[7],
-          p.x * m.m[2] + p.y * m.m[5] + p.z * m.m[8]};
-}
-
 bool is_zero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 // A unit vector perpendicular to the unit vector t.
@@ -103,7 +98,7 @@ void init_path(LongPipePath& path, int segments) {
   for (int k = 0; k < n; ++k) {
     const float angle = static_cast<float>(k) * a;
     const Mat3 m = euler_matrix(std::sin(angle), std::cos(angle), 0, 1, 0, 1);
-    path.path_points[k + 1] = times(Vec3{1, 0, 0}, m);
+    path.path_points[k + 1] = transform_point(Vec3{1, 0, 0}, m);
   }
 }
 
@@ -137,7 +132,8 @@ SweepCounts sweep_path(const Vec3* samples, int n, int m, float r, Mesh& mesh) {
     const Vec3 o = {r * frame.binormal.x, r * frame.binormal.y, r * frame.binormal.z};
     for (int k = 0; k < m; ++k) {
       const float angle = static_cast<float>(k) * (2 * std::numbers::pi_v<float> / static_cast<float>(m));
-      const Vec3 corner = times(o, axis_rotation_matrix(frame.tangent, std::sin(angle), std::cos(angle)));
+      const Vec3 corner =
+          transform_point(o, axis_rotation_matrix(frame.tangent, std::sin(angle), std::cos(angle)));
       v[i * m + k] = {corner.x + samples[i].x, corner.y + samples[i].y, corner.z + samples[i].z};
     }
   }

@@ -21,11 +21,6 @@ constexpr int pipe_kept_vertices = 132;                  // the rings segment 0'
 constexpr int profile_span = 399;                        // coordinates lie in [0, 399)
 static_assert(2 * profile_samples_per_segment + 2 == sizeof(Profile{}.profile_samples) / sizeof(Vec3));
 
-Vec3 times(const Vec3& p, const Mat3& m) {
-  return {p.x * m.m[0] + p.y * m.m[3] + p.z * m.m[6], p.x * m.m[1] + p.y * m.m[4] + p.z * m.m[7],
-          p.x * m.m[2] + p.y * m.m[5] + p.z * m.m[8]};
-}
-
 Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // Ring angle k: 30 k degrees; the pair goes in as (cos, sin), so the matrix
@@ -54,7 +49,7 @@ void rotate_segment(Vec3* v, int n, const int32_t angles[3]) {
                               std::sin(angle(x)), std::cos(angle(x)));
   for (int i = 0; i < n; ++i) {
     const Vec3 centred = {v[i].x - centre.x, v[i].y - centre.y, v[i].z - centre.z};
-    v[i] = add(times(centred, m), centre);
+    v[i] = add(transform_point(centred, m), centre);
   }
 }
 
@@ -80,7 +75,7 @@ void revolve_segment(const Profile& profile, int s, Vec3* out) {
   for (int i = 0; i < ring_size; ++i) {
     const Mat3 r = ring_matrix(axis, i);
     for (int j = 0; j < ring_size; ++j)
-      out[ring_size * i + j] = times(profile.profile_samples[ring_size * s + j], r);
+      out[ring_size * i + j] = transform_point(profile.profile_samples[ring_size * s + j], r);
   }
 }
 
@@ -96,7 +91,7 @@ void pipe_segment(const Profile& profile, int s, Vec3* out) {
     vec_normalize(t);
     const Vec3 o = {(next.x - p.x) / 2, (next.y - p.y) / 2, r};
     for (int k = 1; k <= ring_size; ++k)
-      out[ring_size * j + k - 1] = add(times(o, ring_matrix(t, k)), Vec3{p.x, p.y, 0});
+      out[ring_size * j + k - 1] = add(transform_point(o, ring_matrix(t, k)), Vec3{p.x, p.y, 0});
   }
 }
 

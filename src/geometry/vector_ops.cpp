@@ -89,12 +89,7 @@ void transform_points(const Vec3* src, Vec3* dst, std::size_t n, const Mat3& m) 
 }
 
 void transform_points_scalar(const Vec3* src, Vec3* dst, std::size_t n, const Mat3& m) {
-  const float* r = m.m;
-  for (std::size_t k = 0; k < n; ++k) {
-    const Vec3 p = src[k];
-    dst[k] = {p.x * r[0] + p.y * r[3] + p.z * r[6], p.x * r[1] + p.y * r[4] + p.z * r[7],
-              p.x * r[2] + p.y * r[5] + p.z * r[8]};
-  }
+  for (std::size_t k = 0; k < n; ++k) dst[k] = transform_point(src[k], m);
 }
 
 void translate_points(Vec3* points, std::size_t n, const Vec3& offset) {

@@ -35,6 +35,13 @@ Mat3 euler_matrix(float sz, float cz, float sy, float cy, float sx, float cx);
 // with u = (0, 0, 1) it maps (1, 0, 0) to (c, s, 0).
 Mat3 axis_rotation_matrix(const Vec3& u, float s, float c);
 
+// p * M, row by row in the order x, y, z (transform_points_scalar's order).
+inline Vec3 transform_point(const Vec3& p, const Mat3& m) {
+  const float* r = m.m;
+  return {p.x * r[0] + p.y * r[3] + p.z * r[6], p.x * r[1] + p.y * r[4] + p.z * r[7],
+          p.x * r[2] + p.y * r[5] + p.z * r[8]};
+}
+
 // dst[k] = src[k] * M for k < n; src may equal dst. One 4-wide multiply-add
 // per matrix row; the last record is read without reaching past it.
 void transform_points(const Vec3* src, Vec3* dst, std::size_t n, const Mat3& m);
