@@ -10,6 +10,9 @@
 
 namespace brandlow {
 
+// The images of io/images.h are what the rasterizers address by texel_index.
+static_assert(image_side == static_cast<uint32_t>(image_size) && image_index_mask + 1 == image_texels);
+
 // Calls draw(v) with the vertex indices A, B, C of every face in order,
 // skipping faces that name a vertex past vertex_count.
 template <class DrawFace>
