@@ -26,7 +26,8 @@ void displace_mesh(Mesh& mesh, const uint32_t* texture, uint32_t excluded_colour
   if (divisor == 0) return;
   const float scale = static_cast<float>(divisor);
   for (uint32_t v = 0; v < mesh.vertex_count; ++v) {
-    // A planar coordinate of exactly 1 maps to 512: read the last column or row.
+    // compute_texture_coords keeps 0..511; clamped again so that no stored
+    // coordinate reads outside the image.
     const MapCoords uv = mesh.texture_coords[v];
     const int u = std::min<int>(uv.u, texture_side - 1), t = std::min<int>(uv.v, texture_side - 1);
     const uint32_t texel = texture[t * texture_side + u];
@@ -69,8 +70,7 @@ bool subdivide_faces(Mesh& mesh, const Mat3& rotation_matrix, const float textur
   faces.reserve(4 * old_faces);
   for (uint32_t f = 0; f < old_faces; ++f) {
     const Face face = mesh.face_array[f];
-    const bool in_range = face.i0 < old_vertices && face.i1 < old_vertices && face.i2 < old_vertices;
-    const bool split = in_range && (qualifies[face.i0] || qualifies[face.i1] || qualifies[face.i2]);
+    const bool split = face_in_range(face, old_vertices) && (qualifies[face.i0] || qualifies[face.i1] || qualifies[face.i2]);
     if (!split) {
       faces.push_back(face);
       continue;
