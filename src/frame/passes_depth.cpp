@@ -3,7 +3,6 @@
 // every pixel over all faces.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -19,21 +18,14 @@ namespace {
 template <class Store>
 void depth_span(int32_t width, int32_t height, int32_t y, int64_t xa, int64_t xb, float za, float zb,
                 Store store) {
-  if (y <= 0 || y >= height || xa == xb) return;
-  if (xa > xb) {
-    std::swap(xa, xb);
-    std::swap(za, zb);
-  }
-  if (xa >= width || xb <= 0) return;
-  const float dz = (zb - za) / static_cast<float>(xb - xa);
-  if (xa < 1) {
-    za += static_cast<float>(-xa) * dz;
-    xa = 0;
-  }
-  const int64_t limit = std::min<int64_t>(xb, width);
+  PassSpan span;
+  if (!pass_span(width, height, y, xa, xb, span)) return;
+  if (span.swapped) std::swap(za, zb);
+  const float dz = (zb - za) / static_cast<float>(span.right - span.left);
+  if (span.left < 1) za += static_cast<float>(-span.left) * dz;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
   float z = za;
-  for (int64_t x = xa; x < limit; ++x, z += dz) store(row + static_cast<std::size_t>(x), z);
+  for (int32_t x = span.first; x < span.limit; ++x, z += dz) store(row + static_cast<std::size_t>(x), z);
 }
 
 template <class Store>

@@ -2,10 +2,8 @@
 // darkens the floor once per pixel, however many triangles overlap there.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "common/estimates.h"
 #include "frame/passes.h"
@@ -17,16 +15,13 @@ namespace {
 // Darkens columns [xa, xb) of row y (order of xa, xb free) where not yet
 // darkened; row 0 and everything outside the view stay untouched.
 void shadow_span(const RasterTarget& target, uint8_t* shadow_mask, int64_t xa, int64_t xb, int32_t y) {
-  if (y <= 0 || y >= target.height || xa == xb) return;
-  if (xa > xb) std::swap(xa, xb);
-  if (xa >= target.width || xb <= 0) return;
-  const int32_t first = static_cast<int32_t>(std::max<int64_t>(xa, 0));
-  const int32_t limit = static_cast<int32_t>(std::min<int64_t>(xb, target.width));
+  PassSpan span;
+  if (!pass_span(target.width, target.height, y, xa, xb, span)) return;
   const std::size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint8_t* mask = shadow_mask + row;
   const __m128i shade = _mm_cvtsi32_si128(static_cast<int>(shadow_colour));
-  for (int32_t x = first; x < limit; ++x) {
+  for (int32_t x = span.first; x < span.limit; ++x) {
     if (mask[x] != 0) continue;
     const __m128i pixel = _mm_cvtsi32_si128(static_cast<int>(pixels[x]));
     pixels[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_subs_epu8(pixel, shade)));

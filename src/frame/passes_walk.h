@@ -16,6 +16,29 @@
 
 namespace brandlow {
 
+// The columns a pass draws of the span xa..xb of row y: left and right are
+// the ends in ascending order (swapped tells whether they were exchanged),
+// first..limit-1 the columns inside the view.
+struct PassSpan {
+  int64_t left = 0, right = 0;
+  int32_t first = 0, limit = 0;
+  bool swapped = false;
+};
+
+// False when the span draws nothing in a width x height view: row 0, a row
+// outside the view, equal ends, or no column inside the view.
+inline bool pass_span(int32_t width, int32_t height, int32_t y, int64_t xa, int64_t xb, PassSpan& span) {
+  if (y <= 0 || y >= height || xa == xb) return false;
+  span.swapped = xa > xb;
+  if (span.swapped) std::swap(xa, xb);
+  if (xa >= width || xb <= 0) return false;
+  span.left = xa;
+  span.right = xb;
+  span.first = static_cast<int32_t>(std::max<int64_t>(xa, 0));
+  span.limit = static_cast<int32_t>(std::min<int64_t>(xb, width));
+  return true;
+}
+
 // Calls face(a, b, c) with the screen vertices of every face in order,
 // skipping faces that name a vertex past vertex_count.
 template <class FaceFn>
