@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "common/estimates.h"
+#include "geometry_test_meshes.h"
 
 namespace brandlow {
 namespace {
 
-Mesh make_mesh(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
-  Mesh mesh;
-  mesh.vertex_count = static_cast<uint16_t>(vertices.size());
-  mesh.face_count = static_cast<uint16_t>(faces.size());
-  EXPECT_TRUE(allocate_mesh(mesh, AllocateMode::full));
-  for (std::size_t v = 0; v < vertices.size(); ++v) mesh.vertex_array[v] = vertices[v];
-  for (std::size_t j = 0; j < faces.size(); ++j) mesh.face_array[j] = faces[j];
-  return mesh;
-}
+using test::mesh_from;
 
 void expect_near_vec(const Vec3& actual, const Vec3& expected) {
   const float tolerance = 2 * estimate_relative_error;
@@ -57,7 +50,7 @@ TEST(MeshStorage, SizesFollowCountsAndKeepGeometryKeepsPositions) {
 
 TEST(MeshNormals, FaceNormalFollowsWindingAndDegenerateCasesAreDefined) {
   // Faces: counter-clockwise in x-y, its reverse, a collinear one, a repeat.
-  Mesh mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {5, 5, 5}},
+  Mesh mesh = mesh_from({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {5, 5, 5}},
                         {{0, 1, 2}, {0, 2, 1}, {0, 1, 3}, {1, 1, 2}});
   compute_face_normals(mesh);
   expect_near_vec(mesh.face_normals[0], {0, 0, 1});
@@ -69,7 +62,7 @@ TEST(MeshNormals, FaceNormalFollowsWindingAndDegenerateCasesAreDefined) {
 }
 
 TEST(MeshNormals, FaceNamingAVertexTwiceCountsOnce) {
-  Mesh mesh = make_mesh({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, {{0, 0, 3}, {0, 1, 2}});
+  Mesh mesh = mesh_from({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, {{0, 0, 3}, {0, 1, 2}});
   compute_face_normals(mesh);
   expect_near_vec(mesh.face_normals[0], degenerate_normal);  // (0, 0, -1)
   expect_near_vec(mesh.face_normals[1], {1, 0, 0});
@@ -120,7 +113,7 @@ TEST(MeshEdges, SharedEdgeListedOnceInFirstFaceDirection) {
 }
 
 TEST(MeshPrepare, FitsIntoUnitCubeAndDerivesEverything) {
-  Mesh mesh = make_mesh({{10, 10, 10}, {14, 10, 10}, {10, 12, 10}, {10, 10, 11}},
+  Mesh mesh = mesh_from({{10, 10, 10}, {14, 10, 10}, {10, 12, 10}, {10, 10, 11}},
                         {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
   prepare_mesh(mesh, static_cast<uint8_t>(TextureMapping::plane_xy));
   expect_near_vec(mesh.vertex_array[0], {-1, -0.5f, -0.25f});
@@ -136,7 +129,7 @@ TEST(MeshPrepare, FitsIntoUnitCubeAndDerivesEverything) {
 
 TEST(MeshPrepare, TooSmallMeshesStayFinite) {
   for (uint16_t vertices : {0, 1}) {
-    Mesh mesh = make_mesh(std::vector<Vec3>(vertices, Vec3{3, 3, 3}), {});
+    Mesh mesh = mesh_from(std::vector<Vec3>(vertices, Vec3{3, 3, 3}), {});
     prepare_mesh(mesh, static_cast<uint8_t>(TextureMapping::sphere));
     EXPECT_EQ(mesh.edge_count, 0u);
     for (int v = 0; v < vertices; ++v) {
