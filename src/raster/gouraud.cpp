@@ -44,14 +44,41 @@ uint32_t channel_byte(int32_t value_8_8) {
   return static_cast<uint32_t>(std::clamp(integer_part_24_8(value_8_8), 0, 255));
 }
 
-// Pixels x..limit-1 one by one, s.value holding the quantities at x.
-void draw_gouraud_pixels(uint32_t* pixels, uint32_t* cells, int32_t x, GouraudSpanStart& s) {
-  for (; x < s.span.limit; ++x) {
-    if (nearer_fixed(cells[x], s.value[3])) {
-      pixels[x] = channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
+// Whole groups of four from s.span.first; returns the first column left,
+// with s.value advanced to it.
+int32_t draw_gouraud_groups(uint32_t* pixels, uint32_t* cells, GouraudSpanStart& s) {
+  // Each quantity as four lanes at x, x+1, x+2, x+3.
+  const __m128i lane_index = _mm_setr_epi32(0, 1, 2, 3);
+  const auto lanes = [&](int c) {
+    return _mm_add_epi32(_mm_set1_epi32(s.value[c]), _mm_mullo_epi32(_mm_set1_epi32(s.step[c]), lane_index));
+  };
+  const auto group_step = [&](int c) { return _mm_set1_epi32(wrapping_mul(s.step[c], 4)); };
+  __m128i blue = lanes(0), green = lanes(1), red = lanes(2), depth = lanes(3);
+  const __m128i blue_step = group_step(0), green_step = group_step(1), red_step = group_step(2),
+                depth_step = group_step(3);
+  // Bytes b0..b3 g0..g3 r0..r3 0000 to b g r 0 per pixel.
+  const __m128i interleave = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  int32_t x = s.span.first;
+  // Masked store as a blend: the band is this worker's alone.
+  for (; s.span.limit - x >= 4; x += 4) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
+    const __m128i nearer = _mm_cmplt_epi32(depth, stored);
+    if (_mm_movemask_epi8(nearer) != 0) {
+      // >> 8, then saturate to 16 and to 8 bits: the clamp to 0..255.
+      const __m128i blue_green = _mm_packs_epi32(_mm_srai_epi32(blue, 8), _mm_srai_epi32(green, 8));
+      const __m128i red_zero = _mm_packs_epi32(_mm_srai_epi32(red, 8), _mm_setzero_si128());
+      const __m128i colours = _mm_shuffle_epi8(_mm_packus_epi16(blue_green, red_zero), interleave);
+      const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depth, nearer));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_blendv_epi8(old_pixels, colours, nearer));
     }
-    for (int c = 0; c < 4; ++c) s.value[c] = wrapping_add(s.value[c], s.step[c]);
+    blue = _mm_add_epi32(blue, blue_step);
+    green = _mm_add_epi32(green, green_step);
+    red = _mm_add_epi32(red, red_step);
+    depth = _mm_add_epi32(depth, depth_step);
   }
+  s.value = {_mm_cvtsi128_si32(blue), _mm_cvtsi128_si32(green), _mm_cvtsi128_si32(red), _mm_cvtsi128_si32(depth)};
+  return x;
 }
 
 }  // namespace
@@ -63,33 +90,22 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
   uint32_t* cells = target.depth_buffer + row;
-  // Four pixels at once: each quantity as four lanes at x, x+1, x+2, x+3.
-  const __m128i lane_index = _mm_setr_epi32(0, 1, 2, 3);
-  __m128i quad[4], quad_step[4];
-  for (int c = 0; c < 4; ++c) {
-    quad[c] = _mm_add_epi32(_mm_set1_epi32(s.value[c]), _mm_mullo_epi32(_mm_set1_epi32(s.step[c]), lane_index));
-    quad_step[c] = _mm_set1_epi32(wrapping_mul(s.step[c], 4));
-  }
-  // Bytes b0..b3 g0..g3 r0..r3 0000 to b g r 0 per pixel.
-  const __m128i interleave = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
   int32_t x = s.span.first;
-  // Masked store as a blend: the band is this worker's alone.
-  for (; s.span.limit - x >= 4; x += 4) {
-    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
-    const __m128i nearer = _mm_cmplt_epi32(quad[3], stored);
-    if (_mm_movemask_epi8(nearer) != 0) {
-      // >> 8, then saturate to 16 and to 8 bits: the clamp to 0..255.
-      const __m128i blue_green = _mm_packs_epi32(_mm_srai_epi32(quad[0], 8), _mm_srai_epi32(quad[1], 8));
-      const __m128i red = _mm_packs_epi32(_mm_srai_epi32(quad[2], 8), _mm_setzero_si128());
-      const __m128i colours = _mm_shuffle_epi8(_mm_packus_epi16(blue_green, red), interleave);
-      const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, quad[3], nearer));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_blendv_epi8(old_pixels, colours, nearer));
+  // Most spans of a detailed mesh are a few pixels: set up the groups only
+  // where there is one.
+  if (s.span.limit - x >= 4) x = draw_gouraud_groups(pixels, cells, s);
+  // The rest one by one, the three channels and the depth as one vector.
+  __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
+  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
+  const __m128i colour_lanes = _mm_setr_epi32(-1, -1, -1, 0);
+  for (; x < s.span.limit; ++x) {
+    if (nearer_fixed(cells[x], _mm_extract_epi32(value, 3))) {
+      const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, 8), colour_lanes);
+      const __m128i words = _mm_packs_epi32(channels, channels);
+      pixels[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
-    for (int c = 0; c < 4; ++c) quad[c] = _mm_add_epi32(quad[c], quad_step[c]);
+    value = _mm_add_epi32(value, step);
   }
-  for (int c = 0; c < 4; ++c) s.value[c] = _mm_cvtsi128_si32(quad[c]);
-  draw_gouraud_pixels(pixels, cells, x, s);
 }
 
 void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
@@ -97,7 +113,13 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
   GouraudSpanStart s;
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = row_offset(target, y);
-  draw_gouraud_pixels(target.frame_buffer + row, target.depth_buffer + row, s.span.first, s);
+  for (int32_t x = s.span.first; x < s.span.limit; ++x) {
+    if (nearer_fixed(target.depth_buffer[row + x], s.value[3])) {
+      target.frame_buffer[row + x] =
+          channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
+    }
+    for (int c = 0; c < 4; ++c) s.value[c] = wrapping_add(s.value[c], s.step[c]);
+  }
 }
 
 void draw_gouraud_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
