@@ -25,7 +25,7 @@ void control_net_overlay(const PickTarget& target, const DrawContext& context, c
   fill_words(reinterpret_cast<uint32_t*>(target.pick_buffer), static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   if (bezier.bezier_indices == nullptr || screen_control_points == nullptr) return;
   const uint32_t point_count = std::min<uint32_t>(bezier.bezier_point_count, 306);
-  const auto inside = [w, h](ScreenPoint p) { return p.x > 0 && p.x <= w - 1 && p.y > 0 && p.y <= h - 1; };
+  const auto inside = [w, h](ScreenPoint p) { return within_view(p.x, p.y, 1, w, h); };
   const auto segment = [&](uint16_t a, uint16_t b) {
     if (a >= point_count || b >= point_count) return;
     const ScreenPoint pa = rounded(screen_control_points[a]), pb = rounded(screen_control_points[b]);

@@ -72,10 +72,6 @@ void walk_line(const LinePlan& plan, ptrdiff_t start, int bits, Pixel&& pixel) {
   }
 }
 
-bool inside(int32_t x, int32_t y, int32_t first, const RasterTarget& target) {
-  return x >= first && x <= target.width - 1 && y >= first && y <= target.height - 1;
-}
-
 constexpr int gouraud_minor_bits = 10;
 constexpr int mapped_minor_bits = 8;
 
@@ -85,7 +81,9 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
                        const float attr_b[4]) {
   const int32_t ax = packed_x(a), ay = packed_y(a), bx = packed_x(b), by = packed_y(b);
   // Ends on row 0 or column 0 hide the line.
-  if (!inside(ax, ay, 1, target) || !inside(bx, by, 1, target)) return;
+  if (!within_view(ax, ay, 1, target.width, target.height) ||
+      !within_view(bx, by, 1, target.width, target.height))
+    return;
   const LinePlan plan = plan_line(ax, ay, bx, by, target.width, gouraud_minor_bits);
   if (plan.count == 0) return;
   const __m128 at_a = _mm_loadu_ps(attr_a), at_b = _mm_loadu_ps(attr_b);
@@ -104,7 +102,9 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
 }
 
 void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEnd& b, const uint32_t* image) {
-  if (!inside(a.x, a.y, 0, target) || !inside(b.x, b.y, 0, target)) return;
+  if (!within_view(a.x, a.y, 0, target.width, target.height) ||
+      !within_view(b.x, b.y, 0, target.width, target.height))
+    return;
   const LinePlan plan = plan_line(a.x, a.y, b.x, b.y, target.width, mapped_minor_bits);
   if (plan.count == 0) return;
   const LineEnd& s = plan.start_is_b ? b : a;

@@ -65,6 +65,12 @@ inline int16_t round_saturate16(float v) {
   return static_cast<int16_t>(std::nearbyint(v));
 }
 
+// True when first <= x < width and first <= y < height: first 0 is the whole
+// view, first 1 leaves out row 0 and column 0.
+inline bool within_view(int32_t x, int32_t y, int32_t first, int32_t width, int32_t height) {
+  return x >= first && x < width && y >= first && y < height;
+}
+
 // The pixel of a screen position, each coordinate rounded to 16 bits, when
 // it lies inside a width x height view. NaN is outside (it would round to 0,
 // inside).
@@ -72,7 +78,7 @@ inline bool view_pixel(float sx, float sy, int32_t width, int32_t height, int32_
   if (!(sx == sx && sy == sy)) return false;
   x = round_saturate16(sx);
   y = round_saturate16(sy);
-  return x >= 0 && x < width && y >= 0 && y < height;
+  return within_view(x, y, 0, width, height);
 }
 
 inline PackedPoint pack_point(float x, float y) {
