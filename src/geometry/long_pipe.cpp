@@ -113,7 +113,7 @@ int evaluate_path(const Vec3* points, int spans, int steps, CurveKind kind, Vec3
 }
 
 SweepCounts sweep_path(const Vec3* samples, int n, int m, float r, Mesh& mesh) {
-  constexpr int most = 65534;
+  constexpr int most = static_cast<int>(max_mesh_count);
   if (m < 2 || m > most) return {};
   n = std::min({n, most / m, most / (2 * m) + 2});
   if (n < 3) return {};

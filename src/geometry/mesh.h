@@ -32,9 +32,12 @@ struct MapCoords {
 };
 static_assert(sizeof(MapCoords) == 4);
 
+// The most vertices, and the most faces, a mesh holds.
+inline constexpr uint32_t max_mesh_count = 65534;
+
 struct Mesh {
-  uint16_t vertex_count = 0;  // at most 65534
-  uint16_t face_count = 0;    // at most 65534
+  uint16_t vertex_count = 0;  // at most max_mesh_count
+  uint16_t face_count = 0;    // at most max_mesh_count
   uint32_t edge_count = 0;
 
   PageArray<Vec3> vertex_array;       // 12 nv + 20 bytes

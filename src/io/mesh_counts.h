@@ -1,5 +1,5 @@
 // The vertex and face counts a mesh file yields. {0, 0} means the file is
-// refused: unreadable, over the 65534 limit, fewer than two vertices, no
+// refused: unreadable, over max_mesh_count, fewer than two vertices, no
 // face, or a face naming a vertex that is not there. Also the end mark that
 // both mesh readers put after what they fill.
 #pragma once
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace brandlow {
+#include "geometry/mesh.h"
 
-inline constexpr uint32_t max_mesh_count = 65534;
+namespace brandlow {
 
 struct MeshCounts {
   uint16_t vertices = 0;
