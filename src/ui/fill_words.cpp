@@ -15,7 +15,16 @@ void fill_words(uint32_t* dst, size_t count, uint32_t value) {
     return;
   }
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
-  for (size_t i = 0; i < count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), four);
+  if (count * sizeof(uint32_t) < streaming_fill_bytes) {
+    for (size_t i = 0; i < count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), four);
+    return;
+  }
+  // A whole frame or depth buffer is far larger than the caches: stores that
+  // bypass them skip reading every line in first, halving the traffic.
+  for (size_t i = 0; i < count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), four);
+  // Order the streamed stores before any later store, and before the
+  // workers that start after the clear read the buffer.
+  _mm_sfence();
 }
 
 }  // namespace brandlow

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace brandlow {
 namespace {
 
@@ -24,6 +26,18 @@ TEST(FillWords, MatchesTheScalarFillAndStaysInsideTheRun) {
       }
     }
   }
+}
+
+// A run past the streaming size, as the frame and depth clears are: every
+// word written, the words after it untouched.
+TEST(FillWords, LongRunsFillExactlyTheRun) {
+  const size_t count = streaming_fill_bytes / sizeof(uint32_t) + 8;
+  PageArray<uint32_t> buffer;
+  ASSERT_TRUE(buffer.allocate((count + 4) * sizeof(uint32_t)));
+  uint32_t* words = buffer.data();
+  for (size_t i = 0; i < count + 4; ++i) words[i] = 0xA5A5A5A5u;
+  fill_words(words, count, 0x12345678u);
+  for (size_t i = 0; i < count + 4; ++i) ASSERT_EQ(words[i], i < count ? 0x12345678u : 0xA5A5A5A5u) << i;
 }
 
 }  // namespace
