@@ -1,6 +1,7 @@
-// The row walk shared by the shadow fill and the depth pre-passes: vertices
-// sorted by y, x stepped in fixed point with FractionBits fraction bits
-// (16.16 for the shadow, 22.10 for the depth passes), depth as a float.
+// What the shadow fill and the depth pre-passes share: the walk over the
+// faces, the row walk of a triangle (vertices sorted by y, x stepped in
+// fixed point with FractionBits fraction bits, 16.16 for the shadow and
+// 22.10 for the depth passes, depth as a float) and the span's clip.
 //
 // Rows above the view are skipped by jumping the edges, rows from `height`
 // on are never walked, so a triangle costs at most its visible rows. All
