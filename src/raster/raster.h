@@ -1,5 +1,6 @@
 // What every rasterizer receives: the target buffers, the band it may write,
-// and the packed screen positions of its vertices.
+// and the packed screen positions of its vertices; with the per-pixel rules
+// they all share: the row offset, the two depth tests and the view bounds.
 //
 // Buffers: frame_buffer is width x height 32-bit pixels (bytes blue, green,
 // red, fourth), row-major, row 0 at the top. depth_buffer has one 32-bit
