@@ -16,6 +16,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -73,8 +74,24 @@ inline int32_t step_round(int64_t difference, int32_t count) {
       static_cast<int64_t>(std::nearbyint(static_cast<double>(difference) / static_cast<double>(count))));
 }
 
+// trunc(32768 / n) for the short counts most spans and edges have: a table
+// read in place of a division.
+inline constexpr int32_t reciprocal_table_size = 1024;
+inline constexpr std::array<uint16_t, reciprocal_table_size> reciprocal_table_15 = [] {
+  std::array<uint16_t, reciprocal_table_size> table{};
+  for (int32_t n = 1; n < reciprocal_table_size; ++n) table[n] = static_cast<uint16_t>(reciprocal_one_15 / n);
+  return table;
+}();
+static_assert(reciprocal_table_15.size() == reciprocal_table_size && reciprocal_table_15[1] == 32768 &&
+              reciprocal_table_15[reciprocal_table_size - 1] == 32);
+
 // trunc(32768 / count), count > 0.
-inline int32_t reciprocal_15(int32_t count) { return reciprocal_one_15 / count; }
+inline int32_t reciprocal_15(int32_t count) {
+  if (static_cast<uint32_t>(count) < static_cast<uint32_t>(reciprocal_table_size)) {
+    return reciprocal_table_15[static_cast<uint32_t>(count)];
+  }
+  return reciprocal_one_15 / count;
+}
 
 // (difference x reciprocal) >> shift, in 64 bits.
 inline int32_t step_reciprocal(int64_t difference, int32_t reciprocal, int shift) {

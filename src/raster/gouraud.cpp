@@ -28,14 +28,20 @@ bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudS
   const int32_t r = reciprocal_15(s.span.width());
   const int32_t channel_a[3] = {a.blue, a.green, a.red};
   const int32_t channel_b[3] = {b.blue, b.green, b.red};
-  const int64_t n = s.span.clipped();
   for (int c = 0; c < 3; ++c) {
     s.step[c] = step_reciprocal(int64_t{channel_b[c]} - channel_a[c], r, reciprocal_to_24_8_shift);
+    s.value[c] = wrapping_mul(channel_a[c], one_24_8);
+  }
+  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, reciprocal_bits_15);
+  s.value[3] = a.depth;
+  // Only spans cut at the band's left edge start past their left end.
+  const int64_t n = s.span.clipped();
+  if (n == 0) return true;
+  for (int c = 0; c < 3; ++c) {
     // The clip advances the integer channel, then the channel becomes 8.8.
     const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> 8));
     s.value[c] = wrapping_mul(channel, one_24_8);
   }
-  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, reciprocal_bits_15);
   s.value[3] = wrapping_mul_add(a.depth, s.step[3], static_cast<int32_t>(n));
   return true;
 }

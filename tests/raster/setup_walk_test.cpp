@@ -199,6 +199,12 @@ TEST(SetupSpan, OrdersRejectsAndClips) {
   EXPECT_FALSE(span_extent(-1, 0, 4, qa, qb, band, e));
 }
 
+// The table of short counts and the division past it agree with the quotient.
+TEST(SetupSteps, ReciprocalIsTheTruncatedQuotient) {
+  for (int32_t n = 1; n <= 4 * reciprocal_table_size; ++n) ASSERT_EQ(reciprocal_15(n), 32768 / n) << n;
+  EXPECT_EQ(reciprocal_15(INT32_MAX), 0);
+}
+
 TEST(SetupSteps, EachRuleFormsItsStep) {
   struct Case {
     StepRule rule;
