@@ -104,6 +104,18 @@ void BM_DispatchOneThread(benchmark::State& state) { dispatch(state, DispatchMod
 BENCHMARK(BM_DispatchWorkers)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DispatchOneThread)->DenseRange(0, 8)->DenseRange(15, 19)->Unit(benchmark::kMillisecond);
 
+// Thread start, placement and join alone: the workers get no faces.
+void BM_WorkerStart(benchmark::State& state) {
+  const auto model = static_cast<DrawingModel>(state.range(0));
+  BenchScene s;
+  FrameTask task = s.task(model);
+  task.face_count = 0;
+  task.edge_count = 0;
+  for (auto _ : state) dispatch_faces(task, DispatchMode::workers);
+  state.SetLabel(std::to_string(worker_count(model_info(model).split)) + " workers");
+}
+BENCHMARK(BM_WorkerStart)->Arg(2)->Arg(15)->Unit(benchmark::kMicrosecond);
+
 void BM_SpotLightColours(benchmark::State& state) {
   BenchScene s;
   const Light light0 = LightTable{}.light[0];
