@@ -57,11 +57,7 @@ bool build_bezier_object(Mesh& mesh, Teaset& teaset, BezierSelection& selection,
     Face* faces = built.face_array.data() + face_count;
     const TessellationCounts counts = tessellate_patch(control, bezier_steps, bezier_steps,
                                                        built.vertex_array.data() + vertex_count, faces);
-    for (std::size_t f = 0; f < counts.face_count; ++f) {
-      faces[f].i0 = static_cast<uint16_t>(faces[f].i0 + vertex_count);
-      faces[f].i1 = static_cast<uint16_t>(faces[f].i1 + vertex_count);
-      faces[f].i2 = static_cast<uint16_t>(faces[f].i2 + vertex_count);
-    }
+    offset_faces(faces, counts.face_count, vertex_count);
     vertex_count = static_cast<uint16_t>(vertex_count + counts.vertex_count);
     face_count = static_cast<uint16_t>(face_count + counts.face_count);
   }

@@ -43,6 +43,14 @@ void free_mesh(Mesh& mesh, AllocateMode mode) {
   mesh.edge_count = 0;
 }
 
+void offset_faces(Face* faces, std::size_t count, uint32_t base) {
+  for (std::size_t j = 0; j < count; ++j) {
+    faces[j].i0 = static_cast<uint16_t>(faces[j].i0 + base);
+    faces[j].i1 = static_cast<uint16_t>(faces[j].i1 + base);
+    faces[j].i2 = static_cast<uint16_t>(faces[j].i2 + base);
+  }
+}
+
 bool faces_in_range(const Face* faces, std::size_t face_count, std::size_t vertex_count) {
   for (std::size_t j = 0; j < face_count; ++j)
     if (!face_in_range(faces[j], vertex_count)) return false;

@@ -74,6 +74,10 @@ inline bool face_in_range(const Face& face, std::size_t vertex_count) {
   return face.i0 < vertex_count && face.i1 < vertex_count && face.i2 < vertex_count;
 }
 
+// Adds `base` to every index of faces[0..count), kept to 16 bits: the faces
+// of a part appended after `base` earlier vertices.
+void offset_faces(Face* faces, std::size_t count, uint32_t base);
+
 // True when every face index is below vertex_count.
 bool faces_in_range(const Face* faces, std::size_t face_count, std::size_t vertex_count);
 

@@ -65,11 +65,7 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
   if (old_faces > 0) std::memcpy(static_cast<void*>(faces), mesh.face_array.data(), 6 * std::size_t{old_faces});
   load_3ds(file.data(), file.size(), vertices + old_vertices, faces + old_faces);
   fit_to_unit_cube(vertices + old_vertices, fn);
-  for (uint32_t j = old_faces; j < old_faces + ff; ++j) {
-    faces[j].i0 = static_cast<uint16_t>(faces[j].i0 + old_vertices);
-    faces[j].i1 = static_cast<uint16_t>(faces[j].i1 + old_vertices);
-    faces[j].i2 = static_cast<uint16_t>(faces[j].i2 + old_vertices);
-  }
+  offset_faces(faces + old_faces, ff, old_vertices);
   mesh = std::move(next);
   if (file.data() != kept.bytes.data()) kept.bytes.assign(file.begin(), file.end());
   kept.kind = ObjectKind::tds;

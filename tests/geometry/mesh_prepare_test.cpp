@@ -48,6 +48,21 @@ TEST(MeshStorage, SizesFollowCountsAndKeepGeometryKeepsPositions) {
   EXPECT_TRUE(mesh.face_array.empty());
 }
 
+TEST(MeshStorage, FaceRangeAndOffsetKeepSixteenBitIndices) {
+  Face faces[3] = {{0, 1, 2}, {3, 4, 65535}, {7, 8, 9}};
+  EXPECT_TRUE(face_in_range(faces[0], 3));
+  EXPECT_FALSE(face_in_range(faces[0], 2));
+  EXPECT_FALSE(faces_in_range(faces, 2, 65535));
+  offset_faces(faces, 2, 2);
+  const Face expected[3] = {{2, 3, 4}, {5, 6, 1}, {7, 8, 9}};  // the third face is past the count
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(faces[j].i0, expected[j].i0);
+    EXPECT_EQ(faces[j].i1, expected[j].i1);
+    EXPECT_EQ(faces[j].i2, expected[j].i2);
+  }
+  EXPECT_TRUE(faces_in_range(faces, 2, 7));
+}
+
 TEST(MeshNormals, FaceNormalFollowsWindingAndDegenerateCasesAreDefined) {
   // Faces: counter-clockwise in x-y, its reverse, a collinear one, a repeat.
   Mesh mesh = mesh_from({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {5, 5, 5}},
