@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/name_strip.h"
+
 namespace brandlow {
 
 enum class DrawingModel : uint8_t {
@@ -83,6 +85,8 @@ struct DrawingModelInfo {
 };
 
 inline constexpr std::size_t drawing_model_name_length = 36;
+// The name strip shows exactly one entry.
+static_assert(drawing_model_name_length == name_strip_chars);
 
 namespace drawing_model_detail {
 
