@@ -98,8 +98,6 @@ ButtonTable::ButtonTable() {
   rows[button_count].state = terminator_state;
 }
 
-ButtonTable make_button_table() { return ButtonTable{}; }
-
 int find_button_at(const ButtonTable& table, int16_t px, int16_t py) {
   for (int row = 0; table.rows[row].state != terminator_state; ++row) {
     const ButtonRecord& r = table.rows[row];

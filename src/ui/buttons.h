@@ -43,9 +43,6 @@ struct ButtonTable {
 inline constexpr char on_off_labels[2][5] = {"on  ", "off "};
 inline constexpr char digit_labels[4][5] = {"1   ", "2   ", "3   ", "4   "};
 
-// The table with every value at its default (same as ButtonTable{}).
-ButtonTable make_button_table();
-
 // First row whose inclusive rectangle holds the panel point (signed 16-bit
 // compares), or no_button.
 int find_button_at(const ButtonTable& table, int16_t px, int16_t py);
