@@ -44,6 +44,8 @@ struct DoubleMappedSpanEnd {
 
 void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, MappedSpanEnd a,
                       MappedSpanEnd b, const uint32_t* image);
+void draw_mapped_span_scalar(const RasterTarget& target, const Band& band, int32_t y, MappedSpanEnd a,
+                             MappedSpanEnd b, const uint32_t* image);
 void draw_gouraud_textured_span(const RasterTarget& target, const Band& band, int32_t y,
                                 GouraudTexturedSpanEnd a, GouraudTexturedSpanEnd b, const uint32_t* texture);
 void draw_double_mapped_span(const RasterTarget& target, const Band& band, int32_t y, DoubleMappedSpanEnd a,

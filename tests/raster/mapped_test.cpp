@@ -153,6 +153,29 @@ TEST(MappedSpans, LeftClipKeepsInterpolatedValues) {
   }
 }
 
+// Random spans, clipped by the band, with coordinates that run off the
+// image's rows and depths that pass and fail: the groups of four write what
+// the one-by-one twin writes.
+TEST(MappedSpans, SimdSpanMatchesScalarTwin) {
+  const auto image = test::index_image(7);
+  std::mt19937 rng(5);
+  auto end = [&] {
+    return MappedSpanEnd{int32_t(rng() % 120) - 30, int32_t(rng() % (1 << 20)) - (1 << 19),
+                         int32_t(rng() % (1 << 20)) - (1 << 19), int32_t(rng() % (1 << 24)) - (1 << 23)};
+  };
+  for (int n = 0; n < 500; ++n) {
+    TestTarget simd(64, 4), scalar(64, 4);
+    for (size_t i = 0; i < simd.depth.size(); ++i) simd.depth[i] = scalar.depth[i] = rng() % (1 << 24);
+    const int32_t y = int32_t(rng() % 5);
+    const auto a = end(), b = end();
+    const Band band{0, 4, 8, 56};
+    draw_mapped_span(simd.target(), band, y, a, b, image.data());
+    draw_mapped_span_scalar(scalar.target(), band, y, a, b, image.data());
+    ASSERT_EQ(simd.frame, scalar.frame) << n;
+    ASSERT_EQ(simd.depth, scalar.depth) << n;
+  }
+}
+
 TEST(Texels, SimdModulateMatchesScalarTwin) {
   std::mt19937 rng(13);
   for (int n = 0; n < 20000; ++n) {
