@@ -64,8 +64,12 @@ inline int32_t saturate32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// trunc(difference / count), count > 0.
-inline int32_t step_truncate(int64_t difference, int32_t count) { return saturate32(difference / count); }
+// trunc(difference / count), count > 0. Differences that fit 32 bits (all
+// but extreme inputs) take the shorter 32-bit division, same quotient.
+inline int32_t step_truncate(int64_t difference, int32_t count) {
+  if (difference >= INT32_MIN && difference <= INT32_MAX) return static_cast<int32_t>(difference) / count;
+  return saturate32(difference / count);
+}
 
 // difference / count rounded to nearest, ties to even, count > 0. The
 // double quotient of two integers below 2^40 is never rounded onto a tie.
