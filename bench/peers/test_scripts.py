@@ -123,6 +123,17 @@ class ScriptTest(unittest.TestCase):
             self.assertIn("worst_ratio=0.200", text)
             self.assertEqual(sum(line.startswith("| ") for line in text.splitlines()), 1 + 20 + 1)
 
+    def test_frames_keeps_the_hand_written_fast_paths_section(self):
+        with tempfile.TemporaryDirectory() as folder:
+            page = Path(folder) / "performance.md"
+            page.write_text("# Performance\n\n| 1 | old row |\n\n## Fast paths\n\nBefore and after.\n")
+            done = Fakes(folder).run("frames", "--frames", "3", "--out", str(page))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            text = page.read_text()
+            self.assertNotIn("old row", text)
+            self.assertTrue(text.endswith("\n## Fast paths\n\nBefore and after.\n"), text[-200:])
+            self.assertEqual(text.count("## Fast paths"), 1)
+
     def test_failures_are_reported_not_hidden(self):
         cases = [
             ("missing build", lambda fakes: (fakes.root / "build" / "app" / "brandlow-render").unlink(),
