@@ -1,5 +1,7 @@
 #include "e2e_fixture.h"
 
+#include <unistd.h>
+
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
 #include "shell/main_loop.h"
@@ -16,7 +18,8 @@ std::vector<uint8_t> tetrahedron_3ds(float scale) {
 void E2e::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = std::filesystem::temp_directory_path() /
-            ("brandlow_e2e_" + std::string(info->test_suite_name()) + "_" + info->name());
+            ("brandlow_e2e_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+             std::to_string(getpid()));
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
   previous_folder_ = std::filesystem::current_path();
