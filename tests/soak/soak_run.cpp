@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@ constexpr uint32_t default_seed = 20261222;
 constexpr int default_passes = 4000;
 constexpr std::size_t faults_kept = 20;
 constexpr uint8_t long_pipe_edit = 1;
+constexpr int mouse_margin = 7;  // the default texture area's inset, one more than the clamp's
 
 long env_number(const char* name, long fallback) {
   const char* text = std::getenv(name);
@@ -52,6 +54,13 @@ std::vector<uint8_t> start_object() {
 }  // namespace
 
 uint32_t soak_seed() { return static_cast<uint32_t>(env_number("BRANDLOW_SOAK_SEED", default_seed)); }
+ScreenSize soak_screen() {
+  ScreenSize screen{1000, 800};
+  const char* text = std::getenv("BRANDLOW_SOAK_SCREEN");
+  if (text != nullptr && std::sscanf(text, "%dx%d", &screen.width, &screen.height) != 2) screen = {1000, 800};
+  return screen;
+}
+
 int soak_passes() {
   return static_cast<int>(std::max(3000L, env_number("BRANDLOW_SOAK_PASSES", default_passes)));
 }
@@ -86,14 +95,14 @@ const SoakRun::Action SoakRun::actions[] = {
     {"idle", 5, &SoakRun::idle},
 };
 
-SoakRun::SoakRun(uint32_t seed) : random_(seed) {
+SoakRun::SoakRun(uint32_t seed, ScreenSize screen) : random_(seed) {
   folder_ = std::filesystem::temp_directory_path() / ("brandlow_soak_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
   previous_folder_ = std::filesystem::current_path();
   // Saves land in the current folder.
   std::filesystem::current_path(folder_);
-  platform_ = std::make_unique<HeadlessPlatform>(soak_screen);
+  platform_ = std::make_unique<HeadlessPlatform>(screen);
   app_ = std::make_unique<App>();
   app_->platform = platform_.get();
   started_ = start_up(*app_, write_file("start.3ds", start_object())) == StartupResult::running;
@@ -190,7 +199,9 @@ void SoakRun::check_pass() {
     fault("zoom " + std::to_string(scene.zoom_scale) + " outside its limits");
   if (!faces_in_range(app.mesh.face_array.data(), app.mesh.face_count, app.mesh.vertex_count))
     fault("a face indexes past the " + std::to_string(app.mesh.vertex_count) + " vertices");
-  for (int i = 0; i < 4; ++i) {
+  // A view narrower than the mouse clamp's margins starts with its texture
+  // area outside already; only larger views promise to keep it inside.
+  for (int i = 0; i < 4 && w > 2 * mouse_margin && h > 2 * mouse_margin; ++i) {
     const float limit = static_cast<float>(i % 2 == 0 ? w : h);
     if (!(scene.texture_area[i] >= 0 && scene.texture_area[i] <= limit))
       fault("texture area corner " + std::to_string(scene.texture_area[i]) + " outside the view");

@@ -22,11 +22,11 @@
 
 namespace brandlow::soak {
 
-inline constexpr ScreenSize soak_screen{1000, 800};
-
-// Seed and pass count: the environment's when given, else these.
+// Seed, pass count and screen (BRANDLOW_SOAK_SCREEN=WxH): the
+// environment's when given, else 20261222, 4000 and 1000 x 800.
 uint32_t soak_seed();
 int soak_passes();
+ScreenSize soak_screen();
 
 // What every pass checked, gathered for the test to judge.
 struct Findings {
@@ -55,7 +55,7 @@ struct Findings {
 
 class SoakRun {
  public:
-  explicit SoakRun(uint32_t seed);
+  SoakRun(uint32_t seed, ScreenSize screen);
   ~SoakRun();
   SoakRun(const SoakRun&) = delete;
   SoakRun& operator=(const SoakRun&) = delete;

@@ -17,9 +17,11 @@ namespace {
 TEST(Soak, ARestlessUserBreaksNothing) {
   const uint32_t seed = soak_seed();
   const int passes = soak_passes();
-  std::printf("soak: seed %u, %d passes (BRANDLOW_SOAK_SEED=%u replays)\n", seed, passes, seed);
+  const ScreenSize screen = soak_screen();
+  std::printf("soak: seed %u, %d passes, screen %dx%d (BRANDLOW_SOAK_SEED=%u replays)\n", seed, passes,
+              screen.width, screen.height, seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
-  SoakRun run(seed);
+  SoakRun run(seed, screen);
   ASSERT_TRUE(run.started());
   run.run(passes);
   const Findings& f = run.findings();
@@ -34,7 +36,18 @@ TEST(Soak, ARestlessUserBreaksNothing) {
     EXPECT_LT(f.uniform[model], f.shown[model]) << "model " << model << " showed one colour only";
   }
 
-  // The run reached what it was meant to exercise.
+  // Resident memory stays flat once warmed up, with room for the largest
+  // object the run happens to build late.
+  constexpr long margin_kib = 32 * 1024;
+  EXPECT_GT(f.resident_kib_early, 0);
+  EXPECT_LE(f.resident_kib_late, f.resident_kib_early + margin_kib)
+      << "resident " << f.resident_kib_early << " KiB early, " << f.resident_kib_late << " KiB late";
+  std::printf("soak: frame checksum %016llx, resident %ld KiB early, %ld KiB late\n",
+              static_cast<unsigned long long>(f.frame_checksum), f.resident_kib_early, f.resident_kib_late);
+
+  // The run reached what it was meant to exercise (on a view that leaves
+  // room for handles and drags).
+  if (screen.width < 600 || screen.height < 400) return;
   for (bool seen : f.object_source_seen) EXPECT_TRUE(seen);
   for (bool seen : f.bezier_set_seen) EXPECT_TRUE(seen);
   for (bool seen : f.long_pipe_seen) EXPECT_TRUE(seen);
@@ -49,15 +62,6 @@ TEST(Soak, ARestlessUserBreaksNothing) {
   EXPECT_GT(f.cancelled_dialogs, 0);
   EXPECT_GT(f.handle_drags, 0);
   EXPECT_GT(f.side_panel_drags, 0);
-
-  // Resident memory stays flat once warmed up, with room for the largest
-  // object the run happens to build late.
-  constexpr long margin_kib = 32 * 1024;
-  EXPECT_GT(f.resident_kib_early, 0);
-  EXPECT_LE(f.resident_kib_late, f.resident_kib_early + margin_kib)
-      << "resident " << f.resident_kib_early << " KiB early, " << f.resident_kib_late << " KiB late";
-  std::printf("soak: frame checksum %016llx, resident %ld KiB early, %ld KiB late\n",
-              static_cast<unsigned long long>(f.frame_checksum), f.resident_kib_early, f.resident_kib_late);
 }
 
 }  // namespace
