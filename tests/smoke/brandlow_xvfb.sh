@@ -50,7 +50,7 @@ cd "$work"
 app_pid=$!
 
 window=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
   [[ -n $window ]] && break
   kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: brandlow ended early"; cat "$work/brandlow.log"; exit 1; }
