@@ -45,9 +45,4 @@ void draw_random_lights(LightTable& lights, uint16_t& seed) {
   }
 }
 
-void randomise_lights(LightTable& lights, uint16_t& seed) {
-  seed = time_stamp_seed();
-  draw_random_lights(lights, seed);
-}
-
 }  // namespace brandlow

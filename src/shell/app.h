@@ -20,6 +20,7 @@
 #include "io/images.h"
 #include "io/lights.h"
 #include "io/object_file.h"
+#include "io/random.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
 #include "shell/scene_state.h"
@@ -69,6 +70,9 @@ struct App {
   LightTable light_table;
   PixelLightTable pixel_light_table;
   uint16_t random_seed = 0;
+  // Where fresh seeds come from (start-up, "ran. light", "rand. shd."): the
+  // time-stamp counter; the reference-frame tests fix it to draw repeatably.
+  uint16_t (*seed_source)() = time_stamp_seed;
 
   FrameBuffers buffers;
   alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};

@@ -124,7 +124,7 @@ void show_merge_editor(App& app) {
 
 void random_shadow(App& app) {
   SceneState& scene = app.scene;
-  app.random_seed = time_stamp_seed();
+  app.random_seed = app.seed_source();
   scene.light_position[0] = random16(app.random_seed, -1000, 1000);
   scene.light_position[1] = random16(app.random_seed, -1000, 1000);
   scene.shadow_plane[0] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
@@ -175,7 +175,8 @@ void run_command(App& app, uint16_t id) {
     case command_of(Button::zoom_out): set_zoom(scene, scene.zoom_scale * 0.8f); break;
     case command_of(Button::tex_mapp): compute_texture_coords(app.mesh, texture_mapping(app)); break;
     case command_of(Button::ran_light):
-      randomise_lights(app.light_table, app.random_seed);
+      app.random_seed = app.seed_source();
+      draw_random_lights(app.light_table, app.random_seed);
       normalise_lights(app.light_table);
       build_shade_map(app.light_table, app.images.shade_map);
       build_environment_map(app.light_table, app.images.environment_map);
