@@ -21,27 +21,37 @@ void compute_face_normals(Mesh& mesh) {
                        mesh.face_normals.data());
 }
 
+Vec3 face_normal_of(const Vec3* vertices, const Face& face) {
+  const Vec3& a = vertices[face.i0];
+  const Vec3& b = vertices[face.i1];
+  const Vec3& c = vertices[face.i2];
+  Vec3 n = vec_cross(vec_sub(a, b), vec_sub(b, c));
+  vec_normalize(n);
+  return n;
+}
+
+namespace {
+
+bool is_zero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
 void compute_face_normals(const Vec3* vertices, const Face* faces, std::size_t face_count,
                           Vec3* face_normals) {
   for (std::size_t j = 0; j < face_count; ++j) {
-    const Vec3& a = vertices[faces[j].i0];
-    const Vec3& b = vertices[faces[j].i1];
-    const Vec3& c = vertices[faces[j].i2];
-    Vec3 n = vec_cross(vec_sub(a, b), vec_sub(b, c));
-    vec_normalize(n);
-    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
-    face_normals[j] = n;
+    const Vec3 n = face_normal_of(vertices, faces[j]);
+    face_normals[j] = is_zero(n) ? degenerate_normal : n;
   }
 }
 
 void compute_vertex_normals(Mesh& mesh) {
-  compute_vertex_normals(mesh.face_array.data(), mesh.face_count, mesh.face_normals.data(),
-                         mesh.vertex_count, mesh.vertex_normals.data());
+  compute_vertex_normals(mesh.vertex_array.data(), mesh.face_array.data(), mesh.face_count,
+                         mesh.face_normals.data(), mesh.vertex_count, mesh.vertex_normals.data());
 }
 
-void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec3* face_normals,
-                            std::size_t vertex_count, Vec3* vertex_normals) {
-  // One pass over the faces adds each normal to its distinct vertices; every
+void compute_vertex_normals(const Vec3* vertices, const Face* faces, std::size_t face_count,
+                            const Vec3* face_normals, std::size_t vertex_count, Vec3* vertex_normals) {
+  // One pass over the faces adds each normal to its three vertices; every
   // vertex thus receives the same additions in the same face order as a scan
   // of all faces per vertex, so the float sums are identical.
   std::vector<uint32_t> counts(vertex_count, 0);
@@ -54,9 +64,16 @@ void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec
   for (std::size_t j = 0; j < face_count; ++j) {
     const Face& f = faces[j];
     const Vec3& n = face_normals[j];
+    // A face without area (corners that coincide or lie on a line, as the
+    // weld leaves at the poles of the Bezier sets) has no direction: its
+    // stand-in normal would pull its vertices towards the viewer. The test
+    // is made on the positions, not on the stored normal, because a real
+    // face may face exactly -z. A face naming a vertex twice has no area,
+    // so the three corners below are distinct.
+    if (is_zero(face_normal_of(vertices, f))) continue;
     add(f.i0, n);
-    if (f.i1 != f.i0) add(f.i1, n);
-    if (f.i2 != f.i0 && f.i2 != f.i1) add(f.i2, n);
+    add(f.i1, n);
+    add(f.i2, n);
   }
   for (std::size_t v = 0; v < vertex_count; ++v) {
     Vec3& n = vertex_normals[v];
@@ -67,7 +84,7 @@ void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec
     const float count = static_cast<float>(counts[v]);
     n = {n.x / count, n.y / count, n.z / count};
     vec_normalize(n);
-    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
+    if (is_zero(n)) n = degenerate_normal;
   }
 }
 
