@@ -123,18 +123,34 @@ void compute_texture_coords(Mesh& mesh, uint8_t texture_mapping) {
     coords[v] = texture_coords_of(vertices[v], texture_mapping);
 }
 
+std::size_t edge_slot(uint32_t key, unsigned table_bits) {
+  // A full 64-bit mix (the finaliser of MurmurHash3): every key bit reaches
+  // every bit of the result, so keys that differ only in their upper half
+  // (the edges of a hub numbered last) spread as well as keys that differ
+  // in their lower half. The low bits of a plain product depend on the low
+  // key bits alone and put all edges of such a hub into a few slots.
+  uint64_t x = key;
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDu;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53u;
+  x ^= x >> 33;
+  return static_cast<std::size_t>(x >> (64 - table_bits));
+}
+
 uint32_t build_edge_list(const Face* faces, std::size_t face_count, Edge* list) {
   // Open-addressing set of undirected keys (low index high, high index low),
   // at most half full. Bit 32 marks a used slot, so every key is possible.
-  std::size_t size = 16;
-  while (size < 6 * face_count) size *= 2;
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < 6 * face_count) ++bits;
+  const std::size_t size = std::size_t{1} << bits;
   std::vector<uint64_t> table(size, 0);
   const std::size_t mask = size - 1;
   uint32_t n = 0;
   auto add = [&](uint16_t p, uint16_t q) {
     const uint32_t low = p < q ? p : q, high = p < q ? q : p;
     const uint64_t key = (uint64_t{1} << 32) | (low << 16) | high;
-    std::size_t slot = (static_cast<uint32_t>(key) * 2654435761u) & mask;
+    std::size_t slot = edge_slot(static_cast<uint32_t>(key), bits);
     while (table[slot] != 0) {
       if (table[slot] == key) return;
       slot = (slot + 1) & mask;

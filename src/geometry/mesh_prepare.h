@@ -58,4 +58,9 @@ MapCoords texture_coords_of(const Vec3& p, uint8_t texture_mapping);
 // Linear time; the same list as the pairwise search over earlier entries.
 uint32_t build_edge_list(const Face* faces, std::size_t face_count, Edge* list);
 
+// The first slot build_edge_list tries for the undirected edge key
+// (low index << 16 | high index) in a table of 2^table_bits slots
+// (4 <= table_bits <= 32).
+std::size_t edge_slot(uint32_t key, unsigned table_bits);
+
 }  // namespace brandlow

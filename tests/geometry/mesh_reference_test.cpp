@@ -114,5 +114,46 @@ TEST(MeshReference, FastPassesMatchQuadraticDefinitionsBitForBit) {
   }
 }
 
+// A fan of `count` faces around one hub vertex, numbered first or last.
+std::vector<Face> fan(uint16_t count, bool hub_first) {
+  const uint16_t hub = hub_first ? 0 : count + 1, rim = hub_first ? 1 : 0;
+  std::vector<Face> faces;
+  for (uint16_t j = 0; j < count; ++j)
+    faces.push_back({hub, static_cast<uint16_t>(rim + j), static_cast<uint16_t>(rim + j + 1)});
+  return faces;
+}
+
+TEST(MeshReference, EdgeListOfAFanMatchesThePairwiseSearch) {
+  for (const bool hub_first : {true, false}) {
+    const std::vector<Face> faces = fan(3000, hub_first);
+    std::vector<Edge> edges(3 * faces.size());
+    const uint32_t count = build_edge_list(faces.data(), faces.size(), edges.data());
+    const std::vector<Edge> expected = reference_edge_list(faces);
+    ASSERT_EQ(count, expected.size()) << hub_first;
+    EXPECT_EQ(std::memcmp(edges.data(), expected.data(), count * sizeof(Edge)), 0) << hub_first;
+  }
+}
+
+TEST(MeshEdges, SlotsSpreadTheEdgesOfAHubNumberedFirstOrLast) {
+  // The 65,000-face fan: its 65,000 hub edges, in the table build_edge_list
+  // makes for it (2^19 slots). Keys that differ only in the upper or only in
+  // the lower half must land in nearly as many slots as there are keys.
+  constexpr uint32_t faces = 65000;
+  unsigned bits = 4;
+  while ((1u << bits) < 6 * faces) ++bits;
+  for (const bool hub_first : {true, false}) {
+    std::vector<bool> used(std::size_t{1} << bits, false);
+    uint32_t distinct = 0;
+    for (uint32_t rim = 1; rim <= faces; ++rim) {
+      const uint32_t key = hub_first ? rim : (rim - 1) << 16 | (faces + 1);  // low << 16 | high
+      const std::size_t slot = edge_slot(key, bits);
+      ASSERT_LT(slot, used.size());
+      if (!used[slot]) ++distinct;
+      used[slot] = true;
+    }
+    EXPECT_GT(distinct, faces * 9 / 10) << (hub_first ? "hub first" : "hub last");
+  }
+}
+
 }  // namespace
 }  // namespace brandlow
