@@ -33,7 +33,8 @@ struct LightTable {
 uint32_t shade_colour(float t, const Light& light);
 
 // Scales each direction by the fast reciprocal square root of its squared
-// length (no refinement step).
+// length (no refinement step), as vec_normalize does: a zero, denormal or
+// non-finite direction becomes (0, 0, 0) instead of NaN.
 void normalise_lights(LightTable& lights);
 
 // New random directions and colours from `seed`, lights 0, 1, 2 in order:

@@ -35,6 +35,30 @@ void set_zoom(SceneState& scene, float zoom) {
   scene.zoom_scale = std::clamp(zoom, start * zoom_floor_factor, start * zoom_ceiling_factor);
 }
 
+// "pipe" zooms out by 0.2 and "r.sp" back in by 5. Near the zoom floor the
+// clamp cuts the pipe's step, and a plain x 5 would then overshoot, so the
+// pipe's step is kept and "r.sp" undoes that step instead: exactly the old
+// zoom when the zoom was not changed in between, else the same factor.
+void zoom_for_pipe(SceneState& scene) {
+  const float before = scene.zoom_scale;
+  set_zoom(scene, before * 0.2f);
+  scene.zoom_before_pipe = before;
+  scene.zoom_after_pipe = scene.zoom_scale;
+}
+
+void zoom_for_revolution_pipe(SceneState& scene) {
+  const float before = scene.zoom_before_pipe, after = scene.zoom_after_pipe;
+  scene.zoom_before_pipe = scene.zoom_after_pipe = 0;
+  if (after == 0) {
+    set_zoom(scene, scene.zoom_scale * 5.0f);
+  } else if (scene.zoom_scale == after) {
+    scene.zoom_scale = before;
+  } else {
+    const bool cut = after != before * 0.2f;
+    set_zoom(scene, scene.zoom_scale * (cut ? before / after : 5.0f));
+  }
+}
+
 void rebuild_bump_map(App& app) {
   build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
                  app.images.bump_map, app.random_seed);
@@ -129,6 +153,8 @@ void random_shadow(App& app) {
   scene.light_position[1] = random16(app.random_seed, -1000, 1000);
   scene.shadow_plane[0] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
   scene.shadow_plane[1] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
+  // Back to unit length (the old third component included), so the shadow
+  // keeps its size from draw to draw.
   normalise_shadow_plane(scene.shadow_plane);
 }
 
@@ -155,12 +181,12 @@ void build_current_object(App& app, uint8_t value) {
     case 4:
       refresh_profile(app.profile);
       built = build_pipe(app.mesh, app.profile, mapping);
-      if (built) set_zoom(app.scene, app.scene.zoom_scale * 0.2f);
+      if (built) zoom_for_pipe(app.scene);
       break;
     case 5:
       refresh_profile(app.profile);
       built = build_revolution_pipe(app.mesh, app.profile, mapping);
-      if (built) set_zoom(app.scene, app.scene.zoom_scale * 5.0f);
+      if (built) zoom_for_revolution_pipe(app.scene);
       break;
     default: break;
   }
