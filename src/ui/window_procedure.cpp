@@ -134,11 +134,7 @@ void on_left_press(App& app, int x, int y) {
       show_button_panel(app);
     }
   }
-  // The profile editor is live only while its object is shown.
-  if (profile_object_shown(app)) {
-    profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment,
-                 side_point(app, x, y));
-  }
+  profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side_point(app, x, y));
 }
 
 void on_move(App& app, int x, int y) {
