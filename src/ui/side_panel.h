@@ -3,8 +3,8 @@
 // merged-object editor, and the mouse steps the window procedure calls.
 //
 // Drawing: draw_profile_editor every frame while a profile object is
-// current; draw_merge_editor on the "NextM edit" command and during its
-// drags. Mouse, at the window procedure's fixed places: press
+// shown; draw_merge_editor on the "NextM edit" command, during its drags
+// and every frame while it is on and no profile object is shown. Mouse, at the window procedure's fixed places: press
 // merge_grab ... profile_grab; move merge_drag (ends the message when it
 // applies) ... segment_drag, profile_drag; release end_merge_drag first,
 // end_profile_drags later. Points are side-panel points (side_panel_point)
