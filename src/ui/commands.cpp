@@ -175,31 +175,23 @@ bool build_current_object(App& app, uint8_t value) {
     case 0: built = load_object(app.mesh, app.object_file, mapping); break;  // prepared by the loader
     case 1: built = build_heart(app.mesh, mapping); break;                    // stored objects end prepared
     case 2: built = build_tetrahedron(app.mesh, mapping); break;
-    case 3:
-      refresh_profile(app.profile);
-      built = build_revolution(app.mesh, app.profile, mapping);
-      if (built) prepare_mesh(app.mesh, mapping);
-      break;
+    case 3: refresh_profile(app.profile); built = build_revolution(app.mesh, app.profile, mapping); break;
     case 4:
       refresh_profile(app.profile);
       built = build_pipe(app.mesh, app.profile, mapping);
-      if (built) {
-        prepare_mesh(app.mesh, mapping);
-        set_zoom(app.scene, app.scene.zoom_scale * 0.2f);
-      }
+      if (built) set_zoom(app.scene, app.scene.zoom_scale * 0.2f);
       break;
     case 5:
       refresh_profile(app.profile);
       built = build_revolution_pipe(app.mesh, app.profile, mapping);
-      if (built) {
-        prepare_mesh(app.mesh, mapping);
-        set_zoom(app.scene, app.scene.zoom_scale * 5.0f);
-      }
+      if (built) set_zoom(app.scene, app.scene.zoom_scale * 5.0f);
       break;
     default: break;
   }
-  if (built) object_replaced(app, ShownObject::current);
-  return built;
+  if (!built) return false;
+  if (value >= 3) prepare_mesh(app.mesh, mapping);  // the profile builders leave the rest of it
+  object_replaced(app, ShownObject::current);
+  return true;
 }
 
 void run_command(App& app, uint16_t id) {
