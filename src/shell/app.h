@@ -35,6 +35,7 @@ class Platform;
 
 inline constexpr int button_panel_width = 400;
 inline constexpr int button_panel_height = 250;
+static_assert(side_panel_lowest_top == button_panel_height, "the side panel starts under the button panel");
 
 // Mouse and command state of the window procedure.
 struct InputState {
@@ -55,6 +56,12 @@ struct FrameBuffers {
   PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
 };
 
+// What the mesh holds, as far as the editors and labels care: the object of
+// the "cur object" value, a Bezier surface ("bezier sr."), the Long pipe
+// tube ("calc") or a file read with N. Set by every replacement of the mesh
+// (ui/commands.h: object_replaced).
+enum class ShownObject : uint8_t { current, bezier, long_pipe, imported };
+
 struct App {
   Platform* platform = nullptr;
 
@@ -64,6 +71,7 @@ struct App {
   DrawContext draw;
 
   Mesh mesh;
+  ShownObject shown_object = ShownObject::current;
   ObjectFile object_file;
 
   Images images;
@@ -85,5 +93,15 @@ struct App {
   Profile profile;
   LongPipePath path;
 };
+
+// True while one of the profile objects ("cur object" "r.s.", "pipe", "r.sp")
+// is what the view shows: then, and only then, the profile editor, the
+// segment box and the profile drags apply. The path editor ("Long pipe"
+// "edit") hides the mesh, so not while it is on.
+inline bool profile_object_shown(const App& app) {
+  const uint8_t cur_object = app.buttons.value(Button::cur_object);
+  return app.shown_object == ShownObject::current && cur_object >= 3 && cur_object <= 5 &&
+         app.buttons.value(Button::long_pipe) != 1;
+}
 
 }  // namespace brandlow
