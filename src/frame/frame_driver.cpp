@@ -42,7 +42,7 @@ void add_drag(Vec3* vertices, uint32_t n, uint32_t index, DragOffset offset) {
   vertices[index].y += offset.dy;
 }
 
-// Step 10: the element being dragged is drawn displaced; the mesh is not
+// While a drag is under way the element being dragged is drawn displaced; the mesh is not
 // changed until the drop.
 void apply_drag_offset(const SceneState& scene, Vec3* vertices, uint32_t n) {
   const DragOffset offset = drag_offset(scene);

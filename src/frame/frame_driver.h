@@ -18,7 +18,7 @@ namespace brandlow {
 struct App;
 struct SceneState;
 
-// How step 13 runs: the model's own split over worker threads, or (for
+// How the faces phase runs: the model's own split over worker threads, or (for
 // benchmarks) one call on the calling thread over the whole view.
 enum class DispatchMode : uint8_t { workers, single_thread_whole_view };
 

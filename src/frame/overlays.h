@@ -56,7 +56,7 @@ bool segment_box(const Vec3* screen_vertices, uint32_t vertex_count, VertexRange
 void segment_box_overlay(const DrawContext& context, const Vec3* screen_vertices, uint32_t vertex_count,
                          VertexRange range, int32_t width, int32_t height);
 
-// Step 14 of render_frame: the three overlays whose settings are on.
+// The overlays phase of render_frame: the three overlays whose settings are on.
 void draw_frame_overlays(App& app);
 
 // After the frame while "edit mesh." is not "off": the handles of the

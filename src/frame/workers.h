@@ -1,4 +1,4 @@
-// Step 13 of a frame: the faces of the task drawn by the threads of the
+// The faces phase of a frame: the faces of the task drawn by the threads of the
 // model's split (2 halves or 4 quadrants, worker k on the processors of
 // mask 1, 2, 3 or 4), or by the calling thread for the line and node
 // models. Every worker is joined before this returns, so all writes are

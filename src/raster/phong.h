@@ -22,7 +22,7 @@
 
 namespace brandlow {
 
-// The three lights as designed, directions not yet normalised.
+// The three fixed lights, directions not yet normalised.
 PixelLightTable default_pixel_light_table();
 
 // Makes every direction unit length with the rsqrt estimate (start-up).

@@ -1,4 +1,4 @@
-// The pixel light table: its designed values and the start-up normalisation.
+// The pixel light table: its fixed values and the start-up normalisation.
 #include "common/estimates.h"
 #include "raster/phong.h"
 

@@ -1,4 +1,4 @@
-// Models 17 to 19: the added colours of the design, the front match, the
+// Models 17 to 19: the added colours worked by hand, the front match, the
 // layer weights, saturation, row 0 and independence of the face order.
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@ namespace {
 
 constexpr float fragment_depth = 3.0f;
 
-struct DesignCase {
+struct HandWorkedCase {
   const char* what;
   FloatModel model;
   float cell[4];  // stored depths at the pixel (one for models 17 and 18)
   int bgr[3];
 };
 
-TEST(Glass, DesignContributions) {
+TEST(Glass, HandWorkedContributions) {
   const float z = fragment_depth;
-  const DesignCase cases[] = {
+  const HandWorkedCase cases[] = {
       // Normal (0, 0, -1) made (0, 0, 1): light 1 gives (235, 247, -9).
       {"glass front", FloatModel::glass, {z}, {235, 247, 37}},
       {"glass behind", FloatModel::glass, {z - 5}, {0, 2, 0}},
@@ -39,7 +39,7 @@ TEST(Glass, DesignContributions) {
   };
   const PixelLightTable lights = startup_lights();
   const std::vector<uint32_t> white = uniform_image(0x00FFFFFF);
-  for (const DesignCase& c : cases) {
+  for (const HandWorkedCase& c : cases) {
     FloatTarget t(16, 16, cells_of(c.model));
     t.frame.assign(t.frame.size(), 0xAB000000);
     for (int y = 0; y < 16; ++y)

@@ -1,4 +1,4 @@
-// Models 15 and 16: the lit colours of the design, the depth test, coverage
+// Models 15 and 16: the lit colours worked by hand, the depth test, coverage
 // and degenerate input.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
-TEST(Phong, DesignColoursOfFrontAndBackNormals) {
+TEST(Phong, HandWorkedColoursOfFrontAndBackNormals) {
   struct Case {
     FloatModel model;
     Vec3 normal;

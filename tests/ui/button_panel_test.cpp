@@ -24,7 +24,7 @@ bool on_frame(const ButtonRecord& r, int x, int y) {
   return (in_x && (y == r.y0 || y == r.y1)) || (in_y && (x == r.x0 || x == r.x1));
 }
 
-// The panel as the design describes it, built pixel by pixel from the
+// The panel as it must look, built pixel by pixel from the
 // table and the glyphs: black, green frames, white label and value ink.
 std::vector<uint32_t> expected_panel(const ButtonTable& table) {
   std::vector<uint32_t> image(panel_width * panel_height, black);
