@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/bezier.h"
 #include "geometry/interactive_edit.h"
-#include "geometry/vec.h"
 #include "ui/draw_context.h"
 
 namespace brandlow {

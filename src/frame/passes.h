@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 #include "raster/raster.h"
 
 namespace brandlow {

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "frame/drawing_models.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 #include "io/images.h"
 #include "io/lights.h"
 #include "raster/pixel_lights.h"

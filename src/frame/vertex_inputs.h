@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 #include "io/images.h"
 #include "io/lights.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "geometry/vec.h"
+#include "common/vec.h"
 
 namespace brandlow {
 

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 
 namespace brandlow {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "common/rounding.h"
 #include "geometry/interactive_edit.h"
-#include "raster/raster.h"
 
 namespace brandlow {
 

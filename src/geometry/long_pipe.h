@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/bezier_curve.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 
 namespace brandlow {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geometry/vec.h"
+#include "common/vec.h"
 #include "platform/memory.h"
 
 namespace brandlow {

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 
 namespace brandlow {
 

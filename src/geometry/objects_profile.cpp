@@ -10,7 +10,7 @@
 #include "geometry/mesh_prepare.h"
 #include "geometry/objects.h"
 #include "geometry/vector_ops.h"
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 
 namespace brandlow {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry/vec.h"
+#include "common/vec.h"
 
 namespace brandlow {
 

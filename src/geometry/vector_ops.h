@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "geometry/vec.h"
+#include "common/vec.h"
 
 namespace brandlow {
 

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 #include "raster/fixed_point.h"
 #include "raster/raster.h"
 #include "raster/triangle_setup.h"

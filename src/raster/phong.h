@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
+#include "common/vec.h"
 #include "geometry/mesh.h"
-#include "geometry/vec.h"
 #include "raster/float_walk.h"
 #include "raster/pixel_lights.h"
 #include "raster/raster.h"

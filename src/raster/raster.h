@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/rounding.h"
+
 namespace brandlow {
 
 struct RasterTarget {
@@ -57,14 +59,6 @@ inline const float depth_clear_float = std::bit_cast<float>(depth_clear_float_bi
 // A screen position in 32 bits: signed 16-bit row y in the low half, signed
 // 16-bit column x in the high half.
 using PackedPoint = uint32_t;
-
-// Rounds to nearest (ties to even) and saturates to 16 bits; NaN becomes 0.
-inline int16_t round_saturate16(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 32767.0f) return 32767;
-  if (v <= -32768.0f) return -32768;
-  return static_cast<int16_t>(std::nearbyint(v));
-}
 
 // True when first <= x < width and first <= y < height: first 0 is the whole
 // view, first 1 leaves out row 0 and column 0.

@@ -23,7 +23,7 @@
 #include "io/random.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 #include "ui/buttons.h"
 #include "ui/draw_context.h"
 #include "ui/name_strip.h"

@@ -3,7 +3,7 @@
 // always while the Long pipe path is edited). Angles stay in 0..255.
 #pragma once
 
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 #include "ui/buttons.h"
 
 namespace brandlow {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 
 namespace brandlow {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "geometry/profile.h"
-#include "shell/scene_state.h"
+#include "scene/scene_state.h"
 #include "ui/draw_context.h"
 
 namespace brandlow {

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "geometry/vec.h"
+#include "common/vec.h"
 
 namespace brandlow {
 
