@@ -38,14 +38,18 @@ brandlow_glob(raster_sources src/raster)
 add_library(bl_raster STATIC ${raster_sources})
 target_link_libraries(bl_raster PUBLIC bl_common)
 
+brandlow_glob(draw2d_sources src/draw2d)
+add_library(bl_draw2d STATIC ${draw2d_sources})
+target_link_libraries(bl_draw2d PUBLIC bl_common)
+
 brandlow_glob(ui_sources src/ui)
 list(FILTER ui_sources EXCLUDE REGEX "${BRANDLOW_ORCHESTRATION_UI_REGEX}")
 add_library(bl_ui STATIC ${ui_sources})
-target_link_libraries(bl_ui PUBLIC bl_geometry bl_io)
+target_link_libraries(bl_ui PUBLIC bl_draw2d bl_geometry bl_io)
 
 brandlow_glob(frame_sources src/frame)
 add_library(bl_frame STATIC ${frame_sources})
-target_link_libraries(bl_frame PUBLIC bl_raster bl_ui bl_io bl_geometry)
+target_link_libraries(bl_frame PUBLIC bl_raster bl_ui bl_draw2d bl_io bl_geometry)
 
 brandlow_glob(shell_sources src/shell)
 brandlow_glob(ui_orchestration_sources src/ui)
@@ -54,6 +58,6 @@ add_library(bl_app STATIC ${shell_sources} ${ui_orchestration_sources})
 target_link_libraries(bl_app PUBLIC bl_frame)
 
 # Empty libraries still need a source for some generators.
-foreach(lib bl_platform bl_platform_sdl bl_geometry bl_io bl_raster bl_ui bl_frame bl_app)
+foreach(lib bl_platform bl_platform_sdl bl_geometry bl_io bl_raster bl_draw2d bl_ui bl_frame bl_app)
   target_sources(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 endforeach()

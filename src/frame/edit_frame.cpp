@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "draw2d/draw_kit.h"
+#include "draw2d/fill_words.h"
 #include "frame/frame_driver.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/vector_ops.h"
 #include "raster/raster.h"
 #include "shell/app.h"
-#include "ui/draw_kit.h"
-#include "ui/fill_words.h"
 
 namespace brandlow {
 

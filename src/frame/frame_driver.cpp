@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw2d/fill_words.h"
 #include "frame/drawing_models.h"
 #include "frame/overlays.h"
 #include "frame/passes.h"
@@ -11,7 +12,6 @@
 #include "geometry/interactive_edit.h"
 #include "geometry/vector_ops.h"
 #include "shell/app.h"
-#include "ui/fill_words.h"
 
 namespace brandlow {
 

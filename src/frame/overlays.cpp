@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "draw2d/draw_kit.h"
+#include "draw2d/fill_words.h"
 #include "raster/raster.h"
 #include "shell/app.h"
-#include "ui/draw_kit.h"
-#include "ui/fill_words.h"
 
 namespace brandlow {
 

@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "common/vec.h"
+#include "draw2d/draw_context.h"
 #include "geometry/bezier.h"
 #include "geometry/interactive_edit.h"
-#include "ui/draw_context.h"
 
 namespace brandlow {
 

@@ -1,6 +1,6 @@
+#include "draw2d/draw_kit.h"
 #include "frame/render_band_faces.h"
 #include "raster/lines.h"
-#include "ui/draw_kit.h"
 
 namespace brandlow {
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "draw2d/draw_context.h"
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
@@ -25,7 +26,6 @@
 #include "raster/pixel_lights.h"
 #include "scene/scene_state.h"
 #include "ui/buttons.h"
-#include "ui/draw_context.h"
 #include "ui/name_strip.h"
 #include "ui/side_panel.h"
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "draw2d/draw_context.h"
 #include "ui/buttons.h"
-#include "ui/draw_context.h"
 
 namespace brandlow {
 

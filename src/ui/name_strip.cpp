@@ -1,7 +1,7 @@
 #include "ui/name_strip.h"
 
-#include "ui/draw_kit.h"
-#include "ui/fill_words.h"
+#include "draw2d/draw_kit.h"
+#include "draw2d/fill_words.h"
 
 namespace brandlow {
 

@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
+#include "draw2d/draw_context.h"
 #include "geometry/profile.h"
 #include "scene/scene_state.h"
-#include "ui/draw_context.h"
 
 namespace brandlow {
 

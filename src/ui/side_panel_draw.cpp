@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/draw_kit.h"
-#include "ui/fill_words.h"
+#include "draw2d/draw_kit.h"
+#include "draw2d/fill_words.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {

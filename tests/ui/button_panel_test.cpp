@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/draw_kit.h"
-#include "ui/panel_font.h"
+#include "draw2d/draw_kit.h"
+#include "draw2d/panel_font.h"
 
 namespace brandlow {
 namespace {

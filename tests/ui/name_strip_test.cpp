@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/panel_font.h"
+#include "draw2d/panel_font.h"
 
 namespace brandlow {
 namespace {

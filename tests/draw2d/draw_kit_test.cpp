@@ -1,4 +1,4 @@
-#include "ui/draw_kit.h"
+#include "draw2d/draw_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/panel_font.h"
+#include "draw2d/panel_font.h"
 
 namespace brandlow {
 namespace {

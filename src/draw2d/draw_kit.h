@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "ui/draw_context.h"
+#include "draw2d/draw_context.h"
 
 namespace brandlow {
 

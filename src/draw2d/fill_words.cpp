@@ -1,4 +1,4 @@
-#include "ui/fill_words.h"
+#include "draw2d/fill_words.h"
 
 #include <immintrin.h>
 

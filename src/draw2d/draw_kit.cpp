@@ -1,8 +1,8 @@
-#include "ui/draw_kit.h"
+#include "draw2d/draw_kit.h"
 
 #include <algorithm>
 
-#include "ui/panel_font.h"
+#include "draw2d/panel_font.h"
 
 namespace brandlow {
 

@@ -1,4 +1,4 @@
-#include "ui/panel_font.h"
+#include "draw2d/panel_font.h"
 
 #include <gtest/gtest.h>
 
