@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/app.h"
 #include "platform/headless_platform.h"
-#include "shell/app.h"
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"

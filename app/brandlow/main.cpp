@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl_platform.h"
-#include "shell/app.h"
+#include "frame/app.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 

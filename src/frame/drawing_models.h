@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/name_strip.h"
+#include "ui/name_strip.h"
 
 namespace brandlow {
 

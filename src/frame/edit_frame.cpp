@@ -4,12 +4,12 @@
 
 #include "draw2d/draw_kit.h"
 #include "draw2d/fill_words.h"
+#include "frame/app.h"
 #include "frame/frame_driver.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/vector_ops.h"
 #include "raster/raster.h"
-#include "shell/app.h"
 
 namespace brandlow {
 

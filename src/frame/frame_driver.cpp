@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "draw2d/fill_words.h"
+#include "frame/app.h"
 #include "frame/drawing_models.h"
 #include "frame/overlays.h"
 #include "frame/passes.h"
@@ -11,7 +12,6 @@
 #include "frame/workers.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/vector_ops.h"
-#include "shell/app.h"
 
 namespace brandlow {
 

@@ -4,8 +4,8 @@
 
 #include "draw2d/draw_kit.h"
 #include "draw2d/fill_words.h"
+#include "frame/app.h"
 #include "raster/raster.h"
-#include "shell/app.h"
 
 namespace brandlow {
 

@@ -12,9 +12,9 @@
 #include "platform/platform.h"
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
+#include "shell/window_procedure.h"
 #include "ui/name_strip.h"
 #include "ui/side_panel.h"
-#include "ui/window_procedure.h"
 
 namespace brandlow {
 namespace {

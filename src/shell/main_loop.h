@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "shell/app.h"
+#include "frame/app.h"
 
 namespace brandlow {
 

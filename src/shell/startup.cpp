@@ -13,10 +13,10 @@
 #include "io/textures.h"
 #include "platform/platform.h"
 #include "raster/phong.h"
+#include "shell/commands.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
-#include "ui/commands.h"
 
 namespace brandlow {
 namespace {

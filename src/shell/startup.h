@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/app.h"
+#include "frame/app.h"
 
 namespace brandlow {
 

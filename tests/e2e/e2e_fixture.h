@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/app.h"
 #include "platform/headless_platform.h"
-#include "shell/app.h"
 #include "shell/startup.h"
 
 namespace brandlow::e2e {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "frame/app.h"
 #include "geometry/mesh.h"
-#include "shell/app.h"
 
 namespace brandlow::test {
 

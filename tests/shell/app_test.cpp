@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "frame/app.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
 #include "io/raw_texture.h"
+#include "shell/commands.h"
 #include "shell/view_geometry.h"
 #include "soak/soak_run.h"
-#include "ui/commands.h"
 #include "ui/side_panel.h"
 
 namespace brandlow::soak {

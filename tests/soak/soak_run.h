@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/app.h"
 #include "frame/drawing_models.h"
 #include "platform/headless_platform.h"
-#include "shell/app.h"
 
 namespace brandlow::soak {
 

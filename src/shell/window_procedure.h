@@ -4,7 +4,7 @@
 // every change is seen whole by the next frame.
 //
 // Each call: handle the message; then, when a button fired, run its command
-// (ui/commands.h) and clear the pending command.
+// (shell/commands.h) and clear the pending command.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,8 +1,9 @@
-#include "ui/window_procedure.h"
+#include "shell/window_procedure.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "frame/app.h"
 #include "frame/overlays.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
@@ -10,11 +11,10 @@
 #include "geometry/objects.h"
 #include "io/object_loader.h"
 #include "io/textures.h"
-#include "shell/app.h"
+#include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
-#include "ui/commands.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {

@@ -1,8 +1,9 @@
-#include "ui/commands.h"
+#include "shell/commands.h"
 
 #include <algorithm>
 #include <string>
 
+#include "frame/app.h"
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh_edits.h"
@@ -15,7 +16,6 @@
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
-#include "shell/app.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"

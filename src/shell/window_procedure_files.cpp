@@ -3,14 +3,14 @@
 // file changes nothing.
 #include <vector>
 
+#include "frame/app.h"
 #include "geometry/mesh_prepare.h"
 #include "io/file_replace.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
-#include "shell/app.h"
+#include "shell/commands.h"
 #include "shell/object_dialog.h"
-#include "ui/commands.h"
-#include "ui/window_procedure.h"
+#include "shell/window_procedure.h"
 
 namespace brandlow {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "frame/app.h"
 
 namespace brandlow {
 

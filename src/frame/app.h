@@ -6,7 +6,9 @@
 //
 // Only orchestration (start-up, main loop, frame driver, window procedure and
 // commands) takes App&. Leaf code receives exactly the parts it reads and
-// writes.
+// writes. The record lives in frame, the lowest module that sees all of its
+// parts, so that the frame driver can take it without reaching up into the
+// shell.
 //
 // App is large (the images alone are 3.25 MiB): make it with make_unique.
 #pragma once
@@ -59,7 +61,7 @@ struct FrameBuffers {
 // What the mesh holds, as far as the editors and labels care: the object of
 // the "cur object" value, a Bezier surface ("bezier sr."), the Long pipe
 // tube ("calc") or a file read with N. Set by every replacement of the mesh
-// (ui/commands.h: object_replaced).
+// (shell/commands.h: object_replaced).
 enum class ShownObject : uint8_t { current, bezier, long_pipe, imported };
 
 struct App {
