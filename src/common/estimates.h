@@ -17,8 +17,6 @@ inline float rcp_estimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(
 
 inline float rsqrt_estimate(float x) { return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x))); }
 
-inline __m128 rcp_estimate4(__m128 x) { return _mm_rcp_ps(x); }
-
 inline __m128 rsqrt_estimate4(__m128 x) { return _mm_rsqrt_ps(x); }
 
 }  // namespace brandlow

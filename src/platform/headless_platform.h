@@ -60,7 +60,6 @@ class HeadlessPlatform final : public Platform {
   const std::string& title() const { return title_; }
   int presentations() const { return presentations_; }
   long slept_ms() const { return slept_ms_; }
-  std::size_t pending_messages() const { return messages_.size(); }
   const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
   const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
 
