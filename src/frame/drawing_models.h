@@ -76,6 +76,34 @@ enum class ModelRasterizer : uint8_t {
   weighted_triangle,
 };
 
+// Where each model is drawn and tested: the dispatch in frame that walks its
+// faces, edges or nodes, the source of its rasterizer and the tests of that
+// rasterizer. Every model's whole frame is also compared with its stored
+// frames (tests/e2e/reference_frames_test.cpp); frame/frame_driver_test.cpp
+// draws model 0 over its floor and frame/workers_test.cpp model 10 whole.
+// scripts/check-test-names reads this table.
+//
+//    dispatch (src/frame/)  rasterizer (src/)           tests (tests/)
+//  0 render_band_shaded.cpp raster/gouraud.cpp          raster/flat_gouraud_test.cpp
+//  1 render_band_shaded.cpp raster/flat.cpp             raster/flat_gouraud_test.cpp
+//  2 render_band_shaded.cpp raster/gouraud.cpp          raster/flat_gouraud_test.cpp
+//  3 render_band_mapped.cpp raster/mapped.cpp           raster/mapped_test.cpp
+//  4 render_band_mapped.cpp raster/bump.cpp             raster/bump_test.cpp
+//  5 render_band_mapped.cpp raster/mapped.cpp           raster/mapped_test.cpp
+//  6 render_band_mapped.cpp raster/mapped_modulated.cpp raster/mapped_test.cpp
+//  7 render_band_mapped.cpp raster/mapped_modulated.cpp raster/mapped_test.cpp
+//  8 render_band_mapped.cpp raster/bump.cpp             raster/bump_test.cpp
+//  9 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
+// 10 render_band_shaded.cpp raster/flat.cpp             raster/flat_gouraud_test.cpp
+// 11 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
+// 12 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
+// 13 render_band_lines.cpp  draw2d/draw_kit.cpp         draw2d/draw_kit_test.cpp, frame/render_band_test.cpp
+// 14 render_band.cpp        frame/render_band.cpp       frame/render_band_test.cpp
+// 15 render_band_lit.cpp    raster/phong.cpp            raster/phong_test.cpp
+// 16 render_band_lit.cpp    raster/phong.cpp            raster/phong_test.cpp
+// 17 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
+// 18 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
+// 19 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
 struct DrawingModelInfo {
   BandSplit split;
   DepthClear depth_clear;
