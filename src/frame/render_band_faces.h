@@ -37,10 +37,6 @@ inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth
   for (int k = 0; k < 3; ++k) depth[k] = task.screen_vertices[v[k]].z;
 }
 
-inline GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
-  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
-}
-
 // The pixel of a screen vertex inside the task's view (view_pixel).
 inline bool view_pixel(const RasterTarget& target, const Vec3& s, int32_t& x, int32_t& y) {
   return view_pixel(s.x, s.y, target.width, target.height, x, y);

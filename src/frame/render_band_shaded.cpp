@@ -8,14 +8,7 @@ void draw_spot_lit(const FrameTask& task, const Band& band) {
   for_each_face(task, [&](const uint16_t v[3]) {
     PackedPoint p[3];
     GouraudVertex g[3];
-    // The spot-lit model hands its corners over as C, B, A.
-    for (int k = 0; k < 3; ++k) {
-      const uint16_t vertex = v[2 - k];
-      const Vec3& s = task.screen_vertices[vertex];
-      p[k] = pack_point(s.x, s.y);
-      g[k] = gouraud_vertex(spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[vertex]),
-                            integer_depth(s.z));
-    }
+    spot_lit_corners(task.light0, task.light_position, task.screen_vertices, task.rotated_normals, v, p, g);
     draw_gouraud_triangle(task.target, band, p, g);
   });
 }
