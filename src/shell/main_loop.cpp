@@ -20,6 +20,18 @@ namespace {
 constexpr uint8_t speed_full = 1;
 constexpr uint8_t long_pipe_edit = 1;
 constexpr int idle_sleep_ms = 3;
+// A resting loop wakes this often without a message; only a message ends
+// the rest, so this is a bound on a missed wake-up, not a frame rate.
+constexpr int rest_wait_ms = 250;
+
+bool dragging(const App& app) {
+  const SceneState& scene = app.scene;
+  const SidePanel& side = app.side_panel;
+  return scene.rotation_anchor.x != 0 || app.input.right_drag || app.input.area_handle_drag != 0 ||
+         scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
+         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0 || side.merge_handle_drag != 0 ||
+         side.profile_drag || side.segment_drag;
+}
 
 }  // namespace
 
@@ -75,9 +87,21 @@ std::optional<int> handle_one_message(App& app) {
   return std::nullopt;
 }
 
+bool next_pass_repeats(const App& app) {
+  if (app.buttons.value(Button::mot_blur) != 0 || dragging(app)) return false;
+  // The next pass turns the object exactly when the rotation advance would
+  // change an angle now (the mouse-driven angles change only by messages).
+  SceneState next = app.scene;
+  advance_rotation(next, app.buttons);
+  return next.angle_x == app.scene.angle_x && next.angle_y == app.scene.angle_y &&
+         next.angle_z == app.scene.angle_z;
+}
+
 int run_main_loop(App& app) {
+  Platform& platform = *app.platform;
   for (;;) {
     draw_and_present(app);
+    while (!platform.peek_message() && next_pass_repeats(app)) platform.wait_message(rest_wait_ms);
     if (const std::optional<int> code = handle_one_message(app)) return *code;
   }
 }
