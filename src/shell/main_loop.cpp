@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint8_t speed_full = 1;
 constexpr uint8_t long_pipe_edit = 1;
+constexpr uint8_t blur_on = 0;  // "mot. blur" "on" is its first value
 constexpr int idle_sleep_ms = 3;
 // A resting loop wakes this often without a message; only a message ends
 // the rest, so this is a bound on a missed wake-up, not a frame rate.
@@ -58,7 +59,9 @@ void draw_and_present(App& app) {
     reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
     draw_edit_overlay(app);
   }
+  const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);
+  app.last_pass_turned = drawn[0] != scene.angle_x || drawn[1] != scene.angle_y || drawn[2] != scene.angle_z;
   platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
@@ -88,13 +91,11 @@ std::optional<int> handle_one_message(App& app) {
 }
 
 bool next_pass_repeats(const App& app) {
-  if (app.buttons.value(Button::mot_blur) != 0 || dragging(app)) return false;
-  // The next pass turns the object exactly when the rotation advance would
-  // change an angle now (the mouse-driven angles change only by messages).
-  SceneState next = app.scene;
-  advance_rotation(next, app.buttons);
-  return next.angle_x == app.scene.angle_x && next.angle_y == app.scene.angle_y &&
-         next.angle_z == app.scene.angle_z;
+  // The last picture was drawn before its pass advanced the rotation: if
+  // that advance moved nothing, neither does the next one (the advance
+  // depends only on the settings and the angles; the mouse-driven angles
+  // change only by messages).
+  return app.buttons.value(Button::mot_blur) != blur_on && !dragging(app) && !app.last_pass_turned;
 }
 
 int run_main_loop(App& app) {
