@@ -67,7 +67,11 @@ bool save_failed(const HeadlessPlatform& platform) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const RenderOptionsResult parsed = parse_render_options(arguments);
-  if (!parsed.options) return bad_usage(parsed.error);
+  if (!parsed.options) {
+    const int status = bad_usage(parsed.error);
+    if (parsed.no_object) std::fwrite(render_usage().data(), 1, render_usage().size(), stderr);
+    return status;
+  }
   const RenderOptions& options = *parsed.options;
   if (options.help) {
     std::fwrite(render_usage().data(), 1, render_usage().size(), stdout);

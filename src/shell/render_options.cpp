@@ -200,7 +200,7 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
     }
   }
   if (!options.help && !options.version && !options.object_path && options.dialog_answers.empty()) {
-    return fail("no object: give OBJECT_FILE or --open PATH (see --help)");
+    return {std::nullopt, "no object: give OBJECT_FILE or --open PATH", true};
   }
   return {options, {}};
 }

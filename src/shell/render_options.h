@@ -52,6 +52,7 @@ struct RenderOptions {
 struct RenderOptionsResult {
   std::optional<RenderOptions> options;
   std::string error;
+  bool no_object = false;  // the error is that neither OBJECT_FILE nor --open was given
 };
 
 // "WxH" with both sides 1..16384, as --screen takes it.

@@ -2,6 +2,7 @@
 
 #include "ui/button_ids.h"
 #include "ui/button_panel.h"
+#include "ui/buttons.h"
 #include "ui/commands.h"
 
 namespace brandlow {
@@ -25,7 +26,12 @@ void choose_object(App& app, ObjectChoice object) {
     return;
   }
   if (app.buttons.value(Button::bezier_sr) != 0) app.buttons.row(Button::bezier_sr).value = 0;
-  set_button(app, Button::cur_object, static_cast<uint8_t>(choice));
+  // Press by press, as its key does: the pipes change the zoom when they
+  // are built (one to a fifth, the next five times), so a jump straight to
+  // "rsp" would leave another zoom than the presses do.
+  while (app.buttons.value(Button::cur_object) != choice) {
+    run_command(app, advance_button(app.buttons, static_cast<int>(Button::cur_object)));
+  }
 }
 
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object) {

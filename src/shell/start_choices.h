@@ -13,8 +13,9 @@ namespace brandlow {
 // Sets "dr. model" to `model` (0..19) and runs its command.
 void choose_drawing_model(App& app, int model);
 
-// Makes `object` current: a "cur object" value (with "bezier sr." "off") or
-// a "bezier sr." patch set, each through its button's command.
+// Makes `object` current: a "cur object" value (with "bezier sr." "off"),
+// stepped to press by press as its key does, or a "bezier sr." patch set
+// through its button's command.
 void choose_object(App& app, ObjectChoice object);
 
 // Both, when given, then the button panel drawn again.
