@@ -1,6 +1,6 @@
 // Settings chosen by name before a scripted run: a drawing model and an
-// object, made as pressing their buttons would make them, without counting
-// presses (brandlow-render --model, --object).
+// object, made press by press as their keys would make them, without the
+// user counting presses (brandlow-render --model, --object).
 #pragma once
 
 #include <optional>
@@ -10,12 +10,11 @@
 
 namespace brandlow {
 
-// Sets "dr. model" to `model` (0..19) and runs its command.
+// Steps "dr. model" to `model` (0..19).
 void choose_drawing_model(App& app, int model);
 
-// Makes `object` current: a "cur object" value (with "bezier sr." "off"),
-// stepped to press by press as its key does, or a "bezier sr." patch set
-// through its button's command.
+// Makes `object` current: steps "bezier sr." to its patch set, or to "off"
+// and then "cur object" to its value.
 void choose_object(App& app, ObjectChoice object);
 
 // Both, when given, then the button panel drawn again.

@@ -25,6 +25,7 @@ std::vector<uint32_t> client_pixels(const HeadlessPlatform& platform) {
 TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
   const ChoiceCase cases[] = {
       {"teapot, model 1", 1, ObjectChoice::pot, {'B', vk_space, vk_space, vk_space}},
+      {"cup, model 2", 2, ObjectChoice::cup, {'B', 'B', vk_space, vk_space, vk_space, vk_space}},
       {"spoon, model 0", 0, ObjectChoice::spoon, {'B', 'B', 'B', vk_space, vk_space}},
       {"hrt, model 5", 5, ObjectChoice::hrt, {key_cur_object, vk_space, vk_space, vk_space, vk_space, vk_space,
                                               vk_space, vk_space}},
