@@ -2,12 +2,13 @@
 # `cmake --install` of the build into a scratch prefix: the two programs, the
 # launcher entry, the MIME package, the icon at four sizes, the AppStream
 # metainfo and the manual pages land in their XDG places; the entry and the
-# metainfo are valid (the metainfo where appstreamcli is installed), the
-# pages and the metainfo carry the programs' version; the desktop databases
-# built from them map the object files to Brandlow, leaving other .asc files
-# to their types (checked with gio where it is installed); and removing the
-# files of install_manifest.txt (the uninstall the README gives) leaves
-# nothing behind.
+# metainfo are valid (the metainfo where appstreamcli is installed); the
+# programs refuse a processor without the instruction set the build assumes
+# (emulated by qemu where it is installed); the pages and the metainfo carry
+# the programs' version; the desktop databases built from them map the
+# object files to Brandlow, leaving other .asc files to their types (checked
+# with gio where it is installed); and removing the files of
+# install_manifest.txt (the uninstall the README gives) leaves nothing behind.
 # Usage: install.sh BRANDLOW BRANDLOW_RENDER (the build is found from them)
 set -euo pipefail
 
@@ -64,6 +65,23 @@ for size in 48 64 128 256; do
   [[ $(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n') == "$(printf '%08x%08x' "$size" "$size")" ]] ||
     fail "the ${size}px icon is another size"
 done
+
+# The instruction set the build assumes is checked first thing: on an
+# emulated processor without it (qemu64: no SSSE3, SSE4 or POPCNT) each
+# program says so and exits 1; on the oldest with it (Nehalem) it runs.
+if command -v qemu-x86_64 >/dev/null; then
+  for program in brandlow brandlow-render; do
+    set +e
+    qemu-x86_64 -cpu qemu64 "$prefix/bin/$program" --version >"$work/out" 2>"$work/err"
+    status=$?
+    set -e
+    [[ $status == 1 && ! -s $work/out ]] || fail "$program on a processor without x86-64-v2 exits $status"
+    grep -qx "$program: this processor lacks the x86-64-v2 instructions .* it cannot run here\." "$work/err" ||
+      fail "$program on a processor without x86-64-v2: $(cat "$work/err")"
+    qemu-x86_64 -cpu Nehalem "$prefix/bin/$program" --version >/dev/null ||
+      fail "$program does not run on an x86-64-v2 processor"
+  done
+fi
 
 # One version everywhere: the programs', the metainfo's and the pages'.
 version=$("$prefix/bin/brandlow" --version)
