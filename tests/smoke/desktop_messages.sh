@@ -4,17 +4,21 @@
 # when SDL cannot show its box (an X server without a window manager), or
 # alone; a missing dialog program is an error naming the packages; a
 # refused N says so; the window is laid out for the display's usable area
-# or for --screen, and a screen below the smallest layout is refused.
+# or for --screen, and a screen below the smallest layout is refused; the
+# window shows the pixels the program drew.
 # Usage: desktop_messages.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
 
 brandlow=$(realpath "$1")
+render=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 sample="$here/../../samples/torus.3ds"
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1; }
+for tool in xdotool xwd convert compare; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
+done
 [[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
 
 work=$(mktemp -d)
@@ -160,5 +164,19 @@ stop
 # --screen chooses the layout: client W x (H + 30).
 start 800 630 --screen 800x600
 [[ $WIDTH == 800 && $HEIGHT == 630 ]] || fail "--screen 800x600 gives a ${WIDTH}x$HEIGHT window"
+# What the window shows is what the program drew: its button panel (400 x
+# 250 at the top right, the same on every pass) as brandlow-render draws it.
+"$render" --screen 800x600 --png "$work/drawn.png" "$sample"
+convert "$work/drawn.png" -crop 400x250+400+0 +repage "$work/panel-drawn.png"
+shown=""
+for _ in $(seq 50); do
+  xwd -silent -id "$window" | convert xwd:- -crop 400x250+400+0 +repage "$work/panel-shown.png"
+  if [[ $(compare -metric AE "$work/panel-drawn.png" "$work/panel-shown.png" null: 2>&1) == 0 ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $shown ]] || fail "the window does not show the button panel the program drew"
 stop
 echo "PASS"
