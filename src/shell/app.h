@@ -92,6 +92,10 @@ struct App {
   Vec3 screen_control_points[306 + 1] = {};  // the control net in view pixels, every frame
   Profile profile;
   LongPipePath path;
+
+  // The rotation advance of the last main-loop pass changed an angle, so
+  // the next pass draws the object turned (the main loop's rest decision).
+  bool last_pass_turned = true;
 };
 
 // True while one of the profile objects ("cur object" "r.s.", "pipe", "r.sp")

@@ -11,6 +11,7 @@
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
+#include "platform/file_dialog.h"
 #include "platform/platform.h"
 #include "raster/phong.h"
 #include "shell/object_dialog.h"
@@ -62,6 +63,11 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   app.random_seed = app.seed_source();
   place_random_profile(app.profile, app.random_seed, random16);
 
+  if (!object_path && !platform.file_dialog_available()) {
+    // Not a cancel: the user could not choose at all and must hear how to.
+    platform.message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
+    return StartupResult::failed;
+  }
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return StartupResult::cancelled;

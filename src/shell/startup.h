@@ -21,7 +21,7 @@ inline constexpr const char* object_error_message = "Not an 3d object file or re
 enum class StartupResult : uint8_t {
   running,    // the main loop may start
   cancelled,  // the start-up dialog was cancelled: end quietly, exit code 0
-  failed,     // a message was shown (buffers, window or the object file)
+  failed,     // a message was shown (buffers, window, no dialog, the object file)
 };
 
 // `object_path` replaces the start-up dialog when given.
