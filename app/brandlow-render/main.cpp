@@ -53,6 +53,7 @@ void report_message_boxes(const HeadlessPlatform& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const RenderOptionsResult parsed = parse_render_options(arguments);
   if (!parsed.options) return bad_usage(parsed.error);

@@ -21,6 +21,7 @@ constexpr const char* usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   std::optional<std::string> object_path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

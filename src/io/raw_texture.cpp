@@ -1,8 +1,12 @@
 #include "io/raw_texture.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 #include <vector>
 
+#include "io/file_replace.h"
 #include "io/images.h"
 
 namespace brandlow {
@@ -19,13 +23,26 @@ bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture) {
 }
 
 bool load_raw_texture_file(const std::string& path, uint32_t* texture) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // Only the image is needed; a longer file's tail is never read.
-  std::vector<uint8_t> staging(raw_texture_bytes);
-  in.read(reinterpret_cast<char*>(staging.data()), static_cast<std::streamsize>(staging.size()));
-  const std::size_t got = static_cast<std::size_t>(in.gcount());
-  return load_raw_texture(std::span<const uint8_t>(staging.data(), got), texture);
+  std::size_t size = 0;
+  const int fd = open_regular_file(path, size);
+  if (fd < 0) return false;
+  bool ok = false;
+  try {
+    // Only the image is needed; a longer file's tail is never read.
+    std::vector<uint8_t> staging(raw_texture_bytes);
+    std::size_t got = 0;
+    while (got < staging.size()) {
+      const ssize_t n = read(fd, staging.data() + got, staging.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ok = load_raw_texture(std::span<const uint8_t>(staging.data(), got), texture);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  close(fd);
+  return ok;
 }
 
 }  // namespace brandlow

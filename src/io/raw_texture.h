@@ -32,8 +32,9 @@ inline constexpr std::array<FileFilter, 2> raw_texture_filters = {{
 bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture);
 
 // Reads the first raw_texture_bytes of the file at `path` and decodes them.
-// False, with `texture` untouched, when the file cannot be opened or read
-// or is too short.
+// False, with `texture` untouched, when the file cannot be opened or read,
+// is not a regular file (a FIFO or device is refused without waiting), or
+// is too short.
 bool load_raw_texture_file(const std::string& path, uint32_t* texture);
 
 }  // namespace brandlow

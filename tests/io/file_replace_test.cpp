@@ -1,0 +1,226 @@
+// Reading and writing whole files when the path is not an ordinary file, the
+// file is huge or endless, memory runs short, or the umask and an old file's
+// mode decide the mode of a saved one.
+#include "io/file_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/images.h"
+#include "io/object_loader.h"
+#include "io/raw_texture.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRANDLOW_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BRANDLOW_SANITIZED 1
+#endif
+#endif
+
+namespace brandlow {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "brandlow-files-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~Folder() { fs::remove_all(path_); }
+  std::string file(const char* name) const { return (path_ / name).string(); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
+    return out;
+  }
+
+ private:
+  fs::path path_;
+};
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of `size` bytes that takes no room on disk.
+void make_sparse(const std::string& path, std::size_t size) {
+  std::ofstream{path};
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Feeds a FIFO whenever someone opens it for reading: a reader that waits
+// for a writer gets `bytes`, so a reader that should have refused the FIFO
+// is seen to take it instead of hanging the test. The writer is a child
+// process, so that this one keeps a single thread and heap.
+class FifoWriter {
+ public:
+  FifoWriter(const std::string& path, const std::vector<uint8_t>& bytes) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    child_ = fork();
+    if (child_ != 0) return;
+    std::signal(SIGPIPE, SIG_IGN);  // the reader may go away mid-write
+    for (;;) {
+      const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {  // no reader yet
+        usleep(1000);
+        continue;
+      }
+      fcntl(fd, F_SETFL, 0);
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    }
+  }
+  ~FifoWriter() {
+    if (child_ <= 0) return;
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+};
+
+TEST(UnusualFiles, FifosAndDevicesAreRefusedWithoutWaiting) {
+  Folder folder;
+  const std::vector<uint8_t> kept = {1, 2, 3};
+  {
+    // Enough for an accepted RAW texture, and bytes of an object file.
+    FifoWriter writer(folder.file("fifo"), std::vector<uint8_t>(raw_texture_bytes, 0x4D));
+    std::vector<uint8_t> bytes = kept;
+    EXPECT_FALSE(read_whole_file(folder.file("fifo"), bytes));
+    EXPECT_EQ(bytes, kept);
+    ObjectFile file;
+    file.bytes = kept;
+    EXPECT_FALSE(read_object_file(folder.file("fifo"), file));
+    EXPECT_EQ(file.bytes, kept);
+    auto images = std::make_unique<Images>();
+    EXPECT_FALSE(load_raw_texture_file(folder.file("fifo"), images->texture_map));
+  }
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    std::vector<uint8_t> bytes = kept;
+    EXPECT_FALSE(read_whole_file(device, bytes)) << device;
+    EXPECT_EQ(bytes, kept) << device;
+    auto images = std::make_unique<Images>();
+    images->texture_map[7] = 0xDEADBEEFu;
+    EXPECT_FALSE(load_raw_texture_file(device, images->texture_map)) << device;
+    EXPECT_EQ(images->texture_map[7], 0xDEADBEEFu) << device;
+  }
+}
+
+TEST(UnusualFiles, SizeBoundHoldsBeforeAndWhileReading) {
+  Folder folder;
+  const std::vector<uint8_t> kept = {9};
+  make_sparse(folder.file("limit.3ds"), max_object_file_bytes);
+  make_sparse(folder.file("over.3ds"), max_object_file_bytes + 1);
+
+  std::vector<uint8_t> bytes = kept;
+  EXPECT_FALSE(read_whole_file(folder.file("over.3ds"), bytes));
+  EXPECT_EQ(bytes, kept);
+  ObjectFile file;
+  EXPECT_FALSE(read_object_file(folder.file("over.3ds"), file));
+  EXPECT_TRUE(read_whole_file(folder.file("limit.3ds"), bytes));
+  EXPECT_EQ(bytes.size(), max_object_file_bytes);
+  bytes = kept;
+
+  // A file the kernel makes while it is read reports size 0 beforehand;
+  // only the count of what was read can stop it.
+  ASSERT_TRUE(read_whole_file("/proc/self/maps", bytes));
+  ASSERT_GT(bytes.size(), 64u);
+  bytes = kept;
+  EXPECT_FALSE(read_whole_file("/proc/self/maps", bytes, 64));
+  EXPECT_EQ(bytes, kept);
+}
+
+TEST(UnusualFiles, RefusedMemoryIsAFailedReadNotAnAbort) {
+#ifdef BRANDLOW_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#else
+  Folder folder;
+  make_sparse(folder.file("big.asc"), max_object_file_bytes);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for a little more than the process has, not for the file. A
+    // block this size is mapped on its own, never taken from the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    rlim_t size_kb = 0;
+    while (std::getline(status, line))
+      if (line.rfind("VmSize:", 0) == 0) size_kb = std::strtoull(line.c_str() + 7, nullptr, 10);
+    const rlimit limit{(size_kb + 256) * 1024, (size_kb + 256) * 1024};
+    if (size_kb == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    std::vector<uint8_t> bytes;
+    ObjectFile file;
+    if (read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file)) _exit(4);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit set, 4: the object file was read";
+#endif
+}
+
+TEST(UnusualFiles, SavedFilesTakeTheUmaskOrKeepTheOldMode) {
+  Folder folder;
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  struct Case {
+    mode_t umask_value;
+    int old_mode;  // -1: no file there yet
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {077, -1, 0600}, {022, -1, 0644}, {002, -1, 0664}, {027, -1, 0640},
+      {022, 0600, 0600}, {022, 0664, 0664}, {077, 0644, 0644}, {000, 0400, 0400},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = folder.file(("object" + std::to_string(n++) + ".asc").c_str());
+    if (c.old_mode >= 0) {
+      write_bytes(path, {'o', 'l', 'd'});
+      ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.old_mode)), 0);
+    }
+    const mode_t previous = umask(c.umask_value);
+    const bool written = write_file_replacing(path, bytes);
+    umask(previous);
+    ASSERT_TRUE(written) << path;
+    EXPECT_EQ(mode_of(path), c.expected) << "umask " << std::oct << c.umask_value << ", old " << c.old_mode;
+  }
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(read_whole_file(folder.file("object7.asc"), back));
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(folder.names().size(), std::size(cases));  // no temporary left
+}
+
+}  // namespace
+}  // namespace brandlow
