@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
 
 #include "io/file_replace.h"
 #include "io/images.h"
@@ -13,11 +15,19 @@ namespace brandlow {
 
 bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture) {
   if (file.size() < raw_texture_bytes) return false;
+  // Four pixels are twelve bytes: three little-endian words, cut into four
+  // texels of three bytes each (a quarter of the loads of a byte-wise loop).
+  static_assert(std::endian::native == std::endian::little && image_texels % 4 == 0);
   const uint8_t* bytes = file.data();
-  for (int i = 0; i < image_texels; ++i) {
-    const uint8_t* pixel = bytes + 3 * i;
-    texture[i] = static_cast<uint32_t>(pixel[0]) | static_cast<uint32_t>(pixel[1]) << 8 |
-                 static_cast<uint32_t>(pixel[2]) << 16;
+  for (int i = 0; i < image_texels; i += 4, bytes += 12) {
+    uint32_t w0, w1, w2;
+    std::memcpy(&w0, bytes, 4);
+    std::memcpy(&w1, bytes + 4, 4);
+    std::memcpy(&w2, bytes + 8, 4);
+    texture[i] = w0 & 0xFFFFFFu;
+    texture[i + 1] = (w0 >> 24 | w1 << 8) & 0xFFFFFFu;
+    texture[i + 2] = (w1 >> 16 | w2 << 16) & 0xFFFFFFu;
+    texture[i + 3] = w2 >> 8;
   }
   return true;
 }
@@ -27,19 +37,23 @@ bool load_raw_texture_file(const std::string& path, uint32_t* texture) {
   const int fd = open_regular_file(path, size);
   if (fd < 0) return false;
   bool ok = false;
-  try {
-    // Only the image is needed; a longer file's tail is never read.
-    std::vector<uint8_t> staging(raw_texture_bytes);
-    std::size_t got = 0;
-    while (got < staging.size()) {
-      const ssize_t n = read(fd, staging.data() + got, staging.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+  // A file shorter than the image is refused before anything is read.
+  if (size >= raw_texture_bytes) {
+    try {
+      // Only the image is needed; a longer file's tail is never read. The
+      // staging keeps the texture as it was when the read comes up short.
+      const std::unique_ptr<uint8_t[]> staging = std::make_unique_for_overwrite<uint8_t[]>(raw_texture_bytes);
+      std::size_t got = 0;
+      while (got < raw_texture_bytes) {
+        const ssize_t n = read(fd, staging.get() + got, raw_texture_bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      ok = load_raw_texture(std::span<const uint8_t>(staging.get(), got), texture);
+    } catch (const std::bad_alloc&) {
+      ok = false;
     }
-    ok = load_raw_texture(std::span<const uint8_t>(staging.data(), got), texture);
-  } catch (const std::bad_alloc&) {
-    ok = false;
   }
   close(fd);
   return ok;

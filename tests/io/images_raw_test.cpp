@@ -44,7 +44,7 @@ TEST_F(RawTexture, DecodesBlueGreenRedAndClearsFourthByte) {
       EXPECT_TRUE(untouched()) << c.size;
       continue;
     }
-    for (int i : {0, 1, 511, 512, 262143}) {
+    for (int i : {0, 1, 2, 3, 510, 511, 512, 262142, 262143}) {
       const uint32_t expected = file[3 * i] | file[3 * i + 1] << 8 | file[3 * i + 2] << 16;
       EXPECT_EQ(texture[i], expected) << i;
     }
