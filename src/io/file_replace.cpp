@@ -82,12 +82,12 @@ bool write_file_replacing(const std::string& path, std::span<const uint8_t> byte
 }
 
 int open_regular_file(const std::string& path, std::size_t& size) {
-  // stat first, so that a device is never opened; then open without waiting
-  // for a FIFO's writer, and check again what was opened.
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  // Opened without waiting for a FIFO's writer (and without making a
+  // terminal the controlling one); what was opened is then checked, so
+  // that the path cannot change between a check and the open.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
     close(fd);
     return -1;

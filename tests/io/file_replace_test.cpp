@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/mesh.h"
+#include "io/file_3ds.h"
 #include "io/images.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
@@ -63,6 +65,17 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 void make_sparse(const std::string& path, std::size_t size) {
   std::ofstream{path};
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+// Bytes this process has read so far (rchar of /proc/self/io).
+uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
 }
 
 mode_t mode_of(const std::string& path) {
@@ -142,7 +155,11 @@ TEST(UnusualFiles, SizeBoundHoldsBeforeAndWhileReading) {
   make_sparse(folder.file("over.3ds"), max_object_file_bytes + 1);
 
   std::vector<uint8_t> bytes = kept;
+  // Refused from its size, before a byte of it is read (what is counted
+  // besides is the reading of /proc/self/io itself).
+  const uint64_t before = bytes_read_so_far();
   EXPECT_FALSE(read_whole_file(folder.file("over.3ds"), bytes));
+  EXPECT_LT(bytes_read_so_far() - before, 65536u);
   EXPECT_EQ(bytes, kept);
   ObjectFile file;
   EXPECT_FALSE(read_object_file(folder.file("over.3ds"), file));
@@ -159,35 +176,107 @@ TEST(UnusualFiles, SizeBoundHoldsBeforeAndWhileReading) {
   EXPECT_EQ(bytes, kept);
 }
 
+#ifndef BRANDLOW_SANITIZED
+// Virtual size of this process in bytes, from /proc/self/status.
+std::size_t virtual_size() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+  return 0;
+}
+
+// Runs `body` in a child process whose address space may grow by only
+// `headroom()` bytes (asked in the child, which may measure what it needs)
+// and returns its exit status: body's value, 3 when no limit could be set,
+// 5 when an exception left body, 128 + the signal that ended it. The limit
+// is to fall on the large allocations of the code under test: blocks of
+// 128 KiB and more are mapped on their own, and the room the heap has free
+// from earlier tests is taken up first, so none of them comes from there.
+template <class Headroom, class Body>
+int run_with_memory_limit(Headroom headroom, Body body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+    while (mallinfo2().fordblks >= std::size_t{256} << 10)
+      if (std::malloc(32 << 10) == nullptr) _exit(3);
+    const std::size_t room = headroom();
+    const rlim_t bytes = virtual_size() + room;
+    const rlimit limit{bytes, bytes};
+    if (room == 0 || bytes == room || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    int code = 0;
+    try {
+      code = body();
+    } catch (...) {
+      code = 5;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+#endif
+
 TEST(UnusualFiles, RefusedMemoryIsAFailedReadNotAnAbort) {
 #ifdef BRANDLOW_SANITIZED
   GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
 #else
   Folder folder;
   make_sparse(folder.file("big.asc"), max_object_file_bytes);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Room for a little more than the process has, not for the file. A
-    // block this size is mapped on its own, never taken from the heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    rlim_t size_kb = 0;
-    while (std::getline(status, line))
-      if (line.rfind("VmSize:", 0) == 0) size_kb = std::strtoull(line.c_str() + 7, nullptr, 10);
-    const rlimit limit{(size_kb + 256) * 1024, (size_kb + 256) * 1024};
-    if (size_kb == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+  // Room for a little more than the process has, not for the file.
+  const int status = run_with_memory_limit([] { return std::size_t{256} << 10; }, [&] {
     std::vector<uint8_t> bytes;
     ObjectFile file;
-    if (read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file)) _exit(4);
-    _exit(0);
+    return read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file) ? 4 : 0;
+  });
+  EXPECT_EQ(status, 0) << "3: no limit set, 4: the object file was read, 5: an exception left the reader";
+#endif
+}
+
+TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMesh) {
+#ifdef BRANDLOW_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#else
+  // 40,000 vertices and faces: the mesh arrays take 5 MB, preparing them
+  // a further 2 MB of edge table.
+  constexpr uint16_t n = 40000;
+  std::vector<Vec3> vertices(n);
+  std::vector<Face> faces(n);
+  for (uint16_t i = 0; i < n; ++i) {
+    vertices[i] = {static_cast<float>(i), static_cast<float>(i % 7), static_cast<float>(i % 13)};
+    faces[i] = {i, static_cast<uint16_t>((i + 1) % n), static_cast<uint16_t>((i + 2) % n)};
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit set, 4: the object file was read";
+  ObjectFile file;
+  file.kind = ObjectKind::tds;
+  file.bytes = build_3ds(vertices.data(), n, faces.data(), n);
+  ObjectFile small;
+  small.kind = ObjectKind::tds;
+  small.bytes = build_3ds(vertices.data(), 3, faces.data(), 1);
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, small, 0));
+  // Room for the mesh arrays and 1 MiB more, not for the edge table.
+  const auto mesh_arrays = [] {
+    const std::size_t before = virtual_size();
+    Mesh probe;
+    probe.vertex_count = n;
+    probe.face_count = n;
+    if (!allocate_mesh(probe, AllocateMode::full)) return std::size_t{0};
+    const std::size_t room = virtual_size() - before;
+    free_mesh(probe, AllocateMode::full);
+    return room + (std::size_t{1} << 20);
+  };
+  const int status = run_with_memory_limit(mesh_arrays, [&] {
+    if (load_object(mesh, file, 0)) return 4;
+    return mesh.vertex_count == 3 && mesh.face_count == 1 ? 0 : 6;
+  });
+  EXPECT_EQ(status, 0) << "3: no limit set, 4: the mesh was prepared, 5: an exception left the loader, "
+                          "6: the mesh changed";
+  // With memory the same file loads.
+  EXPECT_TRUE(load_object(mesh, file, 0));
+  EXPECT_EQ(mesh.vertex_count, n);
 #endif
 }
 
