@@ -7,14 +7,17 @@
 //   the rest   the image bytes, repeated to the length (zeros when empty)
 //
 // Every buffer ends where its contents end, so any read past the file or
-// write past the texture is caught; the texture is filled with a mark first, so that a
-// refused file that changed it, or an accepted one that left a texel
-// undecoded, aborts.
+// write past the texture is caught. A file too short to be taken is loaded
+// into a marked texture that is read-only, with a read-only page after it:
+// a reader that writes anything while refusing faults at once. Every texel
+// of an accepted file is compared with its pixel.
 //
 // The harness's own work is kept to block copies and compares: a run of the
-// reader decodes 262,144 texels, and checking them one by one, or building
-// the file a byte at a time, would cost several times the reader itself.
+// reader decodes 262,144 texels, and checking them one by one, building the
+// file a byte at a time, or comparing a refused texture with its old
+// contents, would cost several times the reader itself.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +38,18 @@ namespace {
 
 constexpr uint32_t mark = 0xA5C3E1F7u;  // a fourth byte no decoded texel has
 
-const std::vector<uint32_t>& marked_texture() {
-  static const std::vector<uint32_t> texture(image_texels, mark);
+// The texture a refused file is loaded into: marked, then made read-only
+// together with the page after it.
+uint32_t* refused_texture() {
+  static uint32_t* const texture = [] {
+    const std::size_t bytes = 4 * std::size_t{image_texels} + 4096;
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) std::abort();
+    auto* texels = static_cast<uint32_t*>(memory);
+    std::fill(texels, texels + image_texels, mark);
+    if (mprotect(memory, bytes, PROT_READ) != 0) std::abort();
+    return texels;
+  }();
   return texture;
 }
 
@@ -87,27 +100,21 @@ struct ScratchFile {
 // `period` as in check_decoded: the file's bytes repeat that often (its
 // length when they do not repeat).
 void check_load(std::span<const uint8_t> file, std::size_t period, bool through_disk) {
-  // Marked again only after a load that changed it: a refused file leaves
-  // it marked, as checked below.
-  static std::vector<uint32_t> texture = marked_texture();
-  static bool marked = true;
-  if (!marked) texture = marked_texture();
-  marked = false;
+  const bool long_enough = file.size() >= raw_texture_bytes;
+  // Holds the last accepted file's texels; check_decoded looks at all of
+  // them, so it needs no marking between runs.
+  static std::vector<uint32_t> decoded(image_texels);
+  uint32_t* texture = long_enough ? decoded.data() : refused_texture();
   bool loaded = false;
   if (through_disk) {
     static const ScratchFile scratch;
     if (!scratch.write_all(file)) return;
-    loaded = load_raw_texture_file(scratch.path, texture.data());
+    loaded = load_raw_texture_file(scratch.path, texture);
   } else {
-    loaded = load_raw_texture(file, texture.data());
+    loaded = load_raw_texture(file, texture);
   }
-  if (loaded != (file.size() >= raw_texture_bytes)) std::abort();
-  if (!loaded) {
-    if (std::memcmp(texture.data(), marked_texture().data(), 4 * texture.size()) != 0) std::abort();
-    marked = true;
-    return;
-  }
-  check_decoded(file, period, texture);
+  if (loaded != long_enough) std::abort();
+  if (loaded) check_decoded(file, period, decoded);
 }
 
 // `length` bytes of `payload` repeated (zeros when it is empty), by doubling

@@ -1,10 +1,10 @@
 #include "io/raw_texture.h"
 
+#include <immintrin.h>
 #include <unistd.h>
 
-#include <bit>
+#include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,22 +13,34 @@
 
 namespace brandlow {
 
+void decode_raw_pixels_scalar(const uint8_t* bytes, uint32_t* texels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, bytes += 3)
+    texels[i] = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                static_cast<uint32_t>(bytes[2]) << 16;
+}
+
+void decode_raw_pixels(const uint8_t* bytes, uint32_t* texels, std::size_t count) {
+  assert(count % 16 == 0);
+  // Sixteen pixels are 48 bytes, three loads: each four pixels (12 bytes)
+  // are lined up at the start of a register, then spread to four texels
+  // with a zero fourth byte. No load reaches past the 48 bytes.
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  for (std::size_t i = 0; i < count; i += 16, bytes += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32));
+    __m128i* out = reinterpret_cast<__m128i*>(texels + i);
+    _mm_storeu_si128(out, _mm_shuffle_epi8(a, spread));                             // bytes 0 to 11
+    _mm_storeu_si128(out + 1, _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));  // 12 to 23
+    _mm_storeu_si128(out + 2, _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));   // 24 to 35
+    _mm_storeu_si128(out + 3, _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));       // 36 to 47
+  }
+}
+
 bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture) {
   if (file.size() < raw_texture_bytes) return false;
-  // Four pixels are twelve bytes: three little-endian words, cut into four
-  // texels of three bytes each (a quarter of the loads of a byte-wise loop).
-  static_assert(std::endian::native == std::endian::little && image_texels % 4 == 0);
-  const uint8_t* bytes = file.data();
-  for (int i = 0; i < image_texels; i += 4, bytes += 12) {
-    uint32_t w0, w1, w2;
-    std::memcpy(&w0, bytes, 4);
-    std::memcpy(&w1, bytes + 4, 4);
-    std::memcpy(&w2, bytes + 8, 4);
-    texture[i] = w0 & 0xFFFFFFu;
-    texture[i + 1] = (w0 >> 24 | w1 << 8) & 0xFFFFFFu;
-    texture[i + 2] = (w1 >> 16 | w2 << 16) & 0xFFFFFFu;
-    texture[i + 3] = w2 >> 8;
-  }
+  static_assert(image_texels % 16 == 0);
+  decode_raw_pixels(file.data(), texture, image_texels);
   return true;
 }
 
