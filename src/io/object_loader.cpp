@@ -58,7 +58,8 @@ bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   }
 }
 
-ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode) {
+ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode,
+                        uint8_t texture_mapping) {
   ImportResult result;
   result.file_counts = count_3ds(file.data(), file.size());
   if (result.file_counts.refused()) return result;
@@ -82,17 +83,18 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
   load_3ds(file.data(), file.size(), vertices + old_vertices, faces + old_faces);
   fit_to_unit_cube(vertices + old_vertices, fn);
   offset_faces(faces + old_faces, ff, old_vertices);
-  // The copy for the kept file is made before anything changes, so that a
-  // refused allocation leaves the object and the kept file as they were.
+  // Preparing and the copy for the kept file take memory; both are done
+  // before anything changes, so that a refused allocation leaves the object
+  // and the kept file as they were.
+  const bool new_bytes = file.data() != kept.bytes.data();
   std::vector<uint8_t> kept_bytes;
-  if (file.data() != kept.bytes.data()) {
-    try {
-      kept_bytes.assign(file.begin(), file.end());
-    } catch (const std::bad_alloc&) {
-      return result;
-    }
-    kept.bytes.swap(kept_bytes);
+  try {
+    prepare_mesh(next, texture_mapping);
+    if (new_bytes) kept_bytes.assign(file.begin(), file.end());
+  } catch (const std::bad_alloc&) {
+    return result;
   }
+  if (new_bytes) kept.bytes.swap(kept_bytes);
   mesh = std::move(next);
   kept.kind = ObjectKind::tds;
   result.ok = true;

@@ -3,7 +3,6 @@
 // file changes nothing.
 #include <vector>
 
-#include "geometry/mesh_prepare.h"
 #include "io/file_replace.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
@@ -19,7 +18,8 @@ void import_object_file(App& app, ImportMode mode) {
   if (!path) return;
   std::vector<uint8_t> bytes;
   if (!read_whole_file(*path, bytes)) return;
-  const ImportResult result = import_3ds(app.mesh, app.object_file, bytes, mode);
+  const ImportResult result =
+      import_3ds(app.mesh, app.object_file, bytes, mode, app.buttons.value(Button::tex_mapp));
   if (!result.ok) return;
   app.object_file.last_path = *path;
   if (mode == ImportMode::merge) {
@@ -27,7 +27,6 @@ void import_object_file(App& app, ImportMode mode) {
     app.scene.merged_vertex_count = result.file_counts.vertices;
     app.scene.merged_face_count = result.file_counts.faces;
   }
-  prepare_mesh(app.mesh, app.buttons.value(Button::tex_mapp));
 }
 
 void load_texture_file(App& app) {

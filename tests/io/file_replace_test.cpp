@@ -236,7 +236,7 @@ TEST(UnusualFiles, RefusedMemoryIsAFailedReadNotAnAbort) {
 #endif
 }
 
-TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMesh) {
+TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
 #ifdef BRANDLOW_SANITIZED
   GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
 #else
@@ -255,9 +255,8 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMesh) {
   ObjectFile small;
   small.kind = ObjectKind::tds;
   small.bytes = build_3ds(vertices.data(), 3, faces.data(), 1);
-  Mesh mesh;
-  ASSERT_TRUE(load_object(mesh, small, 0));
-  // Room for the mesh arrays and 1 MiB more, not for the edge table.
+  // Room for the mesh arrays and 1 MiB more (the import's copy of the file
+  // for the kept one fits), not for the edge table.
   const auto mesh_arrays = [] {
     const std::size_t before = virtual_size();
     Mesh probe;
@@ -268,15 +267,30 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMesh) {
     free_mesh(probe, AllocateMode::full);
     return room + (std::size_t{1} << 20);
   };
-  const int status = run_with_memory_limit(mesh_arrays, [&] {
-    if (load_object(mesh, file, 0)) return 4;
-    return mesh.vertex_count == 3 && mesh.face_count == 1 ? 0 : 6;
-  });
-  EXPECT_EQ(status, 0) << "3: no limit set, 4: the mesh was prepared, 5: an exception left the loader, "
-                          "6: the mesh changed";
-  // With memory the same file loads.
-  EXPECT_TRUE(load_object(mesh, file, 0));
-  EXPECT_EQ(mesh.vertex_count, n);
+  struct Case {
+    const char* name;
+    bool (*load)(Mesh&, ObjectFile& kept, const ObjectFile& file);
+  };
+  const Case cases[] = {
+      {"start-up or cur object", [](Mesh& mesh, ObjectFile&, const ObjectFile& f) { return load_object(mesh, f, 0); }},
+      {"N", [](Mesh& mesh, ObjectFile& kept, const ObjectFile& f) {
+         return import_3ds(mesh, kept, f.bytes, ImportMode::replace, 0).ok;
+       }},
+  };
+  for (const Case& c : cases) {
+    Mesh mesh;
+    ObjectFile kept = small;
+    ASSERT_TRUE(load_object(mesh, small, 0));
+    const int status = run_with_memory_limit(mesh_arrays, [&] {
+      if (c.load(mesh, kept, file)) return 4;
+      return mesh.vertex_count == 3 && mesh.face_count == 1 && kept.bytes == small.bytes ? 0 : 6;
+    });
+    EXPECT_EQ(status, 0) << c.name << ": 3: no limit set, 4: the mesh was prepared, 5: an exception left the "
+                         << "loader, 6: the mesh or the kept file changed";
+    // With memory the same file loads.
+    EXPECT_TRUE(c.load(mesh, kept, file)) << c.name;
+    EXPECT_EQ(mesh.vertex_count, n) << c.name;
+  }
 #endif
 }
 
