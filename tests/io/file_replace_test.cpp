@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -226,13 +227,20 @@ TEST(UnusualFiles, RefusedMemoryIsAFailedReadNotAnAbort) {
 #else
   Folder folder;
   make_sparse(folder.file("big.asc"), max_object_file_bytes);
-  // Room for a little more than the process has, not for the file.
+  make_sparse(folder.file("image.raw"), raw_texture_bytes);
+  std::vector<uint32_t> texture(image_texels, 0xA5C3E1F7u);
+  // Room for a little more than the process has, not for the object file
+  // or the RAW image's staging.
   const int status = run_with_memory_limit([] { return std::size_t{256} << 10; }, [&] {
     std::vector<uint8_t> bytes;
     ObjectFile file;
-    return read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file) ? 4 : 0;
+    if (read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file)) return 4;
+    if (load_raw_texture_file(folder.file("image.raw"), texture.data())) return 6;
+    return std::all_of(texture.begin(), texture.end(), [](uint32_t t) { return t == 0xA5C3E1F7u; }) ? 0 : 7;
   });
-  EXPECT_EQ(status, 0) << "3: no limit set, 4: the object file was read, 5: an exception left the reader";
+  EXPECT_EQ(status, 0) << "3: no limit set, 4: the object file was read, 5: an exception left the reader, "
+                          "6: the RAW image was read, 7: the texture changed";
+  EXPECT_TRUE(load_raw_texture_file(folder.file("image.raw"), texture.data())) << "the image itself is good";
 #endif
 }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Paths that are not ordinary files and saves under limits, through
-# brandlow-render as a user meets them: a FIFO or a device given at start-up
-# or to N, M and X is refused at once with the reader's usual message and
-# the object kept; a file past the size bound is refused without being read
-# into memory; a save past the file size limit (ulimit -f) is reported like
-# any failed save and leaves no temporary file; a saved file's mode follows
-# the umask, and a replaced one keeps its mode.
+# brandlow-render as a user meets them: a FIFO, a device or a folder given
+# at start-up or to N, M and X is refused at once with the reader's usual
+# message and the object kept; a file past the size bound is refused without
+# being read into memory; a save past the file size limit (ulimit -f) is
+# reported like any failed save and leaves no temporary file; a saved file's
+# mode follows the umask, and a replaced one keeps its mode.
 # Usage: unusual_files.sh BRANDLOW BRANDLOW_RENDER
 set -euo pipefail
 
@@ -20,6 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkfifo "$work/fifo"
+mkdir "$work/folder.3ds"
 # Far past the bound on object files, yet taking no room on disk.
 truncate -s 8G "$work/huge.3ds"
 object_message='Not an 3d object file or read error.'
@@ -39,7 +40,7 @@ run() {
 }
 what() { echo "status $status: $(head -c 300 "$work/err")"; }
 
-for bad in "$work/fifo" /dev/zero "$work/huge.3ds"; do
+for bad in "$work/fifo" /dev/zero "$work/folder.3ds" "$work/huge.3ds"; do
   # At start-up, from the command line and from the dialog.
   for form in "$bad" "--open $bad"; do
     # shellcheck disable=SC2086
