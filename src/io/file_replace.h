@@ -15,7 +15,7 @@ namespace brandlow {
 // The largest object file read. The readers take at most 65534 vertices and
 // 65534 faces: a 3DS file of that many holds under 2 MB of vertex, face and
 // mapping records, and the longest ASC text the writer makes for them (every
-// coordinate a float with a 39-digit integer part) is about 17 MB. 64 MiB
+// coordinate a float with a 39-digit integer part) is 15.9 MB. 64 MiB
 // leaves room for any chunks, comments or padding a file may carry, and keeps
 // a huge or endless file from filling memory.
 inline constexpr std::size_t max_object_file_bytes = std::size_t{64} << 20;
