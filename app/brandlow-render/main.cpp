@@ -65,6 +65,7 @@ bool save_failed(const HeadlessPlatform& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const RenderOptionsResult parsed = parse_render_options(arguments);
   if (!parsed.options) {

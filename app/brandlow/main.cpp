@@ -33,6 +33,7 @@ int bad_usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   std::optional<std::string> object_path;
   std::optional<brandlow::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 
@@ -28,6 +29,8 @@ StartupResult fail_startup(Platform& platform) {
 }
 
 }  // namespace
+
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height) {
   const std::size_t pixels = std::size_t{view_width} * view_height;

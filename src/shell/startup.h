@@ -27,6 +27,11 @@ enum class StartupResult : uint8_t {
 // `object_path` replaces the start-up dialog when given.
 StartupResult start_up(App& app, const std::optional<std::string>& object_path);
 
+// Makes a write past the file size limit (ulimit -f) fail with EFBIG, so
+// that the save reports it, instead of ending the process with SIGXFSZ.
+// Called first thing in main().
+void ignore_file_size_signal();
+
 // The frame buffer of a w x h view: w * h pixels and 16 bytes of slack.
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height);
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "geometry/mesh_prepare.h"
 #include "io/file_replace.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
@@ -22,7 +21,8 @@ void import_object_file(App& app, ImportMode mode) {
   if (!path) return;
   std::vector<uint8_t> bytes;
   const ImportResult result =
-      read_whole_file(*path, bytes) ? import_3ds(app.mesh, app.object_file, bytes, mode) : ImportResult{};
+      read_whole_file(*path, bytes) ? import_3ds(app.mesh, app.object_file, bytes, mode, app.buttons.value(Button::tex_mapp))
+                                   : ImportResult{};
   if (!result.ok) {
     const MeshCounts& file = result.file_counts;
     if (mode == ImportMode::merge && !file.refused()) {
@@ -38,7 +38,6 @@ void import_object_file(App& app, ImportMode mode) {
     return;
   }
   app.object_file.last_path = *path;
-  prepare_mesh(app.mesh, app.buttons.value(Button::tex_mapp));
   if (mode == ImportMode::merge) {
     // Every face of the merged object is kept and counted.
     app.scene.merged_vertex_count = result.file_counts.vertices;
