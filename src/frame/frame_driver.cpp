@@ -95,14 +95,23 @@ void render_frame(App& app, DispatchMode mode) {
   uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
   const RasterTarget target{frame, depth, w, h};
 
-  // 1, 2: colour and depth.
-  if (app.buttons.value(Button::mot_blur) == 1) {
-    fill_words(frame, pixels, 0);
-  } else {
+  // 1, 2: colour and depth. The workers clear their own bands just before
+  // drawing them; the main thread clears what a pre-pass reads or draws on
+  // first, and the whole view for the models it draws itself.
+  const bool blur = app.buttons.value(Button::mot_blur) != 1;
+  const bool banded = info.split != BandSplit::whole_view;
+  BandClear band_clear;
+  band_clear.colour = !blur && banded && info.pre_pass != PrePass::floor_and_shadow;
+  band_clear.depth = banded && info.pre_pass == PrePass::none;
+  band_clear.depth_value =
+      info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed;
+  band_clear.depth_layers = info.depth_layers;
+  if (blur) {
     motion_blur(frame, w, h, 1);
+  } else if (!band_clear.colour) {
+    fill_words(frame, pixels, 0);
   }
-  fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers,
-              info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed);
+  if (!band_clear.depth) fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers, band_clear.depth_value);
 
   // 3, 4: matrices.
   build_view_matrices(scene);
@@ -156,7 +165,9 @@ void render_frame(App& app, DispatchMode mode) {
   app.draw.draw_target = frame;
   app.draw.draw_pitch = static_cast<uint32_t>(w);
   app.draw.draw_rows = static_cast<uint32_t>(h);
-  dispatch_faces(make_frame_task(app, model, target), mode);
+  FrameTask task = make_frame_task(app, model, target);
+  task.clear = band_clear;
+  dispatch_faces(task, mode);
 
   // 14: overlays.
   draw_frame_overlays(app);

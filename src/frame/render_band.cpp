@@ -1,6 +1,9 @@
 #include "frame/render_band.h"
 
+#include <algorithm>
+
 #include "frame/render_band_faces.h"
+#include "ui/fill_words.h"
 
 namespace brandlow {
 
@@ -18,6 +21,24 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
       break;
   }
   return Band{0, height, 0, width};
+}
+
+void clear_band(const FrameTask& task, const Band& area) {
+  const BandClear& clear = task.clear;
+  if (!clear.colour && !clear.depth) return;
+  const RasterTarget& t = task.target;
+  const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
+                      std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
+  if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
+  const size_t columns = static_cast<size_t>(a.column_limit - a.first_column);
+  // Row by row: each run stays far below the streaming size of fill_words.
+  for (int32_t y = a.first_row; y < a.row_limit; ++y) {
+    const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
+    if (clear.colour) fill_words(t.frame_buffer + first, columns, 0);
+    if (clear.depth) {
+      fill_words(t.depth_buffer + first * clear.depth_layers, columns * clear.depth_layers, clear.depth_value);
+    }
+  }
 }
 
 namespace {

@@ -21,8 +21,19 @@
 
 namespace brandlow {
 
+// Clears a band does just before it draws, with ordinary stores, so that
+// the lines it draws on next are already in the cache. Off for what the
+// main thread cleared before a pre-pass.
+struct BandClear {
+  bool colour = false;  // frame pixels to 0
+  bool depth = false;   // every depth word to depth_value
+  uint32_t depth_value = 0;
+  uint32_t depth_layers = 1;  // 32-bit depth words per pixel
+};
+
 struct FrameTask {
   RasterTarget target;
+  BandClear clear;
   DrawingModel model = default_drawing_model;
 
   const Face* faces = nullptr;
@@ -43,6 +54,9 @@ struct FrameTask {
 
 // The band of worker k (0..3) for a split over a width x height view.
 Band band_of(BandSplit split, int k, int32_t width, int32_t height);
+
+// Applies task.clear to the pixels of `area` (rows, then columns).
+void clear_band(const FrameTask& task, const Band& area);
 
 // Draws the task's model inside `band`.
 void render_band(const FrameTask& task, const Band& band);

@@ -114,6 +114,33 @@ TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
   }
 }
 
+// With nothing to draw, the band clears alone must cover the view, also
+// for a height that the halves do not split evenly.
+TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {
+  constexpr int32_t odd_h = 37;
+  for (int m : {1, 9, 15, 19}) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const uint32_t layers = model_info(model).depth_layers;
+    for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
+      std::vector<uint32_t> frame(w * odd_h + 4, 0x00ABCDEFu), depth(w * odd_h * layers + 4, 0x01020304u);
+      FrameTask task;
+      task.target = RasterTarget{frame.data(), depth.data(), w, odd_h};
+      task.model = model;
+      task.clear = BandClear{true, true, 0x0BADF00Du, layers};
+      dispatch_faces(task, mode);
+      const auto cleared = [](const std::vector<uint32_t>& words, size_t count, uint32_t value) {
+        return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count),
+                           [value](uint32_t word) { return word == value; });
+      };
+      EXPECT_TRUE(cleared(frame, w * odd_h, 0u)) << m;
+      EXPECT_TRUE(cleared(depth, w * odd_h * layers, 0x0BADF00Du)) << m;
+      // Nothing past the view.
+      EXPECT_EQ(frame[w * odd_h], 0x00ABCDEFu) << m;
+      EXPECT_EQ(depth[w * odd_h * layers], 0x01020304u) << m;
+    }
+  }
+}
+
 int largest_channel_difference(uint32_t a, uint32_t b) {
   int largest = 0;
   for (int shift = 0; shift < 32; shift += 8) {
