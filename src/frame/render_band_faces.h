@@ -2,6 +2,7 @@
 // the triangle families, and one drawing routine per rasterizer family.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "frame/render_band.h"
@@ -27,6 +28,32 @@ void for_each_face(const FrameTask& task, DrawFace&& draw) {
 
 inline void packed_points(const FrameTask& task, const uint16_t v[3], PackedPoint p[3]) {
   for (int k = 0; k < 3; ++k) p[k] = pack_point(task.screen_vertices[v[k]].x, task.screen_vertices[v[k]].y);
+}
+
+// True when a triangle at p draws nothing in the band: the rows it covers
+// (top row included, bottom row excluded) miss the band's rows, or, for
+// the quadrant models, its columns miss the band's columns. The
+// rasterizers make the same test on the same packed positions, so skipping
+// such a face here changes no pixel; it saves the face's other inputs.
+inline bool face_misses_band(const PackedPoint p[3], const Band& band, bool test_columns) {
+  const int32_t y0 = packed_y(p[0]), y1 = packed_y(p[1]), y2 = packed_y(p[2]);
+  if (std::max({y0, y1, y2}) <= band.first_row || std::min({y0, y1, y2}) >= band.row_limit) return true;
+  if (!test_columns) return false;
+  const int32_t x0 = packed_x(p[0]), x1 = packed_x(p[1]), x2 = packed_x(p[2]);
+  return std::max({x0, x1, x2}) <= band.first_column || std::min({x0, x1, x2}) >= band.column_limit;
+}
+
+// Calls draw(v, p) with the vertex indices A, B, C and the packed positions
+// of every face in order that can draw inside the band.
+template <class DrawFace>
+void for_each_face_in_band(const FrameTask& task, const Band& band, DrawFace&& draw) {
+  const bool test_columns = model_info(task.model).split == BandSplit::quadrants;
+  for_each_face(task, [&](const uint16_t v[3]) {
+    PackedPoint p[3];
+    packed_points(task, v, p);
+    if (face_misses_band(p, band, test_columns)) return;
+    draw(v, p);
+  });
 }
 
 inline void integer_depths(const FrameTask& task, const uint16_t v[3], int16_t depth[3]) {

@@ -18,11 +18,11 @@ struct MappedCorners {
 // coordinates, and (model 6 alone, `shaded`) the shade colours with the
 // depth.
 template <bool shaded = false, class DrawTriangle>
-void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
+void draw_mapped_faces(const FrameTask& task, const Band& band, DrawTriangle&& draw) {
   const uint32_t* shade = task.images->shade_map;
-  for_each_face(task, [&](const uint16_t v[3]) {
+  for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
     MappedCorners c;
-    packed_points(task, v, c.p);
+    std::copy_n(p, 3, c.p);
     integer_depths(task, v, c.depth);
     for (int k = 0; k < 3; ++k) {
       const Vec3& n = task.rotated_normals[v[k]];
@@ -42,32 +42,32 @@ void draw_mapped_faces(const FrameTask& task, const Band& band) {
   const Images& images = *task.images;
   switch (task.model) {
     case DrawingModel::environment_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
       });
       break;
     case DrawingModel::bump_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
         draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
       });
       break;
     case DrawingModel::texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::gouraud_texture_mapping:
-      draw_mapped_faces<true>(task, [&](const MappedCorners& c) {
+      draw_mapped_faces<true>(task, band, [&](const MappedCorners& c) {
         draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::double_texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
         draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.texture_map);
       });
       break;
     case DrawingModel::bump_texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
         draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
                                     images.texture_map);
       });

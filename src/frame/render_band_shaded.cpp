@@ -5,14 +5,14 @@ namespace brandlow {
 namespace {
 
 void draw_spot_lit(const FrameTask& task, const Band& band) {
-  for_each_face(task, [&](const uint16_t v[3]) {
+  for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint abc[3]) {
     PackedPoint p[3];
     GouraudVertex g[3];
     // The spot-lit model hands its corners over as C, B, A.
     for (int k = 0; k < 3; ++k) {
       const uint16_t vertex = v[2 - k];
       const Vec3& s = task.screen_vertices[vertex];
-      p[k] = pack_point(s.x, s.y);
+      p[k] = abc[2 - k];
       g[k] = gouraud_vertex(spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[vertex]),
                             integer_depth(s.z));
     }
@@ -22,10 +22,8 @@ void draw_spot_lit(const FrameTask& task, const Band& band) {
 
 void draw_gouraud(const FrameTask& task, const Band& band) {
   const uint32_t* shade = task.images->shade_map;
-  for_each_face(task, [&](const uint16_t v[3]) {
-    PackedPoint p[3];
+  for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
     GouraudVertex g[3];
-    packed_points(task, v, p);
     for (int k = 0; k < 3; ++k) {
       g[k] = gouraud_vertex(split_colour(shade_of_normal(shade, task.rotated_normals[v[k]])),
                             integer_depth(task.screen_vertices[v[k]].z));
@@ -40,10 +38,8 @@ uint32_t face_colour(const FrameTask& task, const uint16_t v[3]) {
 }
 
 void draw_flat(const FrameTask& task, const Band& band) {
-  for_each_face(task, [&](const uint16_t v[3]) {
-    PackedPoint p[3];
+  for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
     int16_t depth[3];
-    packed_points(task, v, p);
     integer_depths(task, v, depth);
     draw_flat_triangle(task.target, band, p, depth, face_colour(task, v));
   });
