@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/passes.h"
 #include "frame/render_band_faces.h"
 #include "ui/fill_words.h"
 
@@ -23,21 +24,34 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
   return Band{0, height, 0, width};
 }
 
-void clear_band(const FrameTask& task, const Band& area) {
-  const BandClear& clear = task.clear;
-  if (!clear.colour && !clear.depth) return;
+void set_up_band(const FrameTask& task, const Band& area) {
+  const BandSetup& setup = task.setup;
   const RasterTarget& t = task.target;
   const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
                       std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
   if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
   const size_t columns = static_cast<size_t>(a.column_limit - a.first_column);
   // Row by row: each run stays far below the streaming size of fill_words.
-  for (int32_t y = a.first_row; y < a.row_limit; ++y) {
+  for (int32_t y = a.first_row; y < a.row_limit && (setup.colour || setup.depth); ++y) {
     const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
-    if (clear.colour) fill_words(t.frame_buffer + first, columns, 0);
-    if (clear.depth) {
-      fill_words(t.depth_buffer + first * clear.depth_layers, columns * clear.depth_layers, clear.depth_value);
+    if (setup.colour) fill_words(t.frame_buffer + first, columns, 0);
+    if (setup.depth) {
+      fill_words(t.depth_buffer + first * setup.depth_layers, columns * setup.depth_layers, setup.depth_value);
     }
+  }
+  if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
+  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces, task.face_count};
+  float* depth = reinterpret_cast<float*>(t.depth_buffer);
+  switch (model_info(task.model).pre_pass) {
+    case PrePass::nearest_depth:
+      nearest_depth_pass(mesh, depth, t.width, t.height, a);
+      break;
+    case PrePass::four_depth:
+      four_depth_pass(mesh, depth, t.width, t.height, a);
+      break;
+    case PrePass::none:
+    case PrePass::floor_and_shadow:
+      break;
   }
 }
 

@@ -21,19 +21,21 @@
 
 namespace brandlow {
 
-// Clears a band does just before it draws, with ordinary stores, so that
-// the lines it draws on next are already in the cache. Off for what the
-// main thread cleared before a pre-pass.
-struct BandClear {
+// What a band does just before it draws: clears with ordinary stores, so
+// that the lines it draws on next are already in the cache, then the
+// model's depth pre-pass over its own pixels. The clears are off for what
+// the main thread cleared before the floor pass.
+struct BandSetup {
   bool colour = false;  // frame pixels to 0
   bool depth = false;   // every depth word to depth_value
   uint32_t depth_value = 0;
   uint32_t depth_layers = 1;  // 32-bit depth words per pixel
+  bool depth_pre_pass = false;  // the nearest or four nearest depths (models 17-19)
 };
 
 struct FrameTask {
   RasterTarget target;
-  BandClear clear;
+  BandSetup setup;
   DrawingModel model = default_drawing_model;
 
   const Face* faces = nullptr;
@@ -55,8 +57,8 @@ struct FrameTask {
 // The band of worker k (0..3) for a split over a width x height view.
 Band band_of(BandSplit split, int k, int32_t width, int32_t height);
 
-// Applies task.clear to the pixels of `area` (rows, then columns).
-void clear_band(const FrameTask& task, const Band& area);
+// Applies task.setup to the pixels of `area` (rows, then columns).
+void set_up_band(const FrameTask& task, const Band& area);
 
 // Draws the task's model inside `band`.
 void render_band(const FrameTask& task, const Band& band);

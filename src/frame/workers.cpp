@@ -12,7 +12,7 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   const int32_t w = task.target.width, h = task.target.height;
   if (split == BandSplit::whole_view || mode == DispatchMode::single_thread_whole_view) {
     const Band view = band_of(BandSplit::whole_view, 1, w, h);
-    clear_band(task, view);
+    set_up_band(task, view);
     render_band(task, view);
     return;
   }
@@ -20,18 +20,18 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   std::thread workers[4];
   for (int k = 0; k < count; ++k) {
     const Band band = band_of(split, k, w, h);
-    // The last band also clears any row below the split, so the clears
-    // cover the view whatever its height.
+    // The last band also sets up any row below the split, so the clears
+    // and the depth pre-pass cover the view whatever its height.
     Band area = band;
     if (k == count - 1) area.row_limit = h;
-    const auto clear_and_draw = [&task, band, area] {
-      clear_band(task, area);
+    const auto set_up_and_draw = [&task, band, area] {
+      set_up_band(task, area);
       render_band(task, band);
     };
     try {
-      workers[k] = start_worker_thread(worker_affinity_masks[k], clear_and_draw);
+      workers[k] = start_worker_thread(worker_affinity_masks[k], set_up_and_draw);
     } catch (const std::system_error&) {
-      clear_and_draw();  // no thread to be had: the band is still drawn
+      set_up_and_draw();  // no thread to be had: the band is still drawn
     }
   }
   for (int k = 0; k < count; ++k) {

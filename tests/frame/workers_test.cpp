@@ -58,13 +58,13 @@ struct RandomScene {
     }
   }
 
-  // The depth pre-pass the see-through models expect before the workers.
+  // The depth pre-pass of the see-through models over the whole view.
   void pre_pass(DrawingModel model, uint32_t* depth) const {
     const PassMesh mesh{screen.data(), static_cast<uint32_t>(screen.size() - 1), faces.data(),
                         static_cast<uint32_t>(faces.size())};
     float* cells = reinterpret_cast<float*>(depth);
-    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h);
-    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h);
+    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
+    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
   }
 
   FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
@@ -126,7 +126,7 @@ TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {
       FrameTask task;
       task.target = RasterTarget{frame.data(), depth.data(), w, odd_h};
       task.model = model;
-      task.clear = BandClear{true, true, 0x0BADF00Du, layers};
+      task.setup = BandSetup{true, true, 0x0BADF00Du, layers, false};
       dispatch_faces(task, mode);
       const auto cleared = [](const std::vector<uint32_t>& words, size_t count, uint32_t value) {
         return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count),
@@ -158,9 +158,10 @@ TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
     for (uint32_t seed : {4u, 5u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
-      scene.pre_pass(model, split.depth.data());
       scene.pre_pass(model, whole.depth.data());
-      dispatch_faces(scene.task(model, split.frame.data(), split.depth.data()), DispatchMode::workers);
+      FrameTask banded = scene.task(model, split.frame.data(), split.depth.data());
+      banded.setup.depth_pre_pass = true;
+      dispatch_faces(banded, DispatchMode::workers);
       dispatch_faces(scene.task(model, whole.frame.data(), whole.depth.data()), DispatchMode::single_thread_whole_view);
       int drawn = 0, largest = 0;
       for (size_t i = 0; i < whole.frame.size(); ++i) {
@@ -169,6 +170,31 @@ TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
       }
       EXPECT_GT(drawn, 100) << static_cast<int>(model);
       EXPECT_LE(largest, 2) << static_cast<int>(model) << " seed " << seed;
+    }
+  }
+}
+
+// The see-through models' depth pre-pass runs in each worker over its own
+// band after the band's clears: depths and pixels must be exactly those of
+// the pass over the whole view before the workers start.
+TEST(Workers, DepthPrePassInTheBandsGivesTheWholeViewPassesDepthsAndPixels) {
+  for (int m = 17; m <= 19; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
+      for (uint32_t seed : {4u, 5u, 6u}) {
+        const RandomScene scene(seed, 60, 120);
+        Target before(model), in_bands(model);
+        scene.pre_pass(model, before.depth.data());
+        dispatch_faces(scene.task(model, before.frame.data(), before.depth.data()), mode);
+        std::fill(in_bands.frame.begin(), in_bands.frame.end(), 0x00ABCDEFu);
+        std::fill(in_bands.depth.begin(), in_bands.depth.end(), 0x01020304u);
+        FrameTask task = scene.task(model, in_bands.frame.data(), in_bands.depth.data());
+        task.setup = BandSetup{true, true, depth_clear_float_bits, info.depth_layers, true};
+        dispatch_faces(task, mode);
+        EXPECT_EQ(in_bands.depth, before.depth) << m << " seed " << seed;
+        EXPECT_EQ(in_bands.frame, before.frame) << m << " seed " << seed;
+      }
     }
   }
 }
