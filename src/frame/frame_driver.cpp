@@ -69,6 +69,7 @@ FrameTask make_frame_task(App& app, DrawingModel model, const RasterTarget& targ
   task.rotated_normals = mesh.rotated_normals.data();
   task.texture_coords = mesh.texture_coords.data();
   task.vertex_count = task.screen_vertices != nullptr ? mesh.vertex_count : 0;
+  task.corner_inputs = app.buffers.corner_inputs.data();
   std::copy_n(app.scene.light_position, 3, task.light_position);
   task.light0 = app.light_table.light[0];
   task.images = &app.images;

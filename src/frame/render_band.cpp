@@ -55,6 +55,40 @@ void set_up_band(const FrameTask& task, const Band& area) {
   }
 }
 
+void prepare_corner_inputs(const FrameTask& task) {
+  if (task.corner_inputs == nullptr || task.screen_vertices == nullptr) return;
+  const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
+  if (rasterizer == ModelRasterizer::gouraud_line || rasterizer == ModelRasterizer::mapped_line ||
+      rasterizer == ModelRasterizer::plain_line || rasterizer == ModelRasterizer::node_pixels) {
+    return;
+  }
+  const bool fixed_depth = model_info(task.model).depth_clear == DepthClear::fixed;
+  const bool environment = task.model == DrawingModel::environment_mapping ||
+                           task.model == DrawingModel::bump_mapping ||
+                           task.model == DrawingModel::double_texture_mapping ||
+                           task.model == DrawingModel::bump_texture_mapping;
+  const bool shaded =
+      task.model == DrawingModel::gouraud_shading || task.model == DrawingModel::gouraud_texture_mapping;
+  const bool spot_lit = task.model == DrawingModel::shadow_spot_light;
+  const bool lookups = environment || shaded || spot_lit;
+  if (lookups && (task.rotated_normals == nullptr || task.images == nullptr)) return;
+  for (uint32_t i = 0; i < task.vertex_count; ++i) {
+    const Vec3& s = task.screen_vertices[i];
+    CornerInputs& c = task.corner_inputs[i];
+    c.point = pack_point(s.x, s.y);
+    if (fixed_depth) c.shade.depth = integer_depth(s.z);
+    if (environment) c.environment = normal_map_coords(task.rotated_normals[i]);
+    VertexColour colour;
+    if (shaded) colour = split_colour(shade_of_normal(task.images->shade_map, task.rotated_normals[i]));
+    if (spot_lit) colour = spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[i]);
+    if (shaded || spot_lit) {
+      c.shade.blue = colour.blue;
+      c.shade.green = colour.green;
+      c.shade.red = colour.red;
+    }
+  }
+}
+
 namespace {
 
 // Model 14: a white pixel on every vertex inside the view.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "frame/drawing_models.h"
+#include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
 #include "geometry/vec.h"
 #include "io/images.h"
@@ -46,6 +47,9 @@ struct FrameTask {
   const Vec3* rotated_normals = nullptr;
   const MapCoords* texture_coords = nullptr;
   uint32_t vertex_count = 0;
+  // Room for vertex_count records, filled by prepare_corner_inputs; the
+  // face models draw nothing without it.
+  CornerInputs* corner_inputs = nullptr;
 
   float light_position[3] = {0, 0, 0};
   Light light0{};  // colours of model 0
@@ -59,6 +63,10 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height);
 
 // Applies task.setup to the pixels of `area` (rows, then columns).
 void set_up_band(const FrameTask& task, const Band& area);
+
+// Fills task.corner_inputs for every vertex with what the task's model
+// reads; dispatch_faces calls it once before any band is drawn.
+void prepare_corner_inputs(const FrameTask& task);
 
 // Draws the task's model inside `band`.
 void render_band(const FrameTask& task, const Band& band);

@@ -15,9 +15,11 @@ namespace brandlow {
 static_assert(image_side == static_cast<uint32_t>(image_size) && image_index_mask + 1 == image_texels);
 
 // Calls draw(v) with the vertex indices A, B, C of every face in order,
-// skipping faces that name a vertex past vertex_count.
+// skipping faces that name a vertex past vertex_count; none without the
+// corner inputs.
 template <class DrawFace>
 void for_each_face(const FrameTask& task, DrawFace&& draw) {
+  if (task.corner_inputs == nullptr) return;
   for (uint32_t f = 0; f < task.face_count; ++f) {
     const Face& face = task.faces[f];
     if (!face_in_range(face, task.vertex_count)) continue;
@@ -27,7 +29,7 @@ void for_each_face(const FrameTask& task, DrawFace&& draw) {
 }
 
 inline void packed_points(const FrameTask& task, const uint16_t v[3], PackedPoint p[3]) {
-  for (int k = 0; k < 3; ++k) p[k] = pack_point(task.screen_vertices[v[k]].x, task.screen_vertices[v[k]].y);
+  for (int k = 0; k < 3; ++k) p[k] = task.corner_inputs[v[k]].point;
 }
 
 // True when a triangle at p draws nothing in the band: the rows it covers
@@ -57,15 +59,11 @@ void for_each_face_in_band(const FrameTask& task, const Band& band, DrawFace&& d
 }
 
 inline void integer_depths(const FrameTask& task, const uint16_t v[3], int16_t depth[3]) {
-  for (int k = 0; k < 3; ++k) depth[k] = integer_depth(task.screen_vertices[v[k]].z);
+  for (int k = 0; k < 3; ++k) depth[k] = task.corner_inputs[v[k]].shade.depth;
 }
 
 inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth[3]) {
   for (int k = 0; k < 3; ++k) depth[k] = task.screen_vertices[v[k]].z;
-}
-
-inline GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
-  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
 }
 
 // The pixel of a screen vertex inside the task's view (view_pixel).

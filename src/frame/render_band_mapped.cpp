@@ -19,16 +19,15 @@ struct MappedCorners {
 // depth.
 template <bool shaded = false, class DrawTriangle>
 void draw_mapped_faces(const FrameTask& task, const Band& band, DrawTriangle&& draw) {
-  const uint32_t* shade = task.images->shade_map;
   for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
     MappedCorners c;
     std::copy_n(p, 3, c.p);
     integer_depths(task, v, c.depth);
     for (int k = 0; k < 3; ++k) {
-      const Vec3& n = task.rotated_normals[v[k]];
-      c.env[k] = normal_map_coords(n);
+      const CornerInputs& inputs = task.corner_inputs[v[k]];
+      c.env[k] = inputs.environment;
       c.tex[k] = task.texture_coords[v[k]];
-      if constexpr (shaded) c.shade[k] = gouraud_vertex(split_colour(shade_of_normal(shade, n)), c.depth[k]);
+      if constexpr (shaded) c.shade[k] = inputs.shade;
     }
     draw(c);
   });

@@ -10,24 +10,17 @@ void draw_spot_lit(const FrameTask& task, const Band& band) {
     GouraudVertex g[3];
     // The spot-lit model hands its corners over as C, B, A.
     for (int k = 0; k < 3; ++k) {
-      const uint16_t vertex = v[2 - k];
-      const Vec3& s = task.screen_vertices[vertex];
       p[k] = abc[2 - k];
-      g[k] = gouraud_vertex(spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[vertex]),
-                            integer_depth(s.z));
+      g[k] = task.corner_inputs[v[2 - k]].shade;
     }
     draw_gouraud_triangle(task.target, band, p, g);
   });
 }
 
 void draw_gouraud(const FrameTask& task, const Band& band) {
-  const uint32_t* shade = task.images->shade_map;
   for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
     GouraudVertex g[3];
-    for (int k = 0; k < 3; ++k) {
-      g[k] = gouraud_vertex(split_colour(shade_of_normal(shade, task.rotated_normals[v[k]])),
-                            integer_depth(task.screen_vertices[v[k]].z));
-    }
+    for (int k = 0; k < 3; ++k) g[k] = task.corner_inputs[v[k]].shade;
     draw_gouraud_triangle(task.target, band, p, g);
   });
 }

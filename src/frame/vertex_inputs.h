@@ -15,6 +15,8 @@
 #include "geometry/vec.h"
 #include "io/images.h"
 #include "io/lights.h"
+#include "raster/flat_gouraud.h"
+#include "raster/raster.h"
 
 namespace brandlow {
 
@@ -53,6 +55,17 @@ inline VertexColour split_colour(uint32_t pixel) {
   return VertexColour{static_cast<uint16_t>(pixel & 0xFF), static_cast<uint16_t>((pixel >> 8) & 0xFF),
                       static_cast<uint16_t>((pixel >> 16) & 0xFF)};
 }
+
+// What the face models read per vertex, made once per frame for every
+// vertex before the workers start, so that a vertex shared by several
+// faces is looked up once. A model fills only the fields it reads.
+struct CornerInputs {
+  PackedPoint point = 0;  // pack_point of the screen x, y (every face model)
+  MapCoords environment;  // E of the rotated normal (models 3, 4, 7, 8)
+  GouraudVertex shade;    // Zi of the screen z (fixed-point models); colour S (models 2, 6)
+                          // or the spot-light colour (model 0)
+};
+static_assert(sizeof(CornerInputs) == 16);
 
 // Models 1 and 10: one colour per face from the mean of the three normals'
 // x and y, looked up transposed (row from the x mean, column from the y

@@ -10,6 +10,7 @@ namespace brandlow {
 void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   const BandSplit split = model_info(task.model).split;
   const int32_t w = task.target.width, h = task.target.height;
+  prepare_corner_inputs(task);
   if (split == BandSplit::whole_view || mode == DispatchMode::single_thread_whole_view) {
     const Band view = band_of(BandSplit::whole_view, 1, w, h);
     set_up_band(task, view);

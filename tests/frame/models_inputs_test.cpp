@@ -150,6 +150,9 @@ TEST(ModelInputs, EnvironmentModelsUseTheNormalTextureModelsTheTextureCoordinate
     t.vertex_count = 3;
     t.images = images.get();
     t.pixel_lights = &lights;
+    CornerInputs corners[3];
+    t.corner_inputs = corners;
+    prepare_corner_inputs(t);
     render_band(t, Band{0, 48, 0, 64});
     EXPECT_EQ(frame[c.y * 64 + c.x], c.expected) << "model " << int(c.model);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -23,6 +24,7 @@ struct RandomScene {
   std::vector<MapCoords> uv;
   std::vector<Face> faces;
   std::vector<Edge> edges;
+  mutable std::vector<CornerInputs> corners;
   std::unique_ptr<Images> images = std::make_unique<Images>();
   PixelLightTable pixel_lights = lit_table();
 
@@ -79,6 +81,8 @@ struct RandomScene {
     t.rotated_normals = normals.data();
     t.texture_coords = uv.data();
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
+    corners.resize(t.vertex_count);
+    t.corner_inputs = corners.data();
     t.light_position[0] = -500;
     t.light_position[1] = -500;
     t.light_position[2] = -900;
@@ -196,6 +200,28 @@ TEST(Workers, DepthPrePassInTheBandsGivesTheWholeViewPassesDepthsAndPixels) {
         EXPECT_EQ(in_bands.frame, before.frame) << m << " seed " << seed;
       }
     }
+  }
+}
+
+// The per-vertex inputs are made again every frame with what the model
+// reads: whatever an earlier frame or model left in them must never show.
+TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
+  for (int m = 0; m < drawing_model_count; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    const RandomScene scene(8);
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run) {
+      Target target(model);
+      FrameTask task = scene.task(model, target.frame.data(), target.depth.data());
+      task.setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+      for (CornerInputs& c : scene.corners) {
+        std::memset(static_cast<void*>(&c), run == 0 ? 0x00 : 0xA5, sizeof c);
+      }
+      dispatch_faces(task, DispatchMode::workers);
+      frames[run] = target.frame;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "model " << m;
   }
 }
 
