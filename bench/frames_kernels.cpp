@@ -27,6 +27,7 @@ struct BenchScene {
   std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(w) * h);
   std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * 4);
   std::vector<CornerInputs> corners;
+  std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
 
   BenchScene() {
     normalise_pixel_lights(lights);
@@ -74,6 +75,7 @@ struct BenchScene {
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
     corners.resize(t.vertex_count);
     t.corner_inputs = corners.data();
+    t.chunk_scratch = chunk_scratch.data();
     t.light_position[0] = -500;
     t.light_position[1] = -500;
     t.light_position[2] = -900;

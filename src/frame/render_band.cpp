@@ -24,7 +24,7 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
   return Band{0, height, 0, width};
 }
 
-void set_up_band(const FrameTask& task, const Band& area) {
+void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection) {
   const BandSetup& setup = task.setup;
   const RasterTarget& t = task.target;
   const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
@@ -40,7 +40,8 @@ void set_up_band(const FrameTask& task, const Band& area) {
     }
   }
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
-  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces, task.face_count};
+  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
+                      task.face_count,      selection.entries,  selection.count};
   float* depth = reinterpret_cast<float*>(t.depth_buffer);
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
@@ -102,7 +103,7 @@ void draw_nodes(const FrameTask& task) {
 
 }  // namespace
 
-void render_band(const FrameTask& task, const Band& band) {
+void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   if (task.screen_vertices == nullptr) return;
   const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
   const bool needs_images = rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
@@ -111,14 +112,14 @@ void render_band(const FrameTask& task, const Band& band) {
     case ModelRasterizer::gouraud_triangle:
     case ModelRasterizer::flat_triangle:
     case ModelRasterizer::flat_triangle_float:
-      draw_shaded_faces(task, band);
+      draw_shaded_faces(task, band, selection);
       break;
     case ModelRasterizer::mapped_triangle:
     case ModelRasterizer::bump_triangle:
     case ModelRasterizer::gouraud_textured_triangle:
     case ModelRasterizer::double_mapped_triangle:
     case ModelRasterizer::bump_textured_triangle:
-      draw_mapped_faces(task, band);
+      draw_mapped_faces(task, band, selection);
       break;
     case ModelRasterizer::gouraud_line:
     case ModelRasterizer::mapped_line:
@@ -133,8 +134,102 @@ void render_band(const FrameTask& task, const Band& band) {
     case ModelRasterizer::glass_triangle:
     case ModelRasterizer::glass_textured_triangle:
     case ModelRasterizer::weighted_triangle:
-      draw_lit_faces(task, band);
+      draw_lit_faces(task, band, selection);
       break;
+  }
+}
+
+namespace {
+
+// Colour and depth of one chunk: half the L2 cache, the rest for the images.
+constexpr std::size_t chunk_bytes = 256 * 1024;
+constexpr int32_t min_chunk_rows = 8;
+constexpr int32_t max_chunks = 255;  // chunk numbers fit a byte
+
+// A binned face: face index in the high 16 bits, its first chunk in bits
+// 8..15 and its last in bits 0..7. Entries order as their faces do.
+uint32_t chunk_entry(uint32_t face, int32_t first, int32_t last) {
+  return face << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(last);
+}
+int32_t last_chunk(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
+
+}  // namespace
+
+void set_up_and_render_band(const FrameTask& task, const Band& band, const Band& area, int k) {
+  const DrawingModelInfo& info = model_info(task.model);
+  const RasterTarget& t = task.target;
+  const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
+                      std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
+  // Chunks pay by drawing on lines their own set-up just brought into the
+  // cache: a band with nothing to set up (model 0's floor is drawn first)
+  // is drawn in one go.
+  const bool sets_up = task.setup.colour || task.setup.depth || task.setup.depth_pre_pass;
+  if (!sets_up || task.chunk_scratch == nullptr || info.split == BandSplit::whole_view || task.faces == nullptr ||
+      task.corner_inputs == nullptr || task.screen_vertices == nullptr || a.first_row >= a.row_limit ||
+      a.first_column >= a.column_limit) {
+    set_up_band(task, area);
+    render_band(task, band);
+    return;
+  }
+  const int32_t rows = a.row_limit - a.first_row;
+  const std::size_t row_bytes =
+      static_cast<std::size_t>(a.column_limit - a.first_column) * 4 * (1 + std::size_t{info.depth_layers});
+  int32_t chunk_rows = static_cast<int32_t>(std::max<std::size_t>(min_chunk_rows, chunk_bytes / row_bytes));
+  chunk_rows = std::max(chunk_rows, (rows + max_chunks - 1) / max_chunks);
+  const int32_t chunks = (rows + chunk_rows - 1) / chunk_rows;
+
+  uint32_t* scratch = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words;
+  uint32_t* const entries = scratch;                  // faces that reach the area, in face order
+  uint32_t* const binned = entries + max_mesh_count;  // the same, by first chunk
+  uint32_t* const active[2] = {binned + max_mesh_count, binned + 2 * max_mesh_count};
+  uint32_t* const starts = active[1] + max_mesh_count;  // chunks + 1 bin starts
+  uint32_t* const cursor = starts + 260;
+
+  // Bin once: each face that can draw in the area, by the chunk of its first row.
+  const bool test_columns = info.split == BandSplit::quadrants;
+  std::fill(starts, starts + chunks + 1, 0u);
+  uint32_t count = 0;
+  for (uint32_t f = 0; f < task.face_count; ++f) {
+    const Face& face = task.faces[f];
+    if (!face_in_range(face, task.vertex_count)) continue;
+    const PackedPoint p[3] = {task.corner_inputs[face.i0].point, task.corner_inputs[face.i1].point,
+                              task.corner_inputs[face.i2].point};
+    if (face_misses_band(p, a, test_columns)) continue;
+    const int32_t top = std::max<int32_t>({std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row});
+    const int32_t bottom = std::min<int32_t>(std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.row_limit) - 1;
+    const int32_t first = (top - a.first_row) / chunk_rows;
+    entries[count++] = chunk_entry(f, first, (bottom - a.first_row) / chunk_rows);
+    ++starts[first + 1];
+  }
+  for (int32_t c = 0; c < chunks; ++c) starts[c + 1] += starts[c];
+  std::copy(starts, starts + chunks, cursor);
+  for (uint32_t i = 0; i < count; ++i) binned[cursor[(entries[i] >> 8) & 0xFF]++] = entries[i];
+
+  // Chunk by chunk: the faces still reaching down to it merged, in face
+  // order, with those that start in it.
+  uint32_t live = 0;
+  for (int32_t c = 0; c < chunks; ++c) {
+    const uint32_t* now = active[c & 1];
+    uint32_t* next = active[(c + 1) & 1];
+    uint32_t i = 0, j = starts[c], m = 0;
+    const uint32_t j_end = starts[c + 1];
+    while (i < live || j < j_end) {
+      if (i < live && last_chunk(now[i]) < c) {
+        ++i;
+      } else if (j >= j_end || (i < live && now[i] < binned[j])) {
+        next[m++] = now[i++];
+      } else {
+        next[m++] = binned[j++];
+      }
+    }
+    live = m;
+    const FaceSelection selection{next, live};
+    const int32_t chunk_first = a.first_row + c * chunk_rows;
+    const int32_t chunk_limit = std::min(chunk_first + chunk_rows, a.row_limit);
+    set_up_band(task, Band{chunk_first, chunk_limit, a.first_column, a.column_limit}, selection);
+    const Band part{std::max(chunk_first, band.first_row), std::min(chunk_limit, band.row_limit), band.first_column,
+                    band.column_limit};
+    if (part.first_row < part.row_limit) render_band(task, part, selection);
   }
 }
 

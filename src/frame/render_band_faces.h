@@ -14,13 +14,16 @@ namespace brandlow {
 // The images of io/images.h are what the rasterizers address by texel_index.
 static_assert(image_side == static_cast<uint32_t>(image_size) && image_index_mask + 1 == image_texels);
 
-// Calls draw(v) with the vertex indices A, B, C of every face in order,
-// skipping faces that name a vertex past vertex_count; none without the
-// corner inputs.
+// Calls draw(v) with the vertex indices A, B, C of every selected face in
+// order, skipping faces that name a vertex past vertex_count; none without
+// the corner inputs.
 template <class DrawFace>
-void for_each_face(const FrameTask& task, DrawFace&& draw) {
+void for_each_face(const FrameTask& task, const FaceSelection& selection, DrawFace&& draw) {
   if (task.corner_inputs == nullptr) return;
-  for (uint32_t f = 0; f < task.face_count; ++f) {
+  const uint32_t count = selection.entries != nullptr ? selection.count : task.face_count;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t f = selection.entries != nullptr ? selection.entries[i] >> 16 : i;
+    if (f >= task.face_count) continue;
     const Face& face = task.faces[f];
     if (!face_in_range(face, task.vertex_count)) continue;
     const uint16_t v[3] = {face.i0, face.i1, face.i2};
@@ -46,11 +49,12 @@ inline bool face_misses_band(const PackedPoint p[3], const Band& band, bool test
 }
 
 // Calls draw(v, p) with the vertex indices A, B, C and the packed positions
-// of every face in order that can draw inside the band.
+// of every selected face in order that can draw inside the band.
 template <class DrawFace>
-void for_each_face_in_band(const FrameTask& task, const Band& band, DrawFace&& draw) {
+void for_each_face_in_band(const FrameTask& task, const Band& band, const FaceSelection& selection,
+                           DrawFace&& draw) {
   const bool test_columns = model_info(task.model).split == BandSplit::quadrants;
-  for_each_face(task, [&](const uint16_t v[3]) {
+  for_each_face(task, selection, [&](const uint16_t v[3]) {
     PackedPoint p[3];
     packed_points(task, v, p);
     if (face_misses_band(p, band, test_columns)) return;
@@ -71,16 +75,16 @@ inline bool view_pixel(const RasterTarget& target, const Vec3& s, int32_t& x, in
   return view_pixel(s.x, s.y, target.width, target.height, x, y);
 }
 
-// Models 0, 1, 2 and 10.
-void draw_shaded_faces(const FrameTask& task, const Band& band);
+// Models 0, 1, 2 and 10 (which draws every face over the whole view).
+void draw_shaded_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 
 // Models 3 to 8.
-void draw_mapped_faces(const FrameTask& task, const Band& band);
+void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 
 // Models 9, 11, 12 and 13, over the whole view.
 void draw_edges(const FrameTask& task);
 
 // Models 15 to 19.
-void draw_lit_faces(const FrameTask& task, const Band& band);
+void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 
 }  // namespace brandlow

@@ -18,8 +18,9 @@ struct MappedCorners {
 // coordinates, and (model 6 alone, `shaded`) the shade colours with the
 // depth.
 template <bool shaded = false, class DrawTriangle>
-void draw_mapped_faces(const FrameTask& task, const Band& band, DrawTriangle&& draw) {
-  for_each_face_in_band(task, band, [&](const uint16_t v[3], const PackedPoint p[3]) {
+void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection,
+                       DrawTriangle&& draw) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     MappedCorners c;
     std::copy_n(p, 3, c.p);
     integer_depths(task, v, c.depth);
@@ -35,38 +36,38 @@ void draw_mapped_faces(const FrameTask& task, const Band& band, DrawTriangle&& d
 
 }  // namespace
 
-void draw_mapped_faces(const FrameTask& task, const Band& band) {
+void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   if (task.texture_coords == nullptr) return;
   const RasterTarget& t = task.target;
   const Images& images = *task.images;
   switch (task.model) {
     case DrawingModel::environment_mapping:
-      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
       });
       break;
     case DrawingModel::bump_mapping:
-      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
       });
       break;
     case DrawingModel::texture_mapping:
-      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::gouraud_texture_mapping:
-      draw_mapped_faces<true>(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces<true>(task, band, selection, [&](const MappedCorners& c) {
         draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::double_texture_mapping:
-      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.texture_map);
       });
       break;
     case DrawingModel::bump_texture_mapping:
-      draw_mapped_faces(task, band, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
                                     images.texture_map);
       });

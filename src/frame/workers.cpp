@@ -13,8 +13,7 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   prepare_corner_inputs(task);
   if (split == BandSplit::whole_view || mode == DispatchMode::single_thread_whole_view) {
     const Band view = band_of(BandSplit::whole_view, 1, w, h);
-    set_up_band(task, view);
-    render_band(task, view);
+    set_up_and_render_band(task, view, view, 0);
     return;
   }
   const int count = worker_count(split);
@@ -25,10 +24,7 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
     // and the depth pre-pass cover the view whatever its height.
     Band area = band;
     if (k == count - 1) area.row_limit = h;
-    const auto set_up_and_draw = [&task, band, area] {
-      set_up_band(task, area);
-      render_band(task, band);
-    };
+    const auto set_up_and_draw = [&task, band, area, k] { set_up_and_render_band(task, band, area, k); };
     try {
       workers[k] = start_worker_thread(worker_affinity_masks[k], set_up_and_draw);
     } catch (const std::system_error&) {

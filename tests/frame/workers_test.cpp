@@ -25,6 +25,7 @@ struct RandomScene {
   std::vector<Face> faces;
   std::vector<Edge> edges;
   mutable std::vector<CornerInputs> corners;
+  mutable std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
   std::unique_ptr<Images> images = std::make_unique<Images>();
   PixelLightTable pixel_lights = lit_table();
 
@@ -34,9 +35,13 @@ struct RandomScene {
     return lights;
   }
 
-  explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60) {
+  int32_t width = w, height = h;
+
+  explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60, int32_t view_width = w,
+                       int32_t view_height = h)
+      : width(view_width), height(view_height) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<float> x(-20, w + 20), y(-20, h + 20), z(-60, 60), unit(-1, 1);
+    std::uniform_real_distribution<float> x(-20, width + 20), y(-20, height + 20), z(-60, 60), unit(-1, 1);
     for (int i = 0; i < vertex_count; ++i) {
       screen.push_back(Vec3{x(random), y(random), z(random)});
       Vec3 n{unit(random), unit(random), unit(random)};
@@ -71,7 +76,7 @@ struct RandomScene {
 
   FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
     FrameTask t;
-    t.target = RasterTarget{frame, depth, w, h};
+    t.target = RasterTarget{frame, depth, width, height};
     t.model = model;
     t.faces = faces.data();
     t.face_count = static_cast<uint32_t>(faces.size());
@@ -83,6 +88,7 @@ struct RandomScene {
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
     corners.resize(t.vertex_count);
     t.corner_inputs = corners.data();
+    t.chunk_scratch = chunk_scratch.data();
     t.light_position[0] = -500;
     t.light_position[1] = -500;
     t.light_position[2] = -900;
@@ -95,9 +101,9 @@ struct RandomScene {
 
 struct Target {
   std::vector<uint32_t> frame, depth;
-  Target(DrawingModel model)
-      : frame(w * h, 0),
-        depth(static_cast<size_t>(w) * h * model_info(model).depth_layers,
+  explicit Target(DrawingModel model, size_t pixels = size_t{w} * h)
+      : frame(pixels, 0),
+        depth(pixels * model_info(model).depth_layers,
               model_info(model).depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits) {}
 };
 
@@ -222,6 +228,49 @@ TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
       frames[run] = target.frame;
     }
     EXPECT_TRUE(frames[0] == frames[1]) << "model " << m;
+  }
+}
+
+// A band that sets itself up is drawn in row chunks, each chunk's faces in
+// face order: the pixels and depths must be those of the band drawn in one
+// go. A 2048-column view makes chunks of 12 to 32 rows, 2 to 6 per band;
+// the faces cross many.
+TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
+  constexpr int32_t wide = 2048, tall = 128;
+  for (int m = 1; m < drawing_model_count; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    if (info.split == BandSplit::whole_view) continue;
+    for (uint32_t seed : {12u}) {
+      RandomScene scene(seed, 60, 120, wide, tall);
+      // Flat-topped faces whose top row ends a chunk (chunk heights are
+      // multiples of 4 here): they draw from the last row of one chunk on.
+      for (int32_t y = 3; y < tall; y += 4) {
+        const uint16_t base = static_cast<uint16_t>(scene.screen.size());
+        const float x = static_cast<float>((y * 37) % (wide - 400));
+        for (const Vec3& corner : {Vec3{x, float(y), 5}, Vec3{x + 300, float(y), -5}, Vec3{x + 150, y + 20.0f, 0}}) {
+          scene.screen.push_back(corner);
+          scene.normals.push_back(Vec3{0.6f, -0.8f, 0});
+          scene.uv.push_back(MapCoords{100, 200});
+        }
+        scene.faces.push_back(Face{base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
+      }
+      scene.screen.push_back(Vec3{});  // the sentinel past the last vertex
+      scene.normals.push_back(Vec3{});
+      scene.uv.push_back(MapCoords{});
+      Target targets[2]{Target(model, size_t{wide} * tall), Target(model, size_t{wide} * tall)};
+      for (int chunked = 0; chunked < 2; ++chunked) {
+        FrameTask task = scene.task(model, targets[chunked].frame.data(), targets[chunked].depth.data());
+        const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+        const uint32_t clear =
+            info.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
+        task.setup = BandSetup{true, true, clear, info.depth_layers, pre_pass};
+        if (chunked == 0) task.chunk_scratch = nullptr;
+        dispatch_faces(task, DispatchMode::workers);
+      }
+      EXPECT_TRUE(targets[0].frame == targets[1].frame) << "model " << m << " seed " << seed;
+      EXPECT_TRUE(targets[0].depth == targets[1].depth) << "model " << m << " seed " << seed;
+    }
   }
 }
 
