@@ -1,6 +1,7 @@
 #include "frame/render_band.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "frame/passes.h"
 #include "frame/render_band_faces.h"
@@ -151,85 +152,85 @@ constexpr int32_t max_chunks = 255;  // chunk numbers fit a byte
 uint32_t chunk_entry(uint32_t face, int32_t first, int32_t last) {
   return face << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(last);
 }
+int32_t first_chunk(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
 int32_t last_chunk(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
 
-}  // namespace
-
-void set_up_and_render_band(const FrameTask& task, const Band& band, const Band& area, int k) {
+// The chunk height for the band's area and the faces that can draw in it,
+// in face order, with the chunks of their first and last rows.
+void bin_band(const FrameTask& task, ChunkedBand& b) {
   const DrawingModelInfo& info = model_info(task.model);
-  const RasterTarget& t = task.target;
-  const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
-                      std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
-  // Chunks pay by drawing on lines their own set-up just brought into the
-  // cache: a band with nothing to set up (model 0's floor is drawn first)
-  // is drawn in one go.
-  const bool sets_up = task.setup.colour || task.setup.depth || task.setup.depth_pre_pass;
-  if (!sets_up || task.chunk_scratch == nullptr || info.split == BandSplit::whole_view || task.faces == nullptr ||
-      task.corner_inputs == nullptr || task.screen_vertices == nullptr || a.first_row >= a.row_limit ||
-      a.first_column >= a.column_limit) {
-    set_up_band(task, area);
-    render_band(task, band);
-    return;
-  }
+  const Band& a = b.area;
   const int32_t rows = a.row_limit - a.first_row;
   const std::size_t row_bytes =
       static_cast<std::size_t>(a.column_limit - a.first_column) * 4 * (1 + std::size_t{info.depth_layers});
-  int32_t chunk_rows = static_cast<int32_t>(std::max<std::size_t>(min_chunk_rows, chunk_bytes / row_bytes));
-  chunk_rows = std::max(chunk_rows, (rows + max_chunks - 1) / max_chunks);
-  const int32_t chunks = (rows + chunk_rows - 1) / chunk_rows;
-
-  uint32_t* scratch = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words;
-  uint32_t* const entries = scratch;                  // faces that reach the area, in face order
-  uint32_t* const binned = entries + max_mesh_count;  // the same, by first chunk
-  uint32_t* const active[2] = {binned + max_mesh_count, binned + 2 * max_mesh_count};
-  uint32_t* const starts = active[1] + max_mesh_count;  // chunks + 1 bin starts
-  uint32_t* const cursor = starts + 260;
-
-  // Bin once: each face that can draw in the area, by the chunk of its first row.
+  b.chunk_rows = static_cast<int32_t>(std::max<std::size_t>(min_chunk_rows, chunk_bytes / row_bytes));
+  b.chunk_rows = std::max(b.chunk_rows, (rows + max_chunks - 1) / max_chunks);
+  b.chunks = (rows + b.chunk_rows - 1) / b.chunk_rows;
   const bool test_columns = info.split == BandSplit::quadrants;
-  std::fill(starts, starts + chunks + 1, 0u);
-  uint32_t count = 0;
+  b.count = 0;
   for (uint32_t f = 0; f < task.face_count; ++f) {
     const Face& face = task.faces[f];
     if (!face_in_range(face, task.vertex_count)) continue;
     const PackedPoint p[3] = {task.corner_inputs[face.i0].point, task.corner_inputs[face.i1].point,
                               task.corner_inputs[face.i2].point};
     if (face_misses_band(p, a, test_columns)) continue;
-    const int32_t top = std::max<int32_t>({std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row});
-    const int32_t bottom = std::min<int32_t>(std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.row_limit) - 1;
-    const int32_t first = (top - a.first_row) / chunk_rows;
-    entries[count++] = chunk_entry(f, first, (bottom - a.first_row) / chunk_rows);
-    ++starts[first + 1];
+    const int32_t top = std::max<int32_t>(std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row);
+    const int32_t bottom =
+        std::min<int32_t>(std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.row_limit) - 1;
+    b.entries[b.count++] =
+        chunk_entry(f, (top - a.first_row) / b.chunk_rows, (bottom - a.first_row) / b.chunk_rows);
   }
-  for (int32_t c = 0; c < chunks; ++c) starts[c + 1] += starts[c];
-  std::copy(starts, starts + chunks, cursor);
-  for (uint32_t i = 0; i < count; ++i) binned[cursor[(entries[i] >> 8) & 0xFF]++] = entries[i];
+}
 
-  // Chunk by chunk: the faces still reaching down to it merged, in face
-  // order, with those that start in it.
-  uint32_t live = 0;
-  for (int32_t c = 0; c < chunks; ++c) {
-    const uint32_t* now = active[c & 1];
-    uint32_t* next = active[(c + 1) & 1];
-    uint32_t i = 0, j = starts[c], m = 0;
-    const uint32_t j_end = starts[c + 1];
-    while (i < live || j < j_end) {
-      if (i < live && last_chunk(now[i]) < c) {
-        ++i;
-      } else if (j >= j_end || (i < live && now[i] < binned[j])) {
-        next[m++] = now[i++];
-      } else {
-        next[m++] = binned[j++];
-      }
+// Bins the band unless another worker has (waiting while one is at it).
+void ensure_binned(const FrameTask& task, ChunkedBand& b) {
+  int state = b.state.load(std::memory_order_acquire);
+  if (state == ChunkedBand::unbinned && b.state.compare_exchange_strong(state, ChunkedBand::binning)) {
+    bin_band(task, b);
+    b.state.store(ChunkedBand::binned, std::memory_order_release);
+    return;
+  }
+  while (b.state.load(std::memory_order_acquire) != ChunkedBand::binned) std::this_thread::yield();
+}
+
+// Draws chunks of the band until none is left to claim: each chunk set up
+// just before its faces (those reaching into it, in face order) are drawn.
+void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, uint32_t* selected) {
+  for (int32_t c = b.next_chunk.fetch_add(1); c < b.chunks; c = b.next_chunk.fetch_add(1)) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < b.count; ++i) {
+      const uint32_t entry = b.entries[i];
+      if (first_chunk(entry) <= c && c <= last_chunk(entry)) selected[count++] = entry;
     }
-    live = m;
-    const FaceSelection selection{next, live};
-    const int32_t chunk_first = a.first_row + c * chunk_rows;
-    const int32_t chunk_limit = std::min(chunk_first + chunk_rows, a.row_limit);
+    const FaceSelection selection{selected, count};
+    const Band& a = b.area;
+    const int32_t chunk_first = a.first_row + c * b.chunk_rows;
+    const int32_t chunk_limit = std::min(chunk_first + b.chunk_rows, a.row_limit);
     set_up_band(task, Band{chunk_first, chunk_limit, a.first_column, a.column_limit}, selection);
-    const Band part{std::max(chunk_first, band.first_row), std::min(chunk_limit, band.row_limit), band.first_column,
-                    band.column_limit};
+    const Band part{std::max(chunk_first, b.band.first_row), std::min(chunk_limit, b.band.row_limit),
+                    b.band.first_column, b.band.column_limit};
     if (part.first_row < part.row_limit) render_band(task, part, selection);
+  }
+}
+
+}  // namespace
+
+bool draws_in_chunks(const FrameTask& task) {
+  // Chunks pay by drawing on lines their own set-up just brought into the
+  // cache: a band with nothing to set up (model 0's floor is drawn first)
+  // is drawn in one go.
+  const bool sets_up = task.setup.colour || task.setup.depth || task.setup.depth_pre_pass;
+  return sets_up && task.chunk_scratch != nullptr && model_info(task.model).split != BandSplit::whole_view &&
+         task.faces != nullptr && task.corner_inputs != nullptr && task.screen_vertices != nullptr;
+}
+
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {
+  uint32_t* selected = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
+  for (int n = 0; n < band_count; ++n) {
+    ChunkedBand& b = bands[(k + n) % band_count];
+    if (b.area.first_row >= b.area.row_limit || b.area.first_column >= b.area.column_limit) continue;
+    ensure_binned(task, b);
+    draw_claimed_chunks(task, b, selected);
   }
 }
 

@@ -9,6 +9,7 @@
 // Faces or edges that index past vertex_count are skipped.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,8 +43,9 @@ struct FaceSelection {
   uint32_t count = 0;
 };
 
-// Words of scratch one worker needs to draw its band in row chunks.
-inline constexpr std::size_t chunk_scratch_words = 4 * std::size_t{max_mesh_count} + 520;
+// Words of scratch per worker for the row chunks: its band's binned faces,
+// then the faces of the chunk it draws.
+inline constexpr std::size_t chunk_scratch_words = 2 * std::size_t{max_mesh_count};
 
 struct FrameTask {
   RasterTarget target;
@@ -86,12 +88,34 @@ void prepare_corner_inputs(const FrameTask& task);
 // Draws the task's model inside `band`.
 void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection = {});
 
-// What worker k does: set_up_band over `area` (the band, and for the last
-// band any row below the split) and render_band over `band`, in chunks of
-// rows whose colour and depth fit in the L2 cache, each chunk set up just
-// before it is drawn. The faces are binned by row chunk once; within a
-// chunk they keep the face order and every face walks its rows as over the
-// whole band, so the pixels are those of one set_up_band and render_band.
-void set_up_and_render_band(const FrameTask& task, const Band& band, const Band& area, int k);
+// Row chunks: a band that sets itself up is drawn in chunks of rows whose
+// colour and depth fit in the L2 cache, each chunk set up (set_up_band)
+// just before its faces are drawn (render_band). A band's faces are binned
+// by chunk once; a chunk draws those reaching into it in face order, and
+// every face walks a chunk's rows as it walks them over the whole band, so
+// the pixels are those of one set_up_band and render_band per band. Any
+// worker may draw any unclaimed chunk: one that has finished its own band
+// takes chunks of the others, so a worker that waits for a processor does
+// not hold the frame back.
+struct ChunkedBand {
+  static constexpr int unbinned = 0, binning = 1, binned = 2;
+
+  Band band;  // drawn
+  Band area;  // set up: the band and, for the last band, any row below the split; within the target
+  uint32_t* entries = nullptr;  // room for face_count binned faces
+  std::atomic<int> state{unbinned};
+  std::atomic<int32_t> next_chunk{0};
+  // Written by the worker that bins the band, read after `state` is binned.
+  int32_t chunk_rows = 0, chunks = 0;
+  uint32_t count = 0;
+};
+
+// True when the task's bands are drawn in chunks: it sets them up, it has
+// the chunk scratch and its model splits the view.
+bool draws_in_chunks(const FrameTask& task);
+
+// Worker k's part: the chunks of band k, then any chunks left of the other
+// bands, in order k + 1, k + 2, ...
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k);
 
 }  // namespace brandlow

@@ -258,18 +258,30 @@ TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
       scene.screen.push_back(Vec3{});  // the sentinel past the last vertex
       scene.normals.push_back(Vec3{});
       scene.uv.push_back(MapCoords{});
-      Target targets[2]{Target(model, size_t{wide} * tall), Target(model, size_t{wide} * tall)};
-      for (int chunked = 0; chunked < 2; ++chunked) {
-        FrameTask task = scene.task(model, targets[chunked].frame.data(), targets[chunked].depth.data());
+      // In one go; in chunks by the workers; every chunk of every band by
+      // the worker of the last band, as when it finishes first and takes
+      // the chunks the others have not reached.
+      std::vector<Target> targets(3, Target(model, size_t{wide} * tall));
+      for (int run = 0; run < 3; ++run) {
+        FrameTask task = scene.task(model, targets[run].frame.data(), targets[run].depth.data());
         const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
         const uint32_t clear =
             info.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
         task.setup = BandSetup{true, true, clear, info.depth_layers, pre_pass};
-        if (chunked == 0) task.chunk_scratch = nullptr;
-        dispatch_faces(task, DispatchMode::workers);
+        if (run == 0) task.chunk_scratch = nullptr;
+        if (run < 2) {
+          dispatch_faces(task, DispatchMode::workers);
+          continue;
+        }
+        prepare_corner_inputs(task);
+        ChunkedBand bands[4];
+        const int count = chunked_bands_of(task, false, bands);
+        draw_chunked_bands(task, bands, count, count - 1);
       }
-      EXPECT_TRUE(targets[0].frame == targets[1].frame) << "model " << m << " seed " << seed;
-      EXPECT_TRUE(targets[0].depth == targets[1].depth) << "model " << m << " seed " << seed;
+      for (int run = 1; run < 3; ++run) {
+        EXPECT_TRUE(targets[0].frame == targets[run].frame) << "model " << m << " seed " << seed << " run " << run;
+        EXPECT_TRUE(targets[0].depth == targets[run].depth) << "model " << m << " seed " << seed << " run " << run;
+      }
     }
   }
 }
