@@ -220,8 +220,10 @@ bool draws_in_chunks(const FrameTask& task) {
   // cache: a band with nothing to set up (model 0's floor is drawn first)
   // is drawn in one go.
   const bool sets_up = task.setup.colour || task.setup.depth || task.setup.depth_pre_pass;
+  // The scratch holds max_mesh_count faces, each index in 16 bits.
   return sets_up && task.chunk_scratch != nullptr && model_info(task.model).split != BandSplit::whole_view &&
-         task.faces != nullptr && task.corner_inputs != nullptr && task.screen_vertices != nullptr;
+         task.faces != nullptr && task.face_count <= max_mesh_count && task.corner_inputs != nullptr &&
+         task.screen_vertices != nullptr;
 }
 
 void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {

@@ -111,7 +111,8 @@ struct ChunkedBand {
 };
 
 // True when the task's bands are drawn in chunks: it sets them up, it has
-// the chunk scratch and its model splits the view.
+// the chunk scratch, at most max_mesh_count faces, and its model splits
+// the view.
 bool draws_in_chunks(const FrameTask& task);
 
 // Worker k's part: the chunks of band k, then any chunks left of the other
