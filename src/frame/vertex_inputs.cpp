@@ -36,14 +36,4 @@ VertexColour spot_light_colour(const Light& light0, const float light_position[3
   return VertexColour{c[2], c[0], c[1]};
 }
 
-void spot_lit_corners(const Light& light0, const float light_position[3], const Vec3* screen_vertices,
-                      const Vec3* normals, const uint16_t v[3], PackedPoint p[3], GouraudVertex g[3]) {
-  for (int k = 0; k < 3; ++k) {
-    const uint16_t vertex = v[2 - k];
-    const Vec3& s = screen_vertices[vertex];
-    p[k] = pack_point(s.x, s.y);
-    g[k] = gouraud_vertex(spot_light_colour(light0, light_position, s, normals[vertex]), integer_depth(s.z));
-  }
-}
-
 }  // namespace brandlow

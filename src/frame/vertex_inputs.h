@@ -16,6 +16,7 @@
 #include "io/images.h"
 #include "io/lights.h"
 #include "raster/flat_gouraud.h"
+#include "raster/raster.h"
 
 namespace brandlow {
 
@@ -55,9 +56,16 @@ inline VertexColour split_colour(uint32_t pixel) {
                       static_cast<uint16_t>((pixel >> 16) & 0xFF)};
 }
 
-inline GouraudVertex gouraud_vertex(VertexColour colour, int16_t depth) {
-  return GouraudVertex{colour.blue, colour.green, colour.red, depth};
-}
+// What the face models read per vertex, made once per frame for every
+// vertex before the workers start, so that a vertex shared by several
+// faces is looked up once. A model fills only the fields it reads.
+struct CornerInputs {
+  PackedPoint point = 0;  // pack_point of the screen x, y (every face model)
+  MapCoords environment;  // E of the rotated normal (models 3, 4, 7, 8)
+  GouraudVertex shade;    // Zi of the screen z (fixed-point models); colour S (models 2, 6)
+                          // or the spot-light colour (model 0)
+};
+static_assert(sizeof(CornerInputs) == 16);
 
 // Models 1 and 10: one colour per face from the mean of the three normals'
 // x and y, looked up transposed (row from the x mean, column from the y
@@ -73,8 +81,12 @@ VertexColour spot_light_colour(const Light& light0, const float light_position[3
 
 // Model 0's Gouraud triangle from the face with vertices v = (A, B, C): the
 // corners in the order C, B, A, each with its position, its spot-light
-// colour and Zi.
-void spot_lit_corners(const Light& light0, const float light_position[3], const Vec3* screen_vertices,
-                      const Vec3* normals, const uint16_t v[3], PackedPoint p[3], GouraudVertex g[3]);
+// colour and Zi from the frame's corner inputs.
+inline void spot_lit_corners(const CornerInputs* inputs, const uint16_t v[3], PackedPoint p[3], GouraudVertex g[3]) {
+  for (int k = 0; k < 3; ++k) {
+    p[k] = inputs[v[2 - k]].point;
+    g[k] = inputs[v[2 - k]].shade;
+  }
+}
 
 }  // namespace brandlow

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "frame/render_band.h"
+#include "frame/vertex_inputs.h"
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
@@ -54,6 +56,8 @@ struct FrameBuffers {
   PageArray<uint8_t> depth_buffer;   // w * h * 16 bytes
   PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
   PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
+  PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
+  PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks
 };
 
 // What the mesh holds, as far as the editors and labels care: the object of

@@ -37,6 +37,8 @@ bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_
   return buffers.depth_buffer.allocate(pixels * 16) &&
          buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
          buffers.shadow_mask.allocate(pixels * 4) &&
+         buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
+         buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
          buffers.frame_buffer.allocate(pixels * 4 + 16);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -114,9 +115,21 @@ TEST(VertexInputs, SpotLitCornersGoToTheTriangleAsCBA) {
   const Vec3 screen[] = {{7, 9, 0}, {10, 20, 1.4f}, {30, 5, 2.6f}, {12, 40, -3.5f}};
   const Vec3 normals[] = {{0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0, -0.8f}};
   const uint16_t face[3] = {1, 2, 3};  // A, B, C; vertex 0 is not in the face
+  const auto images = std::make_unique<Images>();
+  CornerInputs inputs[4];
+  FrameTask task;
+  task.model = DrawingModel::shadow_spot_light;
+  task.screen_vertices = screen;
+  task.rotated_normals = normals;
+  task.vertex_count = 4;
+  task.corner_inputs = inputs;
+  task.images = images.get();
+  task.light0 = lights.light[0];
+  std::copy(light_position, light_position + 3, task.light_position);
+  prepare_corner_inputs(task);
   PackedPoint p[3];
   GouraudVertex g[3];
-  spot_lit_corners(lights.light[0], light_position, screen, normals, face, p, g);
+  spot_lit_corners(inputs, face, p, g);
   struct Corner {
     int16_t x, y;
     uint16_t red, green, blue;
@@ -185,6 +198,9 @@ TEST(ModelInputs, EnvironmentModelsUseTheNormalTextureModelsTheTextureCoordinate
     t.vertex_count = 3;
     t.images = images.get();
     t.pixel_lights = &lights;
+    CornerInputs corners[3];
+    t.corner_inputs = corners;
+    prepare_corner_inputs(t);
     render_band(t, Band{0, 48, 0, 64});
     EXPECT_EQ(frame[c.y * 64 + c.x], c.expected) << "model " << int(c.model);
   }
