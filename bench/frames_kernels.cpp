@@ -26,6 +26,8 @@ struct BenchScene {
   PixelLightTable lights = default_pixel_light_table();
   std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(w) * h);
   std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * 4);
+  std::vector<CornerInputs> corners;
+  std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
 
   BenchScene() {
     normalise_pixel_lights(lights);
@@ -71,6 +73,9 @@ struct BenchScene {
     t.rotated_normals = normals.data();
     t.texture_coords = uv.data();
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
+    corners.resize(t.vertex_count);
+    t.corner_inputs = corners.data();
+    t.chunk_scratch = chunk_scratch.data();
     t.light_position[0] = -500;
     t.light_position[1] = -500;
     t.light_position[2] = -900;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t view_width = 1520, view_height = 980;
 constexpr std::size_t view_pixels = static_cast<std::size_t>(view_width) * view_height;
+constexpr Band whole_view{0, view_height, 0, view_width};
 
 PageArray<uint32_t> random_frame() {
   PageArray<uint32_t> frame;
@@ -75,7 +76,7 @@ void nearest_depth_view(benchmark::State& state) {
     state.PauseTiming();
     std::fill(depth.data(), depth.data() + view_pixels, 6000.1f);
     state.ResumeTiming();
-    nearest_depth_pass(grid.mesh(), depth.data(), view_width, view_height);
+    nearest_depth_pass(grid.mesh(), depth.data(), view_width, view_height, whole_view);
     benchmark::DoNotOptimize(depth.data());
   }
 }
@@ -89,7 +90,7 @@ void four_depth_view(benchmark::State& state) {
     state.PauseTiming();
     std::fill(layers.data(), layers.data() + 4 * view_pixels, 6000.1f);
     state.ResumeTiming();
-    four_depth_pass(grid.mesh(), layers.data(), view_width, view_height);
+    four_depth_pass(grid.mesh(), layers.data(), view_width, view_height, whole_view);
     benchmark::DoNotOptimize(layers.data());
   }
 }

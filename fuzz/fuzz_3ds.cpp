@@ -1,10 +1,12 @@
 // 3DS reader: count, load into storage of exactly the counted size (plus the
-// end mark), check what the reader promises, then prepare the mesh.
+// end mark), check what the reader promises, then prepare the mesh (below
+// the size of prepare_limit.h).
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "geometry/mesh_prepare.h"
+#include "prepare_limit.h"
 #include "io/file_3ds.h"
 
 using namespace brandlow;
@@ -21,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (counts.refused()) return 0;
   if (!faces_in_range(faces.data(), faces.size(), counts.vertices)) std::abort();
 
+  if (!worth_preparing(counts.vertices, counts.faces)) return 0;
   Mesh mesh;
   mesh.vertex_count = counts.vertices;
   mesh.face_count = counts.faces;

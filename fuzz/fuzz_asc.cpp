@@ -1,10 +1,12 @@
 // ASC reader: count, load into zeroed storage of exactly the counted size
-// (plus the end marks), check what the reader promises, then prepare.
+// (plus the end marks), check what the reader promises, then prepare (below
+// the size of prepare_limit.h).
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "geometry/mesh_prepare.h"
+#include "prepare_limit.h"
 #include "io/file_asc.h"
 
 using namespace brandlow;
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded.vertices != counts.vertices || loaded.faces != counts.faces) std::abort();
   if (!faces_in_range(faces, counts.faces, counts.vertices)) std::abort();
 
+  if (!worth_preparing(counts.vertices, counts.faces)) return 0;
   Mesh mesh;
   mesh.vertex_count = counts.vertices;
   mesh.face_count = counts.faces;

@@ -12,7 +12,9 @@
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"
+#include "shell/start_choices.h"
 #include "shell/startup.h"
+#include "shell/commands.h"
 
 namespace {
 
@@ -44,21 +46,40 @@ bool run_steps(App& app, HeadlessPlatform& platform, const std::vector<RenderSte
   return true;
 }
 
-void report_message_boxes(const HeadlessPlatform& platform) {
+// Every message box and notice of the run, one line each on stderr.
+void report_messages(const HeadlessPlatform& platform) {
   for (const RecordedMessageBox& box : platform.message_boxes()) {
     std::fprintf(stderr, "brandlow-render: %s\n", box.text.c_str());
   }
+  for (const std::string& notice : platform.notices()) std::fprintf(stderr, "brandlow-render: %s\n", notice.c_str());
+}
+
+bool save_failed(const HeadlessPlatform& platform) {
+  const std::string prefix = save_error_prefix;
+  for (const RecordedMessageBox& box : platform.message_boxes()) {
+    if (box.text.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const RenderOptionsResult parsed = parse_render_options(arguments);
-  if (!parsed.options) return bad_usage(parsed.error);
+  if (!parsed.options) {
+    const int status = bad_usage(parsed.error);
+    if (parsed.no_object) std::fwrite(render_usage().data(), 1, render_usage().size(), stderr);
+    return status;
+  }
   const RenderOptions& options = *parsed.options;
   if (options.help) {
     std::fwrite(render_usage().data(), 1, render_usage().size(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("brandlow-render " BRANDLOW_VERSION);
     return 0;
   }
   std::vector<RenderStep> script;
@@ -78,9 +99,10 @@ int main(int argc, char** argv) {
   app->platform = &platform;
   switch (start_up(*app, options.object_path)) {
     case StartupResult::cancelled: return 0;
-    case StartupResult::failed: report_message_boxes(platform); return 1;
+    case StartupResult::failed: report_messages(platform); return 1;
     case StartupResult::running: break;
   }
+  apply_start_choices(*app, options.model, options.object);
 
   bool running = run_steps(*app, platform, options.keys) && run_steps(*app, platform, script);
   std::vector<uint64_t> pass_ns;
@@ -90,9 +112,9 @@ int main(int argc, char** argv) {
     pass_ns.push_back(platform.clock_ns() - start);
     running = !handle_one_message(*app).has_value();
   }
-  report_message_boxes(platform);
+  report_messages(platform);
 
-  int status = 0;
+  int status = save_failed(platform) ? 1 : 0;
   if (!options.png_path.empty()) {
     const ClientArea& client = platform.client();
     if (!write_png(options.png_path, client.pixels, client.width, client.height)) {

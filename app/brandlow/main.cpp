@@ -1,4 +1,4 @@
-// brandlow [OBJECT_FILE]: the program in a desktop window.
+// brandlow [--screen WxH] [OBJECT_FILE]: the program in a desktop window.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -7,21 +7,35 @@
 #include "frame/app.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/main_loop.h"
+#include "shell/render_options.h"
 #include "shell/startup.h"
+#include "shell/view_geometry.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: brandlow [OBJECT_FILE]\n"
+    "usage: brandlow [--screen WxH] [OBJECT_FILE]\n"
     "Shows a 3DS or ASC object, spinning, in one of 20 drawing models.\n"
-    "Without OBJECT_FILE an open-file dialog asks for one.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "Without OBJECT_FILE an open-file dialog (zenity or kdialog) asks for one.\n"
+    "  --screen WxH  lay the window out for a W x H screen: the client area is\n"
+    "                W x (H + 30) (default: the usable area of the display)\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "Exit status: 0 done (also when the start-up dialog is cancelled), 1 no display,\n"
+    "start-up failed or the object could not be read (its message on stderr), 2 bad\n"
+    "options.\n";
+
+int bad_usage(const std::string& message) {
+  std::fprintf(stderr, "brandlow: %s (see --help)\n", message.c_str());
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  brandlow::ignore_file_size_signal();
   std::optional<std::string> object_path;
+  std::optional<brandlow::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help") {
@@ -29,21 +43,28 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::puts("brandlow 0.1.0");
+      std::puts("brandlow " BRANDLOW_VERSION);
       return 0;
     }
-    if ((a.size() > 1 && a[0] == '-') || object_path) {
-      std::fprintf(stderr, "brandlow: unexpected argument '%s' (see --help)\n", a.c_str());
-      return 2;
+    if (a == "--screen") {
+      if (i + 1 >= argc) return bad_usage("--screen needs a value");
+      screen = brandlow::parse_screen_size(argv[++i]);
+      if (!screen) return bad_usage(std::string("bad --screen '") + argv[i] + "' (want WxH)");
+      continue;
     }
+    if ((a.size() > 1 && a[0] == '-') || object_path) return bad_usage("unexpected argument '" + a + "'");
     object_path = a;
   }
 
-  brandlow::SdlPlatform platform;
+  brandlow::SdlPlatform platform("brandlow");
   if (!platform.ready()) {
-    std::fputs("brandlow: no display available\n", stderr);
+    std::fprintf(stderr, "brandlow: %s\n", platform.failure().c_str());
     return 1;
   }
+  // The whole client area must be visible: lay it out for the part of the
+  // display that windows may use, less the window's own borders.
+  platform.set_screen_size(screen ? *screen
+                                  : brandlow::screen_for_client_space(platform.usable_client_space()));
   auto app = std::make_unique<brandlow::App>();
   app->platform = &platform;
   switch (brandlow::start_up(*app, object_path)) {

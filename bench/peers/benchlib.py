@@ -1,5 +1,5 @@
 """Helpers shared by bench/frames and bench/compare-peers: where the built
-programs are, how to reach a drawing model by keys, and reading the timing
+programs are, how to show the teapot in a drawing model, and reading the timing
 lines the programs print."""
 
 import os
@@ -33,12 +33,11 @@ def program(relative):
     return path
 
 
-def model_keys(model, *extra):
-    """--keys value that shows the teapot in `model`: B, then Space K times
-    so that (18 + K) mod 20 = model, then `extra` keys."""
-    spaces = (model - DEFAULT_MODEL) % MODEL_COUNT
-    keys = ["B"] + ([f"Space*{spaces}"] if spaces else []) + list(extra)
-    return ",".join(keys)
+def model_args(model, *keys):
+    """brandlow-render arguments that show the teapot in `model`, then press
+    `keys` (if any)."""
+    args = ["--model", str(model), "--object", "pot"]
+    return args + (["--keys", ",".join(keys)] if keys else [])
 
 
 def worker_count(model):

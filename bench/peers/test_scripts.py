@@ -49,17 +49,17 @@ def nested_chunks(depth):
     return b"".join(struct.pack("<HI", 0x4D4D, 6 * (depth - level)) for level in range(depth))
 
 
-# Fakes of the built programs. The fake renderer's median is the drawing
-# model its keys reach plus one (50 with F1); the peer's is always 10.
+# Fakes of the built programs. The fake renderer's median is its drawing
+# model plus one (50 with F1); the peer's is always 10.
 FAKE_RENDER = """\
 import sys, shutil
 args = sys.argv[1:]
 keys = args[args.index("--keys") + 1].split(",") if "--keys" in args else []
-if keys[:1] != ["B"]: sys.exit("keys must start with B")
-spaces = sum(int(k.split("*")[1]) if "*" in k else 1 for k in keys if k.startswith("Space"))
+if "--object" not in args or args[args.index("--object") + 1] != "pot": sys.exit("not the teapot")
+model = int(args[args.index("--model") + 1])
 if "F8" in keys: shutil.copy({sphere!r}, "object.3ds")
 if "--timing" in args:
-    median = 50 if "F1" in keys else (18 + spaces) % 20 + 1
+    median = 50 if "F1" in keys else model + 1
     print("other output")
     print(f"frames={{args[args.index('--frames') + 1]}} median_ms={{median}} min_ms=0.5 max_ms=99")
 """

@@ -16,6 +16,8 @@
 #include <cstdint>
 
 #include "draw2d/draw_context.h"
+#include "frame/render_band.h"
+#include "frame/vertex_inputs.h"
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
@@ -56,6 +58,8 @@ struct FrameBuffers {
   PageArray<uint8_t> depth_buffer;   // w * h * 16 bytes
   PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
   PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
+  PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
+  PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks
 };
 
 // What the mesh holds, as far as the editors and labels care: the object of
@@ -94,6 +98,10 @@ struct App {
   Vec3 screen_control_points[306 + 1] = {};  // the control net in view pixels, every frame
   Profile profile;
   LongPipePath path;
+
+  // The rotation advance of the last main-loop pass changed an angle, so
+  // the next pass draws the object turned (the main loop's rest decision).
+  bool last_pass_turned = true;
 };
 
 // True while one of the profile objects ("cur object" "r.s.", "pipe", "r.sp")

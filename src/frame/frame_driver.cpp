@@ -69,6 +69,8 @@ FrameTask make_frame_task(App& app, DrawingModel model, const RasterTarget& targ
   task.rotated_normals = mesh.rotated_normals.data();
   task.texture_coords = mesh.texture_coords.data();
   task.vertex_count = task.screen_vertices != nullptr ? mesh.vertex_count : 0;
+  task.corner_inputs = app.buffers.corner_inputs.data();
+  task.chunk_scratch = app.buffers.chunk_scratch.data();
   std::copy_n(app.scene.light_position, 3, task.light_position);
   task.light0 = app.light_table.light[0];
   task.images = &app.images;
@@ -95,14 +97,25 @@ void render_frame(App& app, DispatchMode mode) {
   uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
   const RasterTarget target{frame, depth, w, h};
 
-  // 1, 2: colour and depth.
-  if (app.buttons.value(Button::mot_blur) == 1) {
-    fill_words(frame, pixels, 0);
-  } else {
+  // 1, 2: colour and depth. The workers clear their own bands just before
+  // drawing them (and run the depth pre-pass of models 17-19 there); the
+  // main thread clears what the floor pass draws on first, and the whole
+  // view for the models it draws itself.
+  const bool blur = app.buttons.value(Button::mot_blur) != 1;
+  const bool banded = info.split != BandSplit::whole_view;
+  BandSetup band_setup;
+  band_setup.colour = !blur && banded && info.pre_pass != PrePass::floor_and_shadow;
+  band_setup.depth = banded && info.pre_pass != PrePass::floor_and_shadow;
+  band_setup.depth_value =
+      info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed;
+  band_setup.depth_layers = info.depth_layers;
+  band_setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+  if (blur) {
     motion_blur(frame, w, h, 1);
+  } else if (!band_setup.colour) {
+    fill_words(frame, pixels, 0);
   }
-  fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers,
-              info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed);
+  if (!band_setup.depth) fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
 
   // 3, 4: matrices.
   build_view_matrices(scene);
@@ -145,18 +158,14 @@ void render_frame(App& app, DispatchMode mode) {
   translate_points(screen, n - m, centre);
   if (m > 0) translate_points(screen + (n - m), m, view_offset(scene, true));
 
-  // 12: depth pre-passes over the centred vertices.
-  if (info.pre_pass == PrePass::nearest_depth) {
-    nearest_depth_pass(pass_mesh, reinterpret_cast<float*>(depth), w, h);
-  } else if (info.pre_pass == PrePass::four_depth) {
-    four_depth_pass(pass_mesh, reinterpret_cast<float*>(depth), w, h);
-  }
-
-  // 13: the faces.
+  // 13: the faces, each band after its depth pre-pass (models 17-19) over
+  // the centred vertices.
   app.draw.draw_target = frame;
   app.draw.draw_pitch = static_cast<uint32_t>(w);
   app.draw.draw_rows = static_cast<uint32_t>(h);
-  dispatch_faces(make_frame_task(app, model, target), mode);
+  FrameTask task = make_frame_task(app, model, target);
+  task.setup = band_setup;
+  dispatch_faces(task, mode);
 
   // 14: overlays.
   draw_frame_overlays(app);

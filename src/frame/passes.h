@@ -1,13 +1,15 @@
-// The frame passes that run on the main thread around the worker dispatch:
-// the motion blur (in place of the colour clear), the floor and shadow of
-// drawing model 0, and the depth pre-passes of the see-through models.
+// The frame passes around the face drawing: the motion blur (in place of
+// the colour clear), the floor and shadow of drawing model 0 (main thread),
+// and the depth pre-passes of the see-through models (each worker over its
+// own band).
 //
 // Order within a frame: motion_blur at the start (when "mot. blur" is on);
 // after the vertices are transformed, floor_and_shadow (model 0, vertices
-// not yet centred) or nearest_depth_pass (models 17, 18) or four_depth_pass
-// (model 19, vertices centred, depth buffer cleared to 6000.1) before the
-// workers start. Every pass writes only inside the view: any vertex
-// position, NaN included, is clipped to the view rows and columns.
+// not yet centred) before the workers start; nearest_depth_pass (models
+// 17, 18) or four_depth_pass (model 19, vertices centred, depth cleared to
+// 6000.1) in each worker before it draws its band. Every pass writes only
+// inside the view: any vertex position, NaN included, is clipped to the
+// view rows and columns.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,16 @@
 namespace brandlow {
 
 // The faces a pass walks and the screen positions they index. A face with
-// an index at or past vertex_count is skipped.
+// an index at or past vertex_count is skipped. With `selected`, only the
+// faces it names are walked, in its order: selected_count entries, each
+// with a face index in its high 16 bits.
 struct PassMesh {
   const Vec3* screen_vertices = nullptr;
   uint32_t vertex_count = 0;
   const Face* faces = nullptr;
   uint32_t face_count = 0;
+  const uint32_t* selected = nullptr;
+  uint32_t selected_count = 0;
 };
 
 // Light and plane of the projected shadow, and the centre offset that the
@@ -69,14 +75,18 @@ void draw_shadows(const RasterTarget& target, uint8_t* shadow_mask, const PassMe
 void floor_and_shadow(const RasterTarget& target, const uint32_t* texture, uint8_t* shadow_mask,
                       const PassMesh& mesh, const ShadowSetup& setup);
 
+// Both depth passes write only the pixels of `band` (the whole view or one
+// worker's band), each with the same value as a pass over the whole view.
+
 // Models 17, 18: the nearest depth of every pixel over all faces, one float
 // per pixel in `depth` (width x height), kept where smaller.
-void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height);
+void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height, const Band& band);
 
 // Model 19: the four nearest depths of every pixel in ascending order, four
 // floats per pixel (16-byte aligned records, pixel (x, y) at record
 // y * width + x).
-void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height);
+void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height,
+                     const Band& band);
 
 // Inserts z into one sorted four-float record, keeping the four smallest:
 // at the first layer z is below, the later ones move down and the last

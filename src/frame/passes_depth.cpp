@@ -3,6 +3,7 @@
 // every pixel over all faces.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -13,29 +14,43 @@
 namespace brandlow {
 namespace {
 
-// Calls store(cell_index, z) for the columns [xa, xb) of row y (order free),
-// z interpolated from za at xa to zb at xb, clipped to the view.
+// Calls store(cell_index, z) for the columns [xa, xb) of row y that lie in
+// [first_column, column_limit) (order free), z interpolated from za at xa
+// to zb at xb, clipped to the view. z is stepped from the span's first
+// column in the view whatever the band, so a pixel's z does not depend on
+// which band writes it.
 template <class Store>
-void depth_span(int32_t width, int32_t height, int32_t y, int64_t xa, int64_t xb, float za, float zb,
-                Store store) {
+void depth_span(int32_t width, int32_t height, const Band& band, int32_t y, int64_t xa, int64_t xb, float za,
+                float zb, Store store) {
   PassSpan span;
   if (!pass_span(width, height, y, xa, xb, span)) return;
   if (span.swapped) std::swap(za, zb);
   const float dz = (zb - za) / static_cast<float>(span.right - span.left);
   if (span.left < 1) za += static_cast<float>(-span.left) * dz;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const int32_t first = std::max(span.first, band.first_column);
+  const int32_t limit = std::min(span.limit, band.column_limit);
   float z = za;
-  for (int32_t x = span.first; x < span.limit; ++x, z += dz) store(row + static_cast<std::size_t>(x), z);
+  for (int32_t x = span.first; x < first; ++x) z += dz;
+  for (int32_t x = first; x < limit; ++x, z += dz) store(row + static_cast<std::size_t>(x), z);
 }
 
+// Rows are walked from the top of each face as over the whole view (the
+// same steps give the same z), spans stored only for the band's rows.
 template <class Store>
-void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, Store store) {
+void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, const Band& band, Store store) {
   for_each_pass_face(mesh, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const PackedPoint p[3] = {pack_point(a.x, a.y), pack_point(b.x, b.y), pack_point(c.x, c.y)};
+    // A face covers the rows from its top corner up to, not including, its
+    // bottom corner.
+    const int32_t top = std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])});
+    const int32_t bottom = std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])});
+    if (bottom <= band.first_row || top >= band.row_limit) return;
     const float z[3] = {a.z, b.z, c.z};
-    walk_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
-      depth_span(width, height, y, xa, xb, za, zb, store);
-    });
+    walk_triangle<10>(p, z, std::min(height, band.row_limit),
+                      [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
+                        if (y >= band.first_row) depth_span(width, height, band, y, xa, xb, za, zb, store);
+                      });
   });
 }
 
@@ -77,14 +92,15 @@ void insert_depth4_scalar(float* r, float z) {
   r[layer] = z;
 }
 
-void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height) {
-  depth_pass(mesh, width, height, [depth](std::size_t cell, float z) {
+void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height, const Band& band) {
+  depth_pass(mesh, width, height, band, [depth](std::size_t cell, float z) {
     if (z < depth[cell]) depth[cell] = z;
   });
 }
 
-void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height) {
-  depth_pass(mesh, width, height,
+void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height,
+                     const Band& band) {
+  depth_pass(mesh, width, height, band,
              [depth_records](std::size_t cell, float z) { insert_depth4(depth_records + 4 * cell, z); });
 }
 

@@ -40,11 +40,14 @@ inline bool pass_span(int32_t width, int32_t height, int32_t y, int64_t xa, int6
   return true;
 }
 
-// Calls face(a, b, c) with the screen vertices of every face in order,
-// skipping faces that name a vertex past vertex_count.
+// Calls face(a, b, c) with the screen vertices of every (selected) face in
+// order, skipping faces that name a vertex past vertex_count.
 template <class FaceFn>
 void for_each_pass_face(const PassMesh& mesh, FaceFn face) {
-  for (uint32_t f = 0; f < mesh.face_count; ++f) {
+  const uint32_t count = mesh.selected != nullptr ? mesh.selected_count : mesh.face_count;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t f = mesh.selected != nullptr ? mesh.selected[i] >> 16 : i;
+    if (f >= mesh.face_count) continue;
     const Face& indices = mesh.faces[f];
     if (!face_in_range(indices, mesh.vertex_count)) continue;
     face(mesh.screen_vertices[indices.i0], mesh.screen_vertices[indices.i1], mesh.screen_vertices[indices.i2]);

@@ -1,6 +1,11 @@
 #include "frame/render_band.h"
 
+#include <algorithm>
+#include <thread>
+
+#include "frame/passes.h"
 #include "frame/render_band_faces.h"
+#include "draw2d/fill_words.h"
 
 namespace brandlow {
 
@@ -20,6 +25,72 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
   return Band{0, height, 0, width};
 }
 
+void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection) {
+  const BandSetup& setup = task.setup;
+  const RasterTarget& t = task.target;
+  const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
+                      std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
+  if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
+  const size_t columns = static_cast<size_t>(a.column_limit - a.first_column);
+  // Row by row: each run stays far below the streaming size of fill_words.
+  for (int32_t y = a.first_row; y < a.row_limit && (setup.colour || setup.depth); ++y) {
+    const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
+    if (setup.colour) fill_words(t.frame_buffer + first, columns, 0);
+    if (setup.depth) {
+      fill_words(t.depth_buffer + first * setup.depth_layers, columns * setup.depth_layers, setup.depth_value);
+    }
+  }
+  if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
+  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
+                      task.face_count,      selection.entries,  selection.count};
+  float* depth = reinterpret_cast<float*>(t.depth_buffer);
+  switch (model_info(task.model).pre_pass) {
+    case PrePass::nearest_depth:
+      nearest_depth_pass(mesh, depth, t.width, t.height, a);
+      break;
+    case PrePass::four_depth:
+      four_depth_pass(mesh, depth, t.width, t.height, a);
+      break;
+    case PrePass::none:
+    case PrePass::floor_and_shadow:
+      break;
+  }
+}
+
+void prepare_corner_inputs(const FrameTask& task) {
+  if (task.corner_inputs == nullptr || task.screen_vertices == nullptr) return;
+  const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
+  if (rasterizer == ModelRasterizer::gouraud_line || rasterizer == ModelRasterizer::mapped_line ||
+      rasterizer == ModelRasterizer::plain_line || rasterizer == ModelRasterizer::node_pixels) {
+    return;
+  }
+  const bool fixed_depth = model_info(task.model).depth_clear == DepthClear::fixed;
+  const bool environment = task.model == DrawingModel::environment_mapping ||
+                           task.model == DrawingModel::bump_mapping ||
+                           task.model == DrawingModel::double_texture_mapping ||
+                           task.model == DrawingModel::bump_texture_mapping;
+  const bool shaded =
+      task.model == DrawingModel::gouraud_shading || task.model == DrawingModel::gouraud_texture_mapping;
+  const bool spot_lit = task.model == DrawingModel::shadow_spot_light;
+  const bool lookups = environment || shaded || spot_lit;
+  if (lookups && (task.rotated_normals == nullptr || task.images == nullptr)) return;
+  for (uint32_t i = 0; i < task.vertex_count; ++i) {
+    const Vec3& s = task.screen_vertices[i];
+    CornerInputs& c = task.corner_inputs[i];
+    c.point = pack_point(s.x, s.y);
+    if (fixed_depth) c.shade.depth = integer_depth(s.z);
+    if (environment) c.environment = normal_map_coords(task.rotated_normals[i]);
+    VertexColour colour;
+    if (shaded) colour = split_colour(shade_of_normal(task.images->shade_map, task.rotated_normals[i]));
+    if (spot_lit) colour = spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[i]);
+    if (shaded || spot_lit) {
+      c.shade.blue = colour.blue;
+      c.shade.green = colour.green;
+      c.shade.red = colour.red;
+    }
+  }
+}
+
 namespace {
 
 // Model 14: a white pixel on every vertex inside the view.
@@ -33,7 +104,7 @@ void draw_nodes(const FrameTask& task) {
 
 }  // namespace
 
-void render_band(const FrameTask& task, const Band& band) {
+void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   if (task.screen_vertices == nullptr) return;
   const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
   const bool needs_images = rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
@@ -42,14 +113,14 @@ void render_band(const FrameTask& task, const Band& band) {
     case ModelRasterizer::gouraud_triangle:
     case ModelRasterizer::flat_triangle:
     case ModelRasterizer::flat_triangle_float:
-      draw_shaded_faces(task, band);
+      draw_shaded_faces(task, band, selection);
       break;
     case ModelRasterizer::mapped_triangle:
     case ModelRasterizer::bump_triangle:
     case ModelRasterizer::gouraud_textured_triangle:
     case ModelRasterizer::double_mapped_triangle:
     case ModelRasterizer::bump_textured_triangle:
-      draw_mapped_faces(task, band);
+      draw_mapped_faces(task, band, selection);
       break;
     case ModelRasterizer::gouraud_line:
     case ModelRasterizer::mapped_line:
@@ -64,8 +135,104 @@ void render_band(const FrameTask& task, const Band& band) {
     case ModelRasterizer::glass_triangle:
     case ModelRasterizer::glass_textured_triangle:
     case ModelRasterizer::weighted_triangle:
-      draw_lit_faces(task, band);
+      draw_lit_faces(task, band, selection);
       break;
+  }
+}
+
+namespace {
+
+// Colour and depth of one chunk: half the L2 cache, the rest for the images.
+constexpr std::size_t chunk_bytes = 256 * 1024;
+constexpr int32_t min_chunk_rows = 8;
+constexpr int32_t max_chunks = 255;  // chunk numbers fit a byte
+
+// A binned face: face index in the high 16 bits, its first chunk in bits
+// 8..15 and its last in bits 0..7. Entries order as their faces do.
+uint32_t chunk_entry(uint32_t face, int32_t first, int32_t last) {
+  return face << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(last);
+}
+int32_t first_chunk(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
+int32_t last_chunk(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
+
+// The chunk height for the band's area and the faces that can draw in it,
+// in face order, with the chunks of their first and last rows.
+void bin_band(const FrameTask& task, ChunkedBand& b) {
+  const DrawingModelInfo& info = model_info(task.model);
+  const Band& a = b.area;
+  const int32_t rows = a.row_limit - a.first_row;
+  const std::size_t row_bytes =
+      static_cast<std::size_t>(a.column_limit - a.first_column) * 4 * (1 + std::size_t{info.depth_layers});
+  b.chunk_rows = static_cast<int32_t>(std::max<std::size_t>(min_chunk_rows, chunk_bytes / row_bytes));
+  b.chunk_rows = std::max(b.chunk_rows, (rows + max_chunks - 1) / max_chunks);
+  b.chunks = (rows + b.chunk_rows - 1) / b.chunk_rows;
+  const bool test_columns = info.split == BandSplit::quadrants;
+  b.count = 0;
+  for (uint32_t f = 0; f < task.face_count; ++f) {
+    const Face& face = task.faces[f];
+    if (!face_in_range(face, task.vertex_count)) continue;
+    const PackedPoint p[3] = {task.corner_inputs[face.i0].point, task.corner_inputs[face.i1].point,
+                              task.corner_inputs[face.i2].point};
+    if (face_misses_band(p, a, test_columns)) continue;
+    const int32_t top = std::max<int32_t>(std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row);
+    const int32_t bottom =
+        std::min<int32_t>(std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.row_limit) - 1;
+    b.entries[b.count++] =
+        chunk_entry(f, (top - a.first_row) / b.chunk_rows, (bottom - a.first_row) / b.chunk_rows);
+  }
+}
+
+// Bins the band unless another worker has (waiting while one is at it).
+void ensure_binned(const FrameTask& task, ChunkedBand& b) {
+  int state = b.state.load(std::memory_order_acquire);
+  if (state == ChunkedBand::unbinned && b.state.compare_exchange_strong(state, ChunkedBand::binning)) {
+    bin_band(task, b);
+    b.state.store(ChunkedBand::binned, std::memory_order_release);
+    return;
+  }
+  while (b.state.load(std::memory_order_acquire) != ChunkedBand::binned) std::this_thread::yield();
+}
+
+// Draws chunks of the band until none is left to claim: each chunk set up
+// just before its faces (those reaching into it, in face order) are drawn.
+void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, uint32_t* selected) {
+  for (int32_t c = b.next_chunk.fetch_add(1); c < b.chunks; c = b.next_chunk.fetch_add(1)) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < b.count; ++i) {
+      const uint32_t entry = b.entries[i];
+      if (first_chunk(entry) <= c && c <= last_chunk(entry)) selected[count++] = entry;
+    }
+    const FaceSelection selection{selected, count};
+    const Band& a = b.area;
+    const int32_t chunk_first = a.first_row + c * b.chunk_rows;
+    const int32_t chunk_limit = std::min(chunk_first + b.chunk_rows, a.row_limit);
+    set_up_band(task, Band{chunk_first, chunk_limit, a.first_column, a.column_limit}, selection);
+    const Band part{std::max(chunk_first, b.band.first_row), std::min(chunk_limit, b.band.row_limit),
+                    b.band.first_column, b.band.column_limit};
+    if (part.first_row < part.row_limit) render_band(task, part, selection);
+  }
+}
+
+}  // namespace
+
+bool draws_in_chunks(const FrameTask& task) {
+  // Chunks pay by drawing on lines their own set-up just brought into the
+  // cache: a band with nothing to set up (model 0's floor is drawn first)
+  // is drawn in one go.
+  const bool sets_up = task.setup.colour || task.setup.depth || task.setup.depth_pre_pass;
+  // The scratch holds max_mesh_count faces, each index in 16 bits.
+  return sets_up && task.chunk_scratch != nullptr && model_info(task.model).split != BandSplit::whole_view &&
+         task.faces != nullptr && task.face_count <= max_mesh_count && task.corner_inputs != nullptr &&
+         task.screen_vertices != nullptr;
+}
+
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {
+  uint32_t* selected = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
+  for (int n = 0; n < band_count; ++n) {
+    ChunkedBand& b = bands[(k + n) % band_count];
+    if (b.area.first_row >= b.area.row_limit || b.area.first_column >= b.area.column_limit) continue;
+    ensure_binned(task, b);
+    draw_claimed_chunks(task, b, selected);
   }
 }
 

@@ -9,10 +9,13 @@
 // Faces or edges that index past vertex_count are skipped.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/vec.h"
 #include "frame/drawing_models.h"
+#include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
 #include "io/images.h"
 #include "io/lights.h"
@@ -21,8 +24,32 @@
 
 namespace brandlow {
 
+// What a band does just before it draws: clears with ordinary stores, so
+// that the lines it draws on next are already in the cache, then the
+// model's depth pre-pass over its own pixels. The clears are off for what
+// the main thread cleared before the floor pass.
+struct BandSetup {
+  bool colour = false;  // frame pixels to 0
+  bool depth = false;   // every depth word to depth_value
+  uint32_t depth_value = 0;
+  uint32_t depth_layers = 1;  // 32-bit depth words per pixel
+  bool depth_pre_pass = false;  // the nearest or four nearest depths (models 17-19)
+};
+
+// The faces a band draws, in face order: face index in the high 16 bits of
+// each of `count` entries; every face when entries is null.
+struct FaceSelection {
+  const uint32_t* entries = nullptr;
+  uint32_t count = 0;
+};
+
+// Words of scratch per worker for the row chunks: its band's binned faces,
+// then the faces of the chunk it draws.
+inline constexpr std::size_t chunk_scratch_words = 2 * std::size_t{max_mesh_count};
+
 struct FrameTask {
   RasterTarget target;
+  BandSetup setup;
   DrawingModel model = default_drawing_model;
 
   const Face* faces = nullptr;
@@ -33,6 +60,12 @@ struct FrameTask {
   const Vec3* rotated_normals = nullptr;
   const MapCoords* texture_coords = nullptr;
   uint32_t vertex_count = 0;
+  // Room for vertex_count records, filled by prepare_corner_inputs; the
+  // face models draw nothing without it.
+  CornerInputs* corner_inputs = nullptr;
+  // chunk_scratch_words per worker (four), for the row chunks; without it
+  // each band is drawn as one chunk.
+  uint32_t* chunk_scratch = nullptr;
 
   float light_position[3] = {0, 0, 0};
   Light light0{};  // colours of model 0
@@ -44,7 +77,46 @@ struct FrameTask {
 // The band of worker k (0..3) for a split over a width x height view.
 Band band_of(BandSplit split, int k, int32_t width, int32_t height);
 
+// Applies task.setup to the pixels of `area` (rows, then columns), the
+// depth pre-pass over the selected faces.
+void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection = {});
+
+// Fills task.corner_inputs for every vertex with what the task's model
+// reads; dispatch_faces calls it once before any band is drawn.
+void prepare_corner_inputs(const FrameTask& task);
+
 // Draws the task's model inside `band`.
-void render_band(const FrameTask& task, const Band& band);
+void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection = {});
+
+// Row chunks: a band that sets itself up is drawn in chunks of rows whose
+// colour and depth fit in the L2 cache, each chunk set up (set_up_band)
+// just before its faces are drawn (render_band). A band's faces are binned
+// by chunk once; a chunk draws those reaching into it in face order, and
+// every face walks a chunk's rows as it walks them over the whole band, so
+// the pixels are those of one set_up_band and render_band per band. Any
+// worker may draw any unclaimed chunk: one that has finished its own band
+// takes chunks of the others, so a worker that waits for a processor does
+// not hold the frame back.
+struct ChunkedBand {
+  static constexpr int unbinned = 0, binning = 1, binned = 2;
+
+  Band band;  // drawn
+  Band area;  // set up: the band and, for the last band, any row below the split; within the target
+  uint32_t* entries = nullptr;  // room for face_count binned faces
+  std::atomic<int> state{unbinned};
+  std::atomic<int32_t> next_chunk{0};
+  // Written by the worker that bins the band, read after `state` is binned.
+  int32_t chunk_rows = 0, chunks = 0;
+  uint32_t count = 0;
+};
+
+// True when the task's bands are drawn in chunks: it sets them up, it has
+// the chunk scratch, at most max_mesh_count faces, and its model splits
+// the view.
+bool draws_in_chunks(const FrameTask& task);
+
+// Worker k's part: the chunks of band k, then any chunks left of the other
+// bands, in order k + 1, k + 2, ...
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k);
 
 }  // namespace brandlow

@@ -16,11 +16,12 @@ struct LitCorners {
 // The per-pixel lit models take the corners' positions, normals, float
 // depths and (textured) texture coordinates.
 template <class DrawTriangle>
-void draw_lit_faces(const FrameTask& task, bool textured, DrawTriangle&& draw) {
+void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection, bool textured,
+                    DrawTriangle&& draw) {
   if (textured && task.texture_coords == nullptr) return;
-  for_each_face(task, [&](const uint16_t v[3]) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     LitCorners c;
-    packed_points(task, v, c.p);
+    std::copy_n(p, 3, c.p);
     float_depths(task, v, c.depth);
     for (int k = 0; k < 3; ++k) {
       c.normal[k] = task.rotated_normals[v[k]];
@@ -32,32 +33,32 @@ void draw_lit_faces(const FrameTask& task, bool textured, DrawTriangle&& draw) {
 
 }  // namespace
 
-void draw_lit_faces(const FrameTask& task, const Band& band) {
+void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   const PixelLightTable& lights = *task.pixel_lights;
   const uint32_t* texture = task.images->texture_map;
   switch (task.model) {
     case DrawingModel::phong_shading:
-      draw_lit_faces(task, false, [&](const LitCorners& c) {
+      draw_lit_faces(task, band, selection, false, [&](const LitCorners& c) {
         draw_phong_triangle(task.target, band, c.p, c.normal, c.depth, lights);
       });
       break;
     case DrawingModel::phong_texture:
-      draw_lit_faces(task, true, [&](const LitCorners& c) {
+      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
         draw_phong_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
       });
       break;
     case DrawingModel::glass:
-      draw_lit_faces(task, false, [&](const LitCorners& c) {
+      draw_lit_faces(task, band, selection, false, [&](const LitCorners& c) {
         draw_glass_triangle(task.target, band, c.p, c.normal, c.depth, lights);
       });
       break;
     case DrawingModel::glass_texture:
-      draw_lit_faces(task, true, [&](const LitCorners& c) {
+      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
         draw_glass_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
       });
       break;
     case DrawingModel::weighted_transparency:
-      draw_lit_faces(task, true, [&](const LitCorners& c) {
+      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
         draw_weighted_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
       });
       break;

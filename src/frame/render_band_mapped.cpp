@@ -18,17 +18,17 @@ struct MappedCorners {
 // coordinates, and (model 6 alone, `shaded`) the shade colours with the
 // depth.
 template <bool shaded = false, class DrawTriangle>
-void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
-  const uint32_t* shade = task.images->shade_map;
-  for_each_face(task, [&](const uint16_t v[3]) {
+void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection,
+                       DrawTriangle&& draw) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     MappedCorners c;
-    packed_points(task, v, c.p);
+    std::copy_n(p, 3, c.p);
     integer_depths(task, v, c.depth);
     for (int k = 0; k < 3; ++k) {
-      const Vec3& n = task.rotated_normals[v[k]];
-      c.env[k] = normal_map_coords(n);
+      const CornerInputs& inputs = task.corner_inputs[v[k]];
+      c.env[k] = inputs.environment;
       c.tex[k] = task.texture_coords[v[k]];
-      if constexpr (shaded) c.shade[k] = gouraud_vertex(split_colour(shade_of_normal(shade, n)), c.depth[k]);
+      if constexpr (shaded) c.shade[k] = inputs.shade;
     }
     draw(c);
   });
@@ -36,38 +36,38 @@ void draw_mapped_faces(const FrameTask& task, DrawTriangle&& draw) {
 
 }  // namespace
 
-void draw_mapped_faces(const FrameTask& task, const Band& band) {
+void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   if (task.texture_coords == nullptr) return;
   const RasterTarget& t = task.target;
   const Images& images = *task.images;
   switch (task.model) {
     case DrawingModel::environment_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
       });
       break;
     case DrawingModel::bump_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
       });
       break;
     case DrawingModel::texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::gouraud_texture_mapping:
-      draw_mapped_faces<true>(task, [&](const MappedCorners& c) {
+      draw_mapped_faces<true>(task, band, selection, [&](const MappedCorners& c) {
         draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
       });
       break;
     case DrawingModel::double_texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.texture_map);
       });
       break;
     case DrawingModel::bump_texture_mapping:
-      draw_mapped_faces(task, [&](const MappedCorners& c) {
+      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
         draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
                                     images.texture_map);
       });

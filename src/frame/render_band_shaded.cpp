@@ -4,32 +4,19 @@ namespace brandlow {
 
 namespace {
 
-void draw_spot_lit(const FrameTask& task, const Band& band) {
-  for_each_face(task, [&](const uint16_t v[3]) {
+void draw_spot_lit(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint*) {
     PackedPoint p[3];
     GouraudVertex g[3];
-    // The spot-lit model hands its corners over as C, B, A.
-    for (int k = 0; k < 3; ++k) {
-      const uint16_t vertex = v[2 - k];
-      const Vec3& s = task.screen_vertices[vertex];
-      p[k] = pack_point(s.x, s.y);
-      g[k] = gouraud_vertex(spot_light_colour(task.light0, task.light_position, s, task.rotated_normals[vertex]),
-                            integer_depth(s.z));
-    }
+    spot_lit_corners(task.corner_inputs, v, p, g);
     draw_gouraud_triangle(task.target, band, p, g);
   });
 }
 
-void draw_gouraud(const FrameTask& task, const Band& band) {
-  const uint32_t* shade = task.images->shade_map;
-  for_each_face(task, [&](const uint16_t v[3]) {
-    PackedPoint p[3];
+void draw_gouraud(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     GouraudVertex g[3];
-    packed_points(task, v, p);
-    for (int k = 0; k < 3; ++k) {
-      g[k] = gouraud_vertex(split_colour(shade_of_normal(shade, task.rotated_normals[v[k]])),
-                            integer_depth(task.screen_vertices[v[k]].z));
-    }
+    for (int k = 0; k < 3; ++k) g[k] = task.corner_inputs[v[k]].shade;
     draw_gouraud_triangle(task.target, band, p, g);
   });
 }
@@ -39,11 +26,9 @@ uint32_t face_colour(const FrameTask& task, const uint16_t v[3]) {
   return face_shade_colour(task.images->shade_map, n[v[0]], n[v[1]], n[v[2]]);
 }
 
-void draw_flat(const FrameTask& task, const Band& band) {
-  for_each_face(task, [&](const uint16_t v[3]) {
-    PackedPoint p[3];
+void draw_flat(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     int16_t depth[3];
-    packed_points(task, v, p);
     integer_depths(task, v, depth);
     draw_flat_triangle(task.target, band, p, depth, face_colour(task, v));
   });
@@ -51,7 +36,7 @@ void draw_flat(const FrameTask& task, const Band& band) {
 
 // Model 10's rasterizer takes no band: it draws every row of the view.
 void draw_flat_float(const FrameTask& task) {
-  for_each_face(task, [&](const uint16_t v[3]) {
+  for_each_face(task, FaceSelection{}, [&](const uint16_t v[3]) {
     PackedPoint p[3];
     float depth[3];
     packed_points(task, v, p);
@@ -62,16 +47,16 @@ void draw_flat_float(const FrameTask& task) {
 
 }  // namespace
 
-void draw_shaded_faces(const FrameTask& task, const Band& band) {
+void draw_shaded_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   switch (task.model) {
     case DrawingModel::shadow_spot_light:
-      draw_spot_lit(task, band);
+      draw_spot_lit(task, band, selection);
       break;
     case DrawingModel::flat_shading:
-      draw_flat(task, band);
+      draw_flat(task, band, selection);
       break;
     case DrawingModel::gouraud_shading:
-      draw_gouraud(task, band);
+      draw_gouraud(task, band, selection);
       break;
     case DrawingModel::flat_shading_float:
       draw_flat_float(task);

@@ -1,6 +1,6 @@
 // The per-vertex and per-face values that render_band hands the
 // rasterizers: packed positions and depths, shade and environment lookups
-// from the rotated normals, and the spot-light colours of model 0.
+// from the rotated normals, and the spot-lit corners of model 0.
 //
 // Every lookup index is clamped into the 512 x 512 images and NaN never
 // reaches an integer conversion, whatever the normals hold.
@@ -15,6 +15,8 @@
 #include "geometry/mesh.h"
 #include "io/images.h"
 #include "io/lights.h"
+#include "raster/flat_gouraud.h"
+#include "raster/raster.h"
 
 namespace brandlow {
 
@@ -54,6 +56,17 @@ inline VertexColour split_colour(uint32_t pixel) {
                       static_cast<uint16_t>((pixel >> 16) & 0xFF)};
 }
 
+// What the face models read per vertex, made once per frame for every
+// vertex before the workers start, so that a vertex shared by several
+// faces is looked up once. A model fills only the fields it reads.
+struct CornerInputs {
+  PackedPoint point = 0;  // pack_point of the screen x, y (every face model)
+  MapCoords environment;  // E of the rotated normal (models 3, 4, 7, 8)
+  GouraudVertex shade;    // Zi of the screen z (fixed-point models); colour S (models 2, 6)
+                          // or the spot-light colour (model 0)
+};
+static_assert(sizeof(CornerInputs) == 16);
+
 // Models 1 and 10: one colour per face from the mean of the three normals'
 // x and y, looked up transposed (row from the x mean, column from the y
 // mean), with the top byte 0xFF.
@@ -65,5 +78,15 @@ uint32_t face_shade_colour(const uint32_t* shade_map, const Vec3& n0, const Vec3
 // c_0 is green, c_1 red, c_2 blue.
 VertexColour spot_light_colour(const Light& light0, const float light_position[3], const Vec3& screen,
                                const Vec3& normal);
+
+// Model 0's Gouraud triangle from the face with vertices v = (A, B, C): the
+// corners in the order C, B, A, each with its position, its spot-light
+// colour and Zi from the frame's corner inputs.
+inline void spot_lit_corners(const CornerInputs* inputs, const uint16_t v[3], PackedPoint p[3], GouraudVertex g[3]) {
+  for (int k = 0; k < 3; ++k) {
+    p[k] = inputs[v[2 - k]].point;
+    g[k] = inputs[v[2 - k]].shade;
+  }
+}
 
 }  // namespace brandlow

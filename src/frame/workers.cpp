@@ -1,5 +1,6 @@
 #include "frame/workers.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 
@@ -7,21 +8,49 @@
 
 namespace brandlow {
 
-void dispatch_faces(const FrameTask& task, DispatchMode mode) {
+int chunked_bands_of(const FrameTask& task, bool one_thread, ChunkedBand bands[4]) {
   const BandSplit split = model_info(task.model).split;
   const int32_t w = task.target.width, h = task.target.height;
-  if (split == BandSplit::whole_view || mode == DispatchMode::single_thread_whole_view) {
-    render_band(task, band_of(BandSplit::whole_view, 1, w, h));
+  const int count = one_thread ? 1 : worker_count(split);
+  for (int k = 0; k < count; ++k) {
+    ChunkedBand& b = bands[k];
+    b.band = band_of(one_thread ? BandSplit::whole_view : split, k, w, h);
+    // The last band also sets up any row below the split, so the clears
+    // and the depth pre-pass cover the view whatever its height.
+    b.area = b.band;
+    if (k == count - 1) b.area.row_limit = h;
+    b.area = Band{std::max(b.area.first_row, int32_t{0}), std::min(b.area.row_limit, h),
+                  std::max(b.area.first_column, int32_t{0}), std::min(b.area.column_limit, w)};
+    if (task.chunk_scratch != nullptr) b.entries = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words;
+  }
+  return count;
+}
+
+void dispatch_faces(const FrameTask& task, DispatchMode mode) {
+  prepare_corner_inputs(task);
+  const bool one_thread =
+      model_info(task.model).split == BandSplit::whole_view || mode == DispatchMode::single_thread_whole_view;
+  ChunkedBand bands[4];
+  const int count = chunked_bands_of(task, one_thread, bands);
+  const bool chunked = draws_in_chunks(task);
+  const auto draw = [&task, &bands, count, chunked](int k) {
+    if (chunked) {
+      draw_chunked_bands(task, bands, count, k);
+    } else {
+      set_up_band(task, bands[k].area);
+      render_band(task, bands[k].band);
+    }
+  };
+  if (one_thread) {
+    draw(0);
     return;
   }
-  const int count = worker_count(split);
   std::thread workers[4];
   for (int k = 0; k < count; ++k) {
-    const Band band = band_of(split, k, w, h);
     try {
-      workers[k] = start_worker_thread(worker_affinity_masks[k], [&task, band] { render_band(task, band); });
+      workers[k] = start_worker_thread(worker_affinity_masks[k], [&draw, k] { draw(k); });
     } catch (const std::system_error&) {
-      render_band(task, band);  // no thread to be had: the band is still drawn
+      draw(k);  // no thread to be had: the band is still drawn
     }
   }
   for (int k = 0; k < count; ++k) {

@@ -1,11 +1,15 @@
 #include "io/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <new>
 #include <vector>
 
 namespace brandlow {
@@ -17,25 +21,59 @@ bool write_all(int fd, std::span<const uint8_t> bytes) {
   while (done < bytes.size()) {
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return false;  // also EFBIG past the file size limit
     done += static_cast<std::size_t>(written);
   }
   return true;
 }
 
-}  // namespace
+// Six letters or digits for a temporary name, from the kernel's random
+// source (a counter and the clock when it has none to give).
+std::string random_suffix() {
+  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<uint64_t> counter{0};
+  uint64_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    value = (static_cast<uint64_t>(now.tv_nsec) ^ static_cast<uint64_t>(now.tv_sec) << 30 ^
+             static_cast<uint64_t>(getpid()) << 40) +
+            0x9E3779B97F4A7C15u * ++counter;
+  }
+  std::string suffix(6, 'A');
+  for (char& c : suffix) {
+    c = letters[value % 62];
+    value /= 62;
+  }
+  return suffix;
+}
 
-bool write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
+// Creates ".NAME.XXXXXX" beside `path` with `mode` (which the kernel masks
+// with the umask); -1 when no name could be had.
+int create_temporary(const std::string& path, mode_t mode, std::string& temporary) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "." + name + "." + random_suffix();
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
+  // A replaced file keeps its mode; a new one is an ordinary file for the
+  // umask to restrict.
+  struct stat old {};
+  const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string temporary;
+  const int fd = create_temporary(path, 0666, temporary);
   if (fd < 0) return false;
-  // mkstemp creates the file for its owner only; a saved object is an
-  // ordinary file.
-  fchmod(fd, 0644);
-  const bool ok = write_all(fd, bytes) && fsync(fd) == 0;
+  bool ok = !replacing || fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && write_all(fd, bytes) && fsync(fd) == 0;
   if (close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
@@ -43,21 +81,48 @@ bool write_file_replacing(const std::string& path, std::span<const uint8_t> byte
   return true;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int open_regular_file(const std::string& path, std::size_t& size) {
+  // Opened without waiting for a FIFO's writer (and without making a
+  // terminal the controlling one); what was opened is then checked, so
+  // that the path cannot change between a check and the open.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    close(fd);
+    return -1;
+  }
+  // Reads of the file itself then wait as reads of a file do.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  size = static_cast<std::size_t>(info.st_size);
+  return fd;
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::size_t max_bytes) {
+  std::size_t size = 0;
+  const int fd = open_regular_file(path, size);
   if (fd < 0) return false;
-  std::vector<uint8_t> content;
-  uint8_t block[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    content.insert(content.end(), block, block + got);
+  bool ok = size <= max_bytes;
+  try {
+    std::vector<uint8_t> content;
+    if (ok) content.reserve(size);
+    uint8_t block[65536];
+    // The size may change while the file is read (or be 0 for a file the
+    // kernel makes on reading), so the bound holds for what is read too.
+    while (ok) {
+      const ssize_t got = read(fd, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) ok = false;
+      if (got <= 0) break;
+      if (static_cast<std::size_t>(got) > max_bytes - content.size()) ok = false;
+      else content.insert(content.end(), block, block + got);
+    }
+    if (ok) bytes.swap(content);
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
   close(fd);
-  if (ok) bytes.swap(content);
   return ok;
 }
 

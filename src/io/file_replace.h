@@ -1,8 +1,10 @@
 // Whole-file writes that leave either the complete new file or the old one:
 // the bytes go to a temporary file in the target's folder, which is then
-// renamed over the target.
+// renamed over the target. And whole-file reads of regular files of a
+// bounded size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,10 +12,29 @@
 
 namespace brandlow {
 
-// Returns false (and leaves the target as it was) on any failure.
+// The largest object file read. The readers take at most 65534 vertices and
+// 65534 faces: a 3DS file of that many holds under 2 MB of vertex, face and
+// mapping records, and the longest ASC text the writer makes for them (every
+// coordinate a float with a 39-digit integer part) is 15.9 MB. 64 MiB
+// leaves room for any chunks, comments or padding a file may carry, and keeps
+// a huge or endless file from filling memory.
+inline constexpr std::size_t max_object_file_bytes = std::size_t{64} << 20;
+
+// Returns false (and leaves the target as it was) on any failure, also when
+// the file size limit stops the write. A new target gets mode 0666 less the
+// umask; a replaced one keeps its mode.
 bool write_file_replacing(const std::string& path, std::span<const uint8_t> bytes);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a whole regular file of at most `max_bytes`; false (with `bytes`
+// unchanged) when it cannot be opened or read, is not a regular file (a
+// folder, FIFO or device, refused without waiting for a writer), is longer
+// than `max_bytes`, or memory for it cannot be had.
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes,
+                     std::size_t max_bytes = max_object_file_bytes);
+
+// Opens `path` for reading without waiting (a FIFO with no writer opens at
+// once) and keeps the descriptor only when it is a regular file; -1 else.
+// `size` is then its size in bytes.
+int open_regular_file(const std::string& path, std::size_t& size);
 
 }  // namespace brandlow

@@ -1,11 +1,18 @@
 #include "io/lights.h"
 
-#include <cmath>
-
 #include "geometry/vector_ops.h"
 #include "io/random.h"
 
 namespace brandlow {
+
+uint32_t round_shade_channel(long double v) {
+  // v + 2^63 has a unit last place for every v in 0..2^63, so the addition
+  // itself rounds v to an integer in the current (nearest, ties to even)
+  // mode; the subtraction is exact. Both are single x87 instructions, where
+  // nearbyintl is a library call that saves and restores the environment.
+  constexpr long double unit_place = 0x1p63L;
+  return static_cast<uint32_t>((v + unit_place) - unit_place);
+}
 
 uint32_t shade_colour(float t, const Light& light) {
   const long double te = t;
@@ -20,7 +27,7 @@ uint32_t shade_colour(float t, const Light& light) {
     // Clamped before conversion so that NaN or a t outside 0..1 stays a byte.
     if (!(value > 0)) value = 0;
     if (value > 255) value = 255;
-    colour |= static_cast<uint32_t>(std::nearbyintl(value)) << (8 * k);
+    colour |= round_shade_channel(value) << (8 * k);
   }
   return colour;
 }

@@ -32,6 +32,10 @@ struct LightTable {
 // Out-of-range results are clamped to 0..255; NaN gives 0.
 uint32_t shade_colour(float t, const Light& light);
 
+// shade_colour's rounding of one channel value (0 <= v <= 255): the nearest
+// integer, ties to even, the same as std::nearbyint in the default mode.
+uint32_t round_shade_channel(long double v);
+
 // Scales each direction by the fast reciprocal square root of its squared
 // length (no refinement step), as vec_normalize does: a zero, denormal or
 // non-finite direction becomes (0, 0, 0) instead of NaN.

@@ -1,6 +1,8 @@
 #include "io/object_loader.h"
 
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "geometry/mesh_prepare.h"
 #include "geometry/vector_ops.h"
@@ -24,7 +26,9 @@ bool read_object_file(const std::string& path, ObjectFile& file) {
   return true;
 }
 
-bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+namespace {
+
+bool build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   const uint8_t* bytes = file.bytes.data();
   const std::size_t length = file.bytes.size();
   const bool tds = file.kind == ObjectKind::tds;
@@ -42,7 +46,20 @@ bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   return true;
 }
 
-ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode) {
+}  // namespace
+
+bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+  // Preparing takes working memory; without it the file is refused like any
+  // other, and the mesh (built aside) is unchanged.
+  try {
+    return build_object(mesh, file, texture_mapping);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode,
+                        uint8_t texture_mapping) {
   ImportResult result;
   result.file_counts = count_3ds(file.data(), file.size());
   if (result.file_counts.refused()) return result;
@@ -66,8 +83,19 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
   load_3ds(file.data(), file.size(), vertices + old_vertices, faces + old_faces);
   fit_to_unit_cube(vertices + old_vertices, fn);
   offset_faces(faces + old_faces, ff, old_vertices);
+  // Preparing and the copy for the kept file take memory; both are done
+  // before anything changes, so that a refused allocation leaves the object
+  // and the kept file as they were.
+  const bool new_bytes = file.data() != kept.bytes.data();
+  std::vector<uint8_t> kept_bytes;
+  try {
+    prepare_mesh(next, texture_mapping);
+    if (new_bytes) kept_bytes.assign(file.begin(), file.end());
+  } catch (const std::bad_alloc&) {
+    return result;
+  }
+  if (new_bytes) kept.bytes.swap(kept_bytes);
   mesh = std::move(next);
-  if (file.data() != kept.bytes.data()) kept.bytes.assign(file.begin(), file.end());
   kept.kind = ObjectKind::tds;
   result.ok = true;
   return result;

@@ -4,8 +4,8 @@
 //
 // Order of calls: read_object_file (after the dialog) gives an ObjectFile;
 // load_object builds the mesh from it (prepared); import_3ds takes the bytes
-// of a further file and leaves preparing to the caller (prepare_mesh).
-// A refused file never changes the current mesh.
+// of a further file and prepares the new object too. A refused file, or
+// memory refused on the way, never changes the current mesh.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,11 @@ struct ImportResult {
 
 // Replace: the object becomes the file's meshes. Merge: the current object
 // and the file's meshes, each fitted into the unit cube on its own, joined;
-// the new faces index after the current vertices. On success the bytes
-// become the kept object file (last_path is the caller's). The caller runs
-// prepare_mesh afterwards.
-ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode);
+// the new faces index after the current vertices; the result is prepared
+// with `texture_mapping`. On success the bytes become the kept object file
+// (last_path is the caller's); when memory cannot be had the import is
+// refused and changes nothing.
+ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode,
+                        uint8_t texture_mapping);
 
 }  // namespace brandlow

@@ -31,9 +31,18 @@ inline constexpr std::array<FileFilter, 2> raw_texture_filters = {{
 // bytes past the image are ignored.
 bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture);
 
+// Decodes `count` pixels (a multiple of 16) of three bytes each into texels
+// of blue, green, red and a zero fourth byte, sixteen at a time with 16-byte
+// loads and stores that stay within the 3 * count bytes and count texels.
+void decode_raw_pixels(const uint8_t* bytes, uint32_t* texels, std::size_t count);
+
+// One pixel at a time: the reference the 16-byte path is tested against.
+void decode_raw_pixels_scalar(const uint8_t* bytes, uint32_t* texels, std::size_t count);
+
 // Reads the first raw_texture_bytes of the file at `path` and decodes them.
-// False, with `texture` untouched, when the file cannot be opened or read
-// or is too short.
+// False, with `texture` untouched, when the file cannot be opened or read,
+// is not a regular file (a FIFO or device is refused without waiting), or
+// is too short.
 bool load_raw_texture_file(const std::string& path, uint32_t* texture);
 
 }  // namespace brandlow

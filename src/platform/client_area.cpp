@@ -25,31 +25,63 @@ Clip clip_to(const ClientArea& client, int x, int y, int width, int height) {
   return c;
 }
 
+// Grows the changed rows first..last by one row.
+struct RowSpan {
+  int first = -1;
+  int last = -1;
+
+  void add(int row) {
+    if (first < 0) first = row;
+    last = row;
+  }
+  ClientRect rect(const Clip& c) const {
+    if (first < 0) return {};
+    return {c.x0, first, c.x1 - c.x0, last - first + 1};
+  }
+};
+
 }  // namespace
 
-void copy_to_client(const ClientArea& client, int x, int y, int width, int height,
-                    const uint32_t* source, int pitch) {
-  if (client.pixels == nullptr || source == nullptr || pitch < width) return;
+ClientRect copy_to_client(const ClientArea& client, int x, int y, int width, int height,
+                          const uint32_t* source, int pitch) {
+  if (client.pixels == nullptr || source == nullptr || pitch < width) return {};
   const Clip c = clip_to(client, x, y, width, height);
-  if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
-  const std::size_t count = static_cast<std::size_t>(c.x1 - c.x0);
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return {};
+  const std::size_t bytes = static_cast<std::size_t>(c.x1 - c.x0) * sizeof(uint32_t);
+  RowSpan changed;
   for (int row = c.y0; row < c.y1; ++row) {
     const uint32_t* from =
         source + static_cast<std::size_t>(row - c.y0 + c.skip_y) * static_cast<std::size_t>(pitch) +
         static_cast<std::size_t>(c.skip_x);
     uint32_t* to = client.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(client.width) +
                    static_cast<std::size_t>(c.x0);
-    std::memcpy(to, from, count * sizeof(uint32_t));
+    // A row that is already there costs a read and no upload later.
+    if (std::memcmp(to, from, bytes) == 0) continue;
+    std::memcpy(to, from, bytes);
+    changed.add(row);
   }
+  return changed.rect(c);
 }
 
-void fill_client(const ClientArea& client, int x, int y, int width, int height, uint32_t colour) {
-  if (client.pixels == nullptr) return;
+ClientRect fill_client(const ClientArea& client, int x, int y, int width, int height, uint32_t colour) {
+  if (client.pixels == nullptr) return {};
   const Clip c = clip_to(client, x, y, width, height);
+  RowSpan changed;
   for (int row = c.y0; row < c.y1; ++row) {
     uint32_t* line = client.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(client.width);
+    if (std::all_of(line + c.x0, line + c.x1, [colour](uint32_t p) { return p == colour; })) continue;
     std::fill(line + c.x0, line + c.x1, colour);
+    changed.add(row);
   }
+  return changed.rect(c);
+}
+
+ClientRect merge_rects(const ClientRect& a, const ClientRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace brandlow

@@ -99,6 +99,23 @@ std::vector<std::string> dialog_arguments(DialogProgram program, const std::stri
   return args;
 }
 
+std::vector<std::string> error_dialog_arguments(DialogProgram program, const std::string& text) {
+  if (program == DialogProgram::zenity) return {"zenity", "--error", "--no-markup", "--text=" + text};
+  return {"kdialog", "--error", text};
+}
+
+bool run_error_dialog(const std::string& text, const std::string& search_path) {
+  for (const ProgramChoice& choice : program_order) {
+    const std::optional<std::string> executable = find_executable(choice.name, search_path);
+    if (!executable) continue;
+    std::string output;
+    // Any exit after it started counts: the user has been shown the text or
+    // the program could not open its window, and the line is on stderr.
+    if (run_collecting(*executable, error_dialog_arguments(choice.program, text), output) >= 0) return true;
+  }
+  return false;
+}
+
 DialogOutcome run_file_dialog(const std::string& title, std::span<const FileFilter> filters,
                               const std::string& start_folder, const std::string& search_path) {
   for (const ProgramChoice& choice : program_order) {

@@ -27,6 +27,11 @@ struct DialogOutcome {
   std::string path;  // set when chosen
 };
 
+// What to install when neither dialog program is there.
+inline constexpr const char* no_dialog_program_message =
+    "No file dialog program was found: install zenity or kdialog (Debian packages zenity, kdialog), "
+    "or give the object file on the command line.";
+
 // The full path of `name` in the colon-separated `search_path`, if it is an
 // executable file there.
 std::optional<std::string> find_executable(const std::string& name, const std::string& search_path);
@@ -36,6 +41,13 @@ std::optional<std::string> find_executable(const std::string& name, const std::s
 std::vector<std::string> dialog_arguments(DialogProgram program, const std::string& title,
                                           std::span<const FileFilter> filters,
                                           const std::string& start_folder);
+
+// The argument vector that shows `text` as an error with an OK button.
+std::vector<std::string> error_dialog_arguments(DialogProgram program, const std::string& text);
+
+// Shows `text` as an error through the first dialog program found in
+// `search_path` and waits until it is closed. False when none could be run.
+bool run_error_dialog(const std::string& text, const std::string& search_path);
 
 // Runs the first dialog program found in `search_path` and waits for it.
 DialogOutcome run_file_dialog(const std::string& title, std::span<const FileFilter> filters,

@@ -38,12 +38,17 @@ Message HeadlessPlatform::get_message() {
 
 void HeadlessPlatform::post_quit(int code) { quit_code_ = code; }
 
+void HeadlessPlatform::wait_message(int /*timeout_ms*/) {
+  ++waits_;
+  if (messages_.empty() && !quit_code_) quit_code_ = 0;
+}
+
 std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
                                                               std::span<const FileFilter> filters) {
   RecordedDialog dialog{title != nullptr ? title : "", {}};
   for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
   dialogs_.push_back(std::move(dialog));
-  if (answers_.empty()) return std::nullopt;
+  if (refuse_dialogs_ || answers_.empty()) return std::nullopt;
   std::optional<std::string> answer = std::move(answers_.front());
   answers_.pop_front();
   return answer;

@@ -42,9 +42,14 @@ class HeadlessPlatform final : public Platform {
   bool peek_message() override;
   Message get_message() override;
   void post_quit(int code) override;
+  // Nothing can arrive while the program waits: with an empty script the
+  // wait ends the program, as a user closing the window would.
+  void wait_message(int timeout_ms) override;
+  bool file_dialog_available() override { return !refuse_dialogs_; }
   std::optional<std::string> open_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
   void message_box(const char* text, const char* caption, MessageIcon icon) override;
+  void notice(const char* text) override { notices_.emplace_back(text != nullptr ? text : ""); }
   void sleep_ms(int milliseconds) override { slept_ms_ += milliseconds; }
   uint64_t clock_ns() override;
 
@@ -53,6 +58,8 @@ class HeadlessPlatform final : public Platform {
   void push_dialog_answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
   // Refuses the window (create_window returns false), for start-up failures.
   void refuse_window() { refuse_window_ = true; }
+  // A desktop without a dialog program: dialogs are cancelled at once.
+  void refuse_dialogs() { refuse_dialogs_ = true; }
 
   // What a user would see or what was asked of the desktop.
   const ClientArea& client() const { return client_; }
@@ -62,6 +69,8 @@ class HeadlessPlatform final : public Platform {
   long slept_ms() const { return slept_ms_; }
   const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
   const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
+  const std::vector<std::string>& notices() const { return notices_; }
+  int waits() const { return waits_; }
 
  private:
   ScreenSize screen_;
@@ -69,6 +78,7 @@ class HeadlessPlatform final : public Platform {
   ClientArea client_;
   std::string title_;
   bool refuse_window_ = false;
+  bool refuse_dialogs_ = false;
   int presentations_ = 0;
   long slept_ms_ = 0;
   std::deque<Message> messages_;
@@ -76,6 +86,8 @@ class HeadlessPlatform final : public Platform {
   std::deque<std::optional<std::string>> answers_;
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedDialog> dialogs_;
+  std::vector<std::string> notices_;
+  int waits_ = 0;
 };
 
 }  // namespace brandlow

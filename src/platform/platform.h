@@ -4,7 +4,7 @@
 //
 // Order of calls: screen_size, create_window once, then per frame any
 // copy_bitmap / fill_rect calls and one present; between frames at most one
-// peek_message + get_message. Dialogs and message boxes are modal: while one
+// peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are modal: while one
 // is open the caller's loop is blocked, so no message is handled meanwhile.
 //
 // Messages keep the numeric ids and virtual-key codes the button table and
@@ -96,13 +96,23 @@ class Platform {
   virtual Message get_message() = 0;
   // Queues wm_quit with `code` as its wparam.
   virtual void post_quit(int code) = 0;
+  // Blocks until a message is waiting or about `timeout_ms` have passed,
+  // using no processor meanwhile.
+  virtual void wait_message(int timeout_ms) = 0;
 
-  // A modal open-file dialog; nullopt when cancelled.
+  // False when the desktop has no open-file dialog to show.
+  virtual bool file_dialog_available() = 0;
+  // A modal open-file dialog; nullopt when cancelled (or unavailable, which
+  // the platform has already told the user).
   virtual std::optional<std::string> open_file_dialog(const char* title,
                                                       std::span<const FileFilter> filters) = 0;
   // A modal message box with an OK button; a null caption means the
   // default one ("Error").
+  // The text also reaches the user when no box can be shown.
   virtual void message_box(const char* text, const char* caption, MessageIcon icon) = 0;
+  // A one-line notice that needs no box (a refused edit): the terminal's
+  // standard error on the desktop.
+  virtual void notice(const char* text) = 0;
 
   virtual void sleep_ms(int milliseconds) = 0;
   // Monotonic clock in nanoseconds.

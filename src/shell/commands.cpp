@@ -96,6 +96,13 @@ void displace(App& app) {
 
 void subdivide(App& app) {
   SceneState& scene = app.scene;
+  if (app.mesh.vertex_count > subdivide_limit || app.mesh.face_count > subdivide_limit) {
+    const std::string line = "do triang. refused: " + std::to_string(app.mesh.vertex_count) + " vertices, " +
+                             std::to_string(app.mesh.face_count) + " faces; at most " +
+                             std::to_string(subdivide_limit) + " of each";
+    app.platform->notice(line.c_str());
+    return;
+  }
   if (subdivide_faces(app.mesh, scene.rotation_matrix, scene.texture_area, facing_only(app),
                       scene.merged_vertex_count, scene.merged_face_count)) {
     prepare_mesh(app.mesh, texture_mapping(app));

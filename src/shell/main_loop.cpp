@@ -22,7 +22,20 @@ namespace {
 constexpr uint8_t speed_full = 1;
 constexpr uint8_t long_pipe_edit = 1;
 constexpr uint8_t nextm_on = 0;
+constexpr uint8_t blur_on = 0;  // "mot. blur" "on" is its first value
 constexpr int idle_sleep_ms = 3;
+// A resting loop wakes this often without a message; only a message ends
+// the rest, so this is a bound on a missed wake-up, not a frame rate.
+constexpr int rest_wait_ms = 250;
+
+bool dragging(const App& app) {
+  const SceneState& scene = app.scene;
+  const SidePanel& side = app.side_panel;
+  return scene.rotation_anchor.x != 0 || app.input.right_drag || app.input.area_handle_drag != 0 ||
+         scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
+         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0 || side.merge_handle_drag != 0 ||
+         side.profile_drag || side.segment_drag;
+}
 
 }  // namespace
 
@@ -87,7 +100,9 @@ void draw_and_present(App& app) {
     reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
     draw_edit_overlay(app);
   }
+  const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);
+  app.last_pass_turned = drawn[0] != scene.angle_x || drawn[1] != scene.angle_y || drawn[2] != scene.angle_z;
   platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
@@ -113,9 +128,19 @@ std::optional<int> handle_one_message(App& app) {
   return std::nullopt;
 }
 
+bool next_pass_repeats(const App& app) {
+  // The last picture was drawn before its pass advanced the rotation: if
+  // that advance moved nothing, neither does the next one (the advance
+  // depends only on the settings and the angles; the mouse-driven angles
+  // change only by messages).
+  return app.buttons.value(Button::mot_blur) != blur_on && !dragging(app) && !app.last_pass_turned;
+}
+
 int run_main_loop(App& app) {
+  Platform& platform = *app.platform;
   for (;;) {
     draw_and_present(app);
+    while (!platform.peek_message() && next_pass_repeats(app)) platform.wait_message(rest_wait_ms);
     if (const std::optional<int> code = handle_one_message(app)) return *code;
   }
 }

@@ -4,7 +4,9 @@
 //
 //   for (;;) { draw_and_present(app); if (auto code = handle_one_message(app)) break; }
 //
-// run_main_loop is exactly that loop; shut_down releases the mesh.
+// run_main_loop is that loop, and between the two halves it rests (waits for
+// a message without drawing) while the next pass would draw the same
+// picture. brandlow-render draws every pass. shut_down releases the mesh.
 #pragma once
 
 #include <optional>
@@ -24,13 +26,20 @@ void draw_and_present(App& app);
 // one waiting message. Returns the quit code when the message was wm_quit.
 std::optional<int> handle_one_message(App& app);
 
+// True when the next pass would draw exactly the picture of the last one,
+// as long as no message comes: the last pass's rotation advance moved no
+// angle, "mot. blur" is off (it fades each frame into the next) and no drag
+// is under way. Call after draw_and_present, before a message is handled.
+bool next_pass_repeats(const App& app);
+
 // Copies the panel bitmap to its place in the window at once.
 void show_button_panel(App& app);
 // Copies the side panel to its place in the window (side_panel_top; the
 // rows past the window's bottom are left out).
 void show_side_panel(App& app);
 
-// Runs passes until wm_quit; returns its code.
+// Runs passes until wm_quit, resting while next_pass_repeats and no message
+// is waiting; returns the quit code.
 int run_main_loop(App& app);
 
 void shut_down(App& app);

@@ -29,15 +29,6 @@ std::optional<int> number_in(std::string_view text, int lo, int hi) {
   return value;
 }
 
-std::optional<ScreenSize> screen_of(std::string_view text) {
-  const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const std::optional<int> w = number_in(text.substr(0, x), 1, max_screen_side);
-  const std::optional<int> h = number_in(text.substr(x + 1), 1, max_screen_side);
-  if (!w || !h) return std::nullopt;
-  return ScreenSize{*w, *h};
-}
-
 // "NAME" or "NAME*K" -> K key steps, appended to `steps`.
 bool add_key_item(std::string_view item, std::vector<RenderStep>& steps) {
   int count = 1;
@@ -100,6 +91,15 @@ std::optional<RenderStep> script_step(const std::vector<std::string>& words) {
 
 }  // namespace
 
+std::optional<ScreenSize> parse_screen_size(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<int> w = number_in(text.substr(0, x), 1, max_screen_side);
+  const std::optional<int> h = number_in(text.substr(x + 1), 1, max_screen_side);
+  if (!w || !h) return std::nullopt;
+  return ScreenSize{*w, *h};
+}
+
 std::optional<uint32_t> key_code_of(std::string_view name) {
   if (name.size() == 1) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -151,16 +151,29 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     const bool takes_value = a == "--screen" || a == "--keys" || a == "--frames" || a == "--png" ||
-                             a == "--open" || a == "--script";
+                             a == "--open" || a == "--script" || a == "--model" || a == "--object";
     if (takes_value && i + 1 >= arguments.size()) return fail(a + " needs a value");
     if (a == "--help") {
       options.help = true;
+    } else if (a == "--version") {
+      options.version = true;
     } else if (a == "--timing") {
       options.timing = true;
     } else if (a == "--screen") {
-      const std::optional<ScreenSize> s = screen_of(arguments[++i]);
+      const std::optional<ScreenSize> s = parse_screen_size(arguments[++i]);
       if (!s) return fail("bad --screen '" + arguments[i] + "' (want WxH)");
       options.screen = *s;
+    } else if (a == "--model") {
+      const std::optional<int> n = number_in(arguments[++i], 0, 19);
+      if (!n) return fail("bad --model '" + arguments[i] + "' (want 0..19)");
+      options.model = *n;
+    } else if (a == "--object") {
+      const std::string& name = arguments[++i];
+      const auto* found = std::find(std::begin(object_choice_names), std::end(object_choice_names), name);
+      if (found == std::end(object_choice_names)) {
+        return fail("bad --object '" + name + "' (want file, hrt, tetr, rs, pipe, rsp, pot, cup or spoon)");
+      }
+      options.object = static_cast<ObjectChoice>(found - std::begin(object_choice_names));
     } else if (a == "--keys") {
       if (std::optional<std::string> e = add_key_list(arguments[++i], options.keys)) return fail(*e);
     } else if (a == "--frames") {
@@ -186,6 +199,9 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.object_path = a;
     }
   }
+  if (!options.help && !options.version && !options.object_path && options.dialog_answers.empty()) {
+    return {std::nullopt, "no object: give OBJECT_FILE or --open PATH", true};
+  }
   return {options, {}};
 }
 
@@ -206,11 +222,16 @@ std::string timing_line(std::vector<uint64_t> pass_ns) {
 }
 
 std::string_view render_usage() {
-  return "usage: brandlow-render [--screen WxH] [--keys LIST] [--frames N] [--png FILE]\n"
-         "                       [--timing] [--open PATH]... [--script FILE] [OBJECT_FILE]\n"
+  return "usage: brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]\n"
+         "                       [--frames N] [--png FILE] [--timing] [--open PATH]...\n"
+         "                       [--script FILE] [OBJECT_FILE]\n"
          "Runs Brandlow without a window and renders into memory.\n"
          "  OBJECT_FILE    3DS or ASC object read at start-up (else the first --open answer)\n"
          "  --screen WxH   screen size the window is laid out for (default 1920x1080)\n"
+         "  --model N      drawing model 0..19 (\"dr. model\"), set before the keys\n"
+         "  --object NAME  the object shown, set before the keys: file (the one read at\n"
+         "                 start-up), hrt, tetr, rs, pipe, rsp (\"cur object\"), pot, cup,\n"
+         "                 spoon (\"bezier sr.\")\n"
          "  --keys LIST    comma-separated key presses, each handled in its own pass after\n"
          "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
          "                 Subtract; NAME*K presses K times\n"
@@ -221,8 +242,11 @@ std::string_view render_usage() {
          "                 'cancel' cancels it; with no answer left a dialog is cancelled\n"
          "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
          "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
+         "  --help         show this text; --version shows the version\n"
+         "Messages the program shows are printed on stderr, one line each.\n"
          "Exit status: 0 done (also when the start-up dialog is cancelled), 1 the object\n"
-         "could not be read or start-up failed (its message on stderr), 2 bad options.\n";
+         "could not be read, start-up failed or a save failed (its message on stderr),\n"
+         "2 bad options or neither OBJECT_FILE nor --open.\n";
 }
 
 }  // namespace brandlow

@@ -1,8 +1,9 @@
 // The command line of brandlow-render and its script files, parsed into
 // plain records. Nothing here runs the program; app/brandlow-render does.
 //
-//   brandlow-render [--screen WxH] [--keys LIST] [--frames N] [--png FILE]
-//                   [--timing] [--open PATH]... [--script FILE] [OBJECT_FILE]
+//   brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]
+//                   [--frames N] [--png FILE] [--timing] [--open PATH]...
+//                   [--script FILE] [OBJECT_FILE]
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,19 @@ struct RenderStep {
   int passes = 1;
 };
 
+// The objects --object names: the "cur object" values (the file read at
+// start-up, the heart, the tetrahedron, the three profile objects), then
+// the "bezier sr." patch sets.
+enum class ObjectChoice : uint8_t { file, hrt, tetr, rs, pipe, rsp, pot, cup, spoon };
+
+// The --object name of each choice, in ObjectChoice order.
+inline constexpr const char* object_choice_names[] = {"file", "hrt", "tetr", "rs", "pipe",
+                                                      "rsp",  "pot", "cup",  "spoon"};
+
 struct RenderOptions {
   ScreenSize screen{1920, 1080};
+  std::optional<int> model;             // --model: "dr. model" 0..19, set before the keys
+  std::optional<ObjectChoice> object;   // --object, set before the keys
   std::vector<RenderStep> keys;   // from --keys, one step per key press
   int frames = 1;                 // counted passes after keys and script
   std::string png_path;           // empty: no picture
@@ -33,13 +45,18 @@ struct RenderOptions {
   std::string script_path;        // empty: no script
   std::optional<std::string> object_path;
   bool help = false;
+  bool version = false;
 };
 
 // An error is one line, without a trailing newline.
 struct RenderOptionsResult {
   std::optional<RenderOptions> options;
   std::string error;
+  bool no_object = false;  // the error is that neither OBJECT_FILE nor --open was given
 };
+
+// "WxH" with both sides 1..16384, as --screen takes it.
+std::optional<ScreenSize> parse_screen_size(std::string_view text);
 
 // Parses the arguments after the program name.
 RenderOptionsResult parse_render_options(std::span<const std::string> arguments);

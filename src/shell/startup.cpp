@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
+#include "platform/file_dialog.h"
 #include "platform/platform.h"
 #include "raster/phong.h"
 #include "shell/commands.h"
@@ -28,11 +30,15 @@ StartupResult fail_startup(Platform& platform) {
 
 }  // namespace
 
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height) {
   const std::size_t pixels = std::size_t{view_width} * view_height;
   return buffers.depth_buffer.allocate(pixels * 16) &&
          buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
          buffers.shadow_mask.allocate(pixels * 4) &&
+         buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
+         buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
          buffers.frame_buffer.allocate(pixels * 4 + 16);
 }
 
@@ -62,6 +68,11 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   app.random_seed = app.seed_source();
   place_random_profile(app.profile, app.random_seed, random16);
 
+  if (!object_path && !platform.file_dialog_available()) {
+    // Not a cancel: the user could not choose at all and must hear how to.
+    platform.message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
+    return StartupResult::failed;
+  }
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return StartupResult::cancelled;

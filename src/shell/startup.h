@@ -21,11 +21,16 @@ inline constexpr const char* object_error_message = "Not an 3d object file or re
 enum class StartupResult : uint8_t {
   running,    // the main loop may start
   cancelled,  // the start-up dialog was cancelled: end quietly, exit code 0
-  failed,     // a message was shown (buffers, window or the object file)
+  failed,     // a message was shown (buffers, window, no dialog, the object file)
 };
 
 // `object_path` replaces the start-up dialog when given.
 StartupResult start_up(App& app, const std::optional<std::string>& object_path);
+
+// Makes a write past the file size limit (ulimit -f) fail with EFBIG, so
+// that the save reports it, instead of ending the process with SIGXFSZ.
+// Called first thing in main().
+void ignore_file_size_signal();
 
 // The frame buffer of a w x h view: w * h pixels and 16 bytes of slack.
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height);

@@ -1,15 +1,16 @@
 // Keys N, M and X: a further object file replaces or joins the current
 // object, or a RAW file becomes the texture. A cancelled dialog or a refused
 // file changes nothing.
+#include <string>
 #include <vector>
 
 #include "frame/app.h"
-#include "geometry/mesh_prepare.h"
 #include "io/file_replace.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
 #include "shell/commands.h"
 #include "shell/object_dialog.h"
+#include "shell/startup.h"
 #include "shell/window_procedure.h"
 
 namespace brandlow {
@@ -19,11 +20,24 @@ void import_object_file(App& app, ImportMode mode) {
       app.platform->open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return;
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(*path, bytes)) return;
-  const ImportResult result = import_3ds(app.mesh, app.object_file, bytes, mode);
-  if (!result.ok) return;
+  const ImportResult result =
+      read_whole_file(*path, bytes) ? import_3ds(app.mesh, app.object_file, bytes, mode, app.buttons.value(Button::tex_mapp))
+                                   : ImportResult{};
+  if (!result.ok) {
+    const MeshCounts& file = result.file_counts;
+    if (mode == ImportMode::merge && !file.refused()) {
+      // A good file that does not fit beside the current object.
+      const std::string line = "merge refused: " + std::to_string(app.mesh.face_count) + " + " +
+                               std::to_string(file.faces) + " faces, " + std::to_string(app.mesh.vertex_count) +
+                               " + " + std::to_string(file.vertices) + " vertices; at most " +
+                               std::to_string(max_mesh_count) + " of each";
+      app.platform->notice(line.c_str());
+    } else {
+      app.platform->message_box(object_error_message, nullptr, MessageIcon::none);
+    }
+    return;
+  }
   app.object_file.last_path = *path;
-  prepare_mesh(app.mesh, app.buttons.value(Button::tex_mapp));
   if (mode == ImportMode::merge) {
     // Every face of the merged object is kept and counted.
     app.scene.merged_vertex_count = result.file_counts.vertices;

@@ -108,7 +108,9 @@ TEST_F(Files, NonFiniteCoordinatesAreRefusedAndHugeFiniteOnesFit) {
       EXPECT_EQ(std::memcmp(vertices().data(), before.data(), before.size() * sizeof(Vec3)), 0);
     }
   }
-  EXPECT_TRUE(platform_->message_boxes().empty());  // N and M refuse without a message
+  // Each refusal says so, as the start-up reader does.
+  ASSERT_EQ(platform_->message_boxes().size(), 6u);
+  for (const auto& box : platform_->message_boxes()) EXPECT_EQ(box.text, "Not an 3d object file or read error.");
 
   // Near the top of the float range the object is fitted like any other:
   // the tetrahedron's corners land on the unit cube's corners.

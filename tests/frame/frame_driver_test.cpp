@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "frame/frame_driver.h"
@@ -108,8 +110,12 @@ TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
     uint32_t pattern;
     size_t words_per_pixel;
   };
-  const Case cases[] = {{1, depth_clear_fixed, 1},  {9, depth_clear_float_bits, 1}, {10, depth_clear_float_bits, 1},
-                        {13, depth_clear_fixed, 1}, {15, depth_clear_float_bits, 1}, {18, depth_clear_float_bits, 1},
+  // Model 0 is left out: its floor writes depth over the clear.
+  const Case cases[] = {{1, depth_clear_fixed, 1},        {2, depth_clear_fixed, 1},
+                        {5, depth_clear_fixed, 1},
+                        {9, depth_clear_float_bits, 1},   {10, depth_clear_float_bits, 1},
+                        {13, depth_clear_fixed, 1},       {15, depth_clear_float_bits, 1},
+                        {16, depth_clear_float_bits, 1},  {18, depth_clear_float_bits, 1},
                         {19, depth_clear_float_bits, 4}};
   for (const Case& c : cases) {
     auto app = make_frame_app();
@@ -119,9 +125,30 @@ TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
     std::fill_n(words, pixels * 4 + 1, 0xABCDEF01u);
     render_frame(*app);
     const size_t cleared = pixels * c.words_per_pixel;
-    EXPECT_EQ(words[0], c.pattern) << c.model;
-    EXPECT_EQ(words[cleared - 1], c.pattern) << c.model;
+    // Every word, whichever thread clears it.
+    const size_t first_missed = static_cast<size_t>(std::find_if(words, words + cleared, [&](uint32_t word) {
+                                                      return word != c.pattern;
+                                                    }) - words);
+    EXPECT_EQ(first_missed, cleared) << c.model;
     EXPECT_EQ(words[cleared], 0xABCDEF01u) << c.model;
+  }
+}
+
+TEST(FrameDriver, EveryPixelIsClearedWhenBlurIsOffInEveryBandSplit) {
+  // Nodes (calling thread), spot light (floor pass), flat and texture
+  // (halves), Phong, glass and weighted (quadrants).
+  for (int model : {14, 0, 1, 5, 15, 17, 19}) {
+    auto app = make_frame_app(64, 50);
+    app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(model);
+    uint32_t* frame = app->buffers.frame_buffer.data();
+    std::fill_n(frame, 64 * 50, 0x00808080u);
+    render_frame(*app);
+    if (model == 0) {
+      // The floor covers the view from row 1 and column 1.
+      EXPECT_NE(frame[25 * 64 + 32], 0x00808080u);
+      continue;
+    }
+    EXPECT_EQ(std::count(frame, frame + 64 * 50, 0u), 64 * 50) << model;
   }
 }
 

@@ -25,6 +25,8 @@ inline std::unique_ptr<App> make_frame_app(int32_t w = 64, int32_t h = 48) {
   app->buffers.depth_buffer.allocate(pixels * 16 + 64);
   app->buffers.pick_buffer.allocate(pixels * 24 + 65536);
   app->buffers.shadow_mask.allocate(pixels * 4);
+  app->buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs));
+  app->buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t));
   app->buttons.row(Button::mot_blur).value = 1;
   return app;
 }

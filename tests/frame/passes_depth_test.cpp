@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -15,6 +16,7 @@ constexpr float cleared = 6000.1f;
 
 struct DepthView : ::testing::Test {
   static constexpr int32_t width = 24, height = 16;
+  static constexpr Band whole_view{0, height, 0, width};
   GuardedBuffer<float> nearest{width * height, cleared, -77.0f};
   GuardedBuffer<float> layers{4 * width * height + 4, cleared, -77.0f};  // +4 keeps 16-byte records aligned
   float* records() {
@@ -25,8 +27,8 @@ struct DepthView : ::testing::Test {
   void run(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
     const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
                         static_cast<uint32_t>(faces.size())};
-    nearest_depth_pass(mesh, nearest.data(), width, height);
-    four_depth_pass(mesh, records(), width, height);
+    nearest_depth_pass(mesh, nearest.data(), width, height, whole_view);
+    four_depth_pass(mesh, records(), width, height, whole_view);
   }
 };
 
@@ -104,6 +106,64 @@ TEST_F(DepthView, HostileVerticesStayInsideTheView) {
   for (int i = 0; i < width * height; ++i) {
     const float* r = records() + 4 * i;
     ASSERT_TRUE(r[0] <= r[1] && r[1] <= r[2] && r[2] <= r[3]) << i;  // still sorted, no NaN stored
+  }
+}
+
+// Each worker runs the passes over its own band: inside it every depth must
+// be the whole-view pass's, bit for bit, and nothing outside it written.
+TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
+  constexpr int32_t width = 40, height = 30;
+  std::mt19937 random(9);
+  std::uniform_real_distribution<float> x(-30, width + 30), y(-30, height + 30), z(-50, 50);
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+  for (uint16_t i = 0; i < 90; ++i) {
+    vertices.push_back({x(random), y(random), z(random)});
+    if (i % 3 == 2) faces.push_back({static_cast<uint16_t>(i - 2), static_cast<uint16_t>(i - 1), i});
+  }
+  const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
+                      static_cast<uint32_t>(faces.size())};
+  const auto nearest = [&](const Band& band) {
+    std::vector<float> depth(width * height, cleared);
+    nearest_depth_pass(mesh, depth.data(), width, height, band);
+    return depth;
+  };
+  struct alignas(16) Record {
+    float layers[4] = {cleared, cleared, cleared, cleared};
+  };
+  const auto four = [&](const Band& band) {
+    std::vector<Record> records(width * height);
+    four_depth_pass(mesh, records.data()->layers, width, height, band);
+    std::vector<float> layers;
+    for (const Record& r : records) layers.insert(layers.end(), r.layers, r.layers + 4);
+    return layers;
+  };
+  const std::vector<float> whole_nearest = nearest({0, height, 0, width});
+  const std::vector<float> whole_four = four({0, height, 0, width});
+  int written = 0;
+  for (float d : whole_nearest) written += d != cleared;
+  ASSERT_GT(written, width * height / 2);
+  // Quadrants, halves, a band of one row and one of one column.
+  const Band bands[] = {{0, 15, 0, 20}, {0, 15, 20, 40}, {15, 30, 0, 20}, {15, 30, 20, 40},
+                        {0, 15, 0, 40}, {15, 30, 0, 40}, {7, 8, 0, 40},   {0, 30, 33, 34}};
+  for (const Band& band : bands) {
+    const std::vector<float> part_nearest = nearest(band), part_four = four(band);
+    for (int32_t py = 0; py < height; ++py) {
+      for (int32_t px = 0; px < width; ++px) {
+        const bool inside = py >= band.first_row && py < band.row_limit && px >= band.first_column &&
+                            px < band.column_limit;
+        const size_t i = static_cast<size_t>(py * width + px);
+        const float expected = inside ? whole_nearest[i] : cleared;
+        ASSERT_EQ(std::bit_cast<uint32_t>(part_nearest[i]), std::bit_cast<uint32_t>(expected))
+            << px << ", " << py << " in band " << band.first_row << ".." << band.row_limit << " x "
+            << band.first_column << ".." << band.column_limit;
+        for (size_t k = 0; k < 4; ++k) {
+          ASSERT_EQ(std::bit_cast<uint32_t>(part_four[4 * i + k]),
+                    std::bit_cast<uint32_t>(inside ? whole_four[4 * i + k] : cleared))
+              << px << ", " << py << " layer " << k;
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -99,6 +100,53 @@ TEST(VertexInputs, SpotLightColoursFromLightZero) {
   EXPECT_EQ(on_light.red, 71);
 }
 
+// Model 0 hands the Gouraud triangle the face's corners as C, B, A. The
+// triangle draws the same pixels in any corner order, so only its inputs
+// show the order. The default light 0 sits far along -z, so d is about the
+// normal's -z:
+//   A faces away, d = 0:  red 71, green 51, blue 11 (the first triple)
+//   B faces it, d = 1:    red and green capped at 255, blue 11 + 17 + 5 = 33
+//   C at d = 0.8:         red 71 + 79.2 + 255 x 0.8^32 (0.20) = 150,
+//                         green 51 + 12 + 0.20 = 63, blue 11 + 13.6 = 25
+// Zi rounds z to nearest, ties to even: 1.4 -> 1, 2.6 -> 3, -3.5 -> -4.
+TEST(VertexInputs, SpotLitCornersGoToTheTriangleAsCBA) {
+  const LightTable lights;
+  const float light_position[3] = {0, 0, -1e6f};
+  const Vec3 screen[] = {{7, 9, 0}, {10, 20, 1.4f}, {30, 5, 2.6f}, {12, 40, -3.5f}};
+  const Vec3 normals[] = {{0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0, -0.8f}};
+  const uint16_t face[3] = {1, 2, 3};  // A, B, C; vertex 0 is not in the face
+  const auto images = std::make_unique<Images>();
+  CornerInputs inputs[4];
+  FrameTask task;
+  task.model = DrawingModel::shadow_spot_light;
+  task.screen_vertices = screen;
+  task.rotated_normals = normals;
+  task.vertex_count = 4;
+  task.corner_inputs = inputs;
+  task.images = images.get();
+  task.light0 = lights.light[0];
+  std::copy(light_position, light_position + 3, task.light_position);
+  prepare_corner_inputs(task);
+  PackedPoint p[3];
+  GouraudVertex g[3];
+  spot_lit_corners(inputs, face, p, g);
+  struct Corner {
+    int16_t x, y;
+    uint16_t red, green, blue;
+    int16_t depth;
+  };
+  const Corner expected[3] = {{12, 40, 150, 63, 25, -4}, {30, 5, 255, 255, 33, 3}, {10, 20, 71, 51, 11, 1}};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(packed_x(p[k]), expected[k].x);
+    EXPECT_EQ(packed_y(p[k]), expected[k].y);
+    EXPECT_EQ(g[k].red, expected[k].red);
+    EXPECT_EQ(g[k].green, expected[k].green);
+    EXPECT_EQ(g[k].blue, expected[k].blue);
+    EXPECT_EQ(g[k].depth, expected[k].depth);
+  }
+}
+
 // Which coordinates address which image: the environment models look up
 // the normal's map coordinates E, the texture models the vertex texture
 // coordinates T. Every vertex has normal (0.6, -0.8, 0), so E = (408, 51),
@@ -150,6 +198,9 @@ TEST(ModelInputs, EnvironmentModelsUseTheNormalTextureModelsTheTextureCoordinate
     t.vertex_count = 3;
     t.images = images.get();
     t.pixel_lights = &lights;
+    CornerInputs corners[3];
+    t.corner_inputs = corners;
+    prepare_corner_inputs(t);
     render_band(t, Band{0, 48, 0, 64});
     EXPECT_EQ(frame[c.y * 64 + c.x], c.expected) << "model " << int(c.model);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -23,6 +24,8 @@ struct RandomScene {
   std::vector<MapCoords> uv;
   std::vector<Face> faces;
   std::vector<Edge> edges;
+  mutable std::vector<CornerInputs> corners;
+  mutable std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
   std::unique_ptr<Images> images = std::make_unique<Images>();
   PixelLightTable pixel_lights = lit_table();
 
@@ -32,9 +35,13 @@ struct RandomScene {
     return lights;
   }
 
-  explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60) {
+  int32_t width = w, height = h;
+
+  explicit RandomScene(uint32_t seed, int vertex_count = 40, int face_count = 60, int32_t view_width = w,
+                       int32_t view_height = h)
+      : width(view_width), height(view_height) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<float> x(-20, w + 20), y(-20, h + 20), z(-60, 60), unit(-1, 1);
+    std::uniform_real_distribution<float> x(-20, width + 20), y(-20, height + 20), z(-60, 60), unit(-1, 1);
     for (int i = 0; i < vertex_count; ++i) {
       screen.push_back(Vec3{x(random), y(random), z(random)});
       Vec3 n{unit(random), unit(random), unit(random)};
@@ -58,18 +65,18 @@ struct RandomScene {
     }
   }
 
-  // The depth pre-pass the see-through models expect before the workers.
+  // The depth pre-pass of the see-through models over the whole view.
   void pre_pass(DrawingModel model, uint32_t* depth) const {
     const PassMesh mesh{screen.data(), static_cast<uint32_t>(screen.size() - 1), faces.data(),
                         static_cast<uint32_t>(faces.size())};
     float* cells = reinterpret_cast<float*>(depth);
-    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h);
-    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h);
+    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
+    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
   }
 
   FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
     FrameTask t;
-    t.target = RasterTarget{frame, depth, w, h};
+    t.target = RasterTarget{frame, depth, width, height};
     t.model = model;
     t.faces = faces.data();
     t.face_count = static_cast<uint32_t>(faces.size());
@@ -79,6 +86,9 @@ struct RandomScene {
     t.rotated_normals = normals.data();
     t.texture_coords = uv.data();
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);
+    corners.resize(t.vertex_count);
+    t.corner_inputs = corners.data();
+    t.chunk_scratch = chunk_scratch.data();
     t.light_position[0] = -500;
     t.light_position[1] = -500;
     t.light_position[2] = -900;
@@ -91,9 +101,9 @@ struct RandomScene {
 
 struct Target {
   std::vector<uint32_t> frame, depth;
-  Target(DrawingModel model)
-      : frame(w * h, 0),
-        depth(static_cast<size_t>(w) * h * model_info(model).depth_layers,
+  explicit Target(DrawingModel model, size_t pixels = size_t{w} * h)
+      : frame(pixels, 0),
+        depth(pixels * model_info(model).depth_layers,
               model_info(model).depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits) {}
 };
 
@@ -110,6 +120,33 @@ TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
       EXPECT_GT(drawn, 100) << static_cast<int>(model);
       EXPECT_EQ(split.frame, whole.frame) << static_cast<int>(model) << " seed " << seed;
       EXPECT_EQ(split.depth, whole.depth) << static_cast<int>(model) << " seed " << seed;
+    }
+  }
+}
+
+// With nothing to draw, the band clears alone must cover the view, also
+// for a height that the halves do not split evenly.
+TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {
+  constexpr int32_t odd_h = 37;
+  for (int m : {1, 9, 15, 19}) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const uint32_t layers = model_info(model).depth_layers;
+    for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
+      std::vector<uint32_t> frame(w * odd_h + 4, 0x00ABCDEFu), depth(w * odd_h * layers + 4, 0x01020304u);
+      FrameTask task;
+      task.target = RasterTarget{frame.data(), depth.data(), w, odd_h};
+      task.model = model;
+      task.setup = BandSetup{true, true, 0x0BADF00Du, layers, false};
+      dispatch_faces(task, mode);
+      const auto cleared = [](const std::vector<uint32_t>& words, size_t count, uint32_t value) {
+        return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count),
+                           [value](uint32_t word) { return word == value; });
+      };
+      EXPECT_TRUE(cleared(frame, w * odd_h, 0u)) << m;
+      EXPECT_TRUE(cleared(depth, w * odd_h * layers, 0x0BADF00Du)) << m;
+      // Nothing past the view.
+      EXPECT_EQ(frame[w * odd_h], 0x00ABCDEFu) << m;
+      EXPECT_EQ(depth[w * odd_h * layers], 0x01020304u) << m;
     }
   }
 }
@@ -131,9 +168,10 @@ TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
     for (uint32_t seed : {4u, 5u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
-      scene.pre_pass(model, split.depth.data());
       scene.pre_pass(model, whole.depth.data());
-      dispatch_faces(scene.task(model, split.frame.data(), split.depth.data()), DispatchMode::workers);
+      FrameTask banded = scene.task(model, split.frame.data(), split.depth.data());
+      banded.setup.depth_pre_pass = true;
+      dispatch_faces(banded, DispatchMode::workers);
       dispatch_faces(scene.task(model, whole.frame.data(), whole.depth.data()), DispatchMode::single_thread_whole_view);
       int drawn = 0, largest = 0;
       for (size_t i = 0; i < whole.frame.size(); ++i) {
@@ -142,6 +180,108 @@ TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
       }
       EXPECT_GT(drawn, 100) << static_cast<int>(model);
       EXPECT_LE(largest, 2) << static_cast<int>(model) << " seed " << seed;
+    }
+  }
+}
+
+// The see-through models' depth pre-pass runs in each worker over its own
+// band after the band's clears: depths and pixels must be exactly those of
+// the pass over the whole view before the workers start.
+TEST(Workers, DepthPrePassInTheBandsGivesTheWholeViewPassesDepthsAndPixels) {
+  for (int m = 17; m <= 19; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
+      for (uint32_t seed : {4u, 5u, 6u}) {
+        const RandomScene scene(seed, 60, 120);
+        Target before(model), in_bands(model);
+        scene.pre_pass(model, before.depth.data());
+        dispatch_faces(scene.task(model, before.frame.data(), before.depth.data()), mode);
+        std::fill(in_bands.frame.begin(), in_bands.frame.end(), 0x00ABCDEFu);
+        std::fill(in_bands.depth.begin(), in_bands.depth.end(), 0x01020304u);
+        FrameTask task = scene.task(model, in_bands.frame.data(), in_bands.depth.data());
+        task.setup = BandSetup{true, true, depth_clear_float_bits, info.depth_layers, true};
+        dispatch_faces(task, mode);
+        EXPECT_EQ(in_bands.depth, before.depth) << m << " seed " << seed;
+        EXPECT_EQ(in_bands.frame, before.frame) << m << " seed " << seed;
+      }
+    }
+  }
+}
+
+// The per-vertex inputs are made again every frame with what the model
+// reads: whatever an earlier frame or model left in them must never show.
+TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
+  for (int m = 0; m < drawing_model_count; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    const RandomScene scene(8);
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run) {
+      Target target(model);
+      FrameTask task = scene.task(model, target.frame.data(), target.depth.data());
+      task.setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+      for (CornerInputs& c : scene.corners) {
+        std::memset(static_cast<void*>(&c), run == 0 ? 0x00 : 0xA5, sizeof c);
+      }
+      dispatch_faces(task, DispatchMode::workers);
+      frames[run] = target.frame;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "model " << m;
+  }
+}
+
+// A band that sets itself up is drawn in row chunks, each chunk's faces in
+// face order: the pixels and depths must be those of the band drawn in one
+// go. A 2048-column view makes chunks of 12 to 32 rows, 2 to 6 per band;
+// the faces cross many.
+TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
+  constexpr int32_t wide = 2048, tall = 128;
+  for (int m = 1; m < drawing_model_count; ++m) {
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    if (info.split == BandSplit::whole_view) continue;
+    for (uint32_t seed : {12u}) {
+      RandomScene scene(seed, 60, 120, wide, tall);
+      // Flat-topped faces whose top row ends a chunk (chunk heights are
+      // multiples of 4 here): they draw from the last row of one chunk on.
+      for (int32_t y = 3; y < tall; y += 4) {
+        const uint16_t base = static_cast<uint16_t>(scene.screen.size());
+        const float x = static_cast<float>((y * 37) % (wide - 400));
+        for (const Vec3& corner : {Vec3{x, float(y), 5}, Vec3{x + 300, float(y), -5}, Vec3{x + 150, y + 20.0f, 0}}) {
+          scene.screen.push_back(corner);
+          scene.normals.push_back(Vec3{0.6f, -0.8f, 0});
+          scene.uv.push_back(MapCoords{100, 200});
+        }
+        scene.faces.push_back(Face{base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
+      }
+      scene.screen.push_back(Vec3{});  // the sentinel past the last vertex
+      scene.normals.push_back(Vec3{});
+      scene.uv.push_back(MapCoords{});
+      // In one go; in chunks by the workers; every chunk of every band by
+      // the worker of the last band, as when it finishes first and takes
+      // the chunks the others have not reached.
+      std::vector<Target> targets(3, Target(model, size_t{wide} * tall));
+      for (int run = 0; run < 3; ++run) {
+        FrameTask task = scene.task(model, targets[run].frame.data(), targets[run].depth.data());
+        const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+        const uint32_t clear =
+            info.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
+        task.setup = BandSetup{true, true, clear, info.depth_layers, pre_pass};
+        if (run == 0) task.chunk_scratch = nullptr;
+        if (run < 2) {
+          dispatch_faces(task, DispatchMode::workers);
+          continue;
+        }
+        prepare_corner_inputs(task);
+        ChunkedBand bands[4];
+        const int count = chunked_bands_of(task, false, bands);
+        draw_chunked_bands(task, bands, count, count - 1);
+      }
+      for (int run = 1; run < 3; ++run) {
+        EXPECT_TRUE(targets[0].frame == targets[run].frame) << "model " << m << " seed " << seed << " run " << run;
+        EXPECT_TRUE(targets[0].depth == targets[run].depth) << "model " << m << " seed " << seed << " run " << run;
+      }
     }
   }
 }

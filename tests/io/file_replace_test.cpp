@@ -1,38 +1,341 @@
-// Whole-file replacement: the target holds either all of the new bytes or
-// what it held before, and no temporary file is left behind either way.
+// Reading and writing whole files when the path is not an ordinary file, the
+// file is huge or endless, memory runs short, or the umask and an old file's
+// mode decide the mode of a saved one.
 #include "io/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "geometry/mesh.h"
+#include "io/file_3ds.h"
+#include "io/images.h"
+#include "io/object_loader.h"
+#include "io/raw_texture.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRANDLOW_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BRANDLOW_SANITIZED 1
+#endif
+#endif
 
 namespace brandlow {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-  fs::path path;
+class Folder {
+ public:
   Folder() {
-    std::string pattern = (fs::temp_directory_path() / "brandlow-replace-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+    std::string pattern = (fs::temp_directory_path() / "brandlow-files-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
   }
-  ~Folder() { fs::remove_all(path); }
+  ~Folder() { fs::remove_all(path_); }
+  std::string file(const char* name) const { return (path_ / name).string(); }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(path)) out.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
     return out;
   }
+
+ private:
+  fs::path path_;
 };
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of `size` bytes that takes no room on disk.
+void make_sparse(const std::string& path, std::size_t size) {
+  std::ofstream{path};
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+// Bytes this process has read so far (rchar of /proc/self/io).
+uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Feeds a FIFO whenever someone opens it for reading: a reader that waits
+// for a writer gets `bytes`, so a reader that should have refused the FIFO
+// is seen to take it instead of hanging the test. The writer is a child
+// process, so that this one keeps a single thread and heap.
+class FifoWriter {
+ public:
+  FifoWriter(const std::string& path, const std::vector<uint8_t>& bytes) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    child_ = fork();
+    if (child_ != 0) return;
+    std::signal(SIGPIPE, SIG_IGN);  // the reader may go away mid-write
+    for (;;) {
+      const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {  // no reader yet
+        usleep(1000);
+        continue;
+      }
+      fcntl(fd, F_SETFL, 0);
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    }
+  }
+  ~FifoWriter() {
+    if (child_ <= 0) return;
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+};
+
+TEST(UnusualFiles, FifosAndDevicesAreRefusedWithoutWaiting) {
+  Folder folder;
+  const std::vector<uint8_t> kept = {1, 2, 3};
+  {
+    // Enough for an accepted RAW texture, and bytes of an object file.
+    FifoWriter writer(folder.file("fifo"), std::vector<uint8_t>(raw_texture_bytes, 0x4D));
+    std::vector<uint8_t> bytes = kept;
+    EXPECT_FALSE(read_whole_file(folder.file("fifo"), bytes));
+    EXPECT_EQ(bytes, kept);
+    ObjectFile file;
+    file.bytes = kept;
+    EXPECT_FALSE(read_object_file(folder.file("fifo"), file));
+    EXPECT_EQ(file.bytes, kept);
+    auto images = std::make_unique<Images>();
+    EXPECT_FALSE(load_raw_texture_file(folder.file("fifo"), images->texture_map));
+  }
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    std::vector<uint8_t> bytes = kept;
+    EXPECT_FALSE(read_whole_file(device, bytes)) << device;
+    EXPECT_EQ(bytes, kept) << device;
+    auto images = std::make_unique<Images>();
+    images->texture_map[7] = 0xDEADBEEFu;
+    EXPECT_FALSE(load_raw_texture_file(device, images->texture_map)) << device;
+    EXPECT_EQ(images->texture_map[7], 0xDEADBEEFu) << device;
+  }
+}
+
+TEST(UnusualFiles, SizeBoundHoldsBeforeAndWhileReading) {
+  Folder folder;
+  const std::vector<uint8_t> kept = {9};
+  make_sparse(folder.file("limit.3ds"), max_object_file_bytes);
+  make_sparse(folder.file("over.3ds"), max_object_file_bytes + 1);
+
+  std::vector<uint8_t> bytes = kept;
+  // Refused from its size, before a byte of it is read (what is counted
+  // besides is the reading of /proc/self/io itself).
+  const uint64_t before = bytes_read_so_far();
+  EXPECT_FALSE(read_whole_file(folder.file("over.3ds"), bytes));
+  EXPECT_LT(bytes_read_so_far() - before, 65536u);
+  EXPECT_EQ(bytes, kept);
+  ObjectFile file;
+  EXPECT_FALSE(read_object_file(folder.file("over.3ds"), file));
+  EXPECT_TRUE(read_whole_file(folder.file("limit.3ds"), bytes));
+  EXPECT_EQ(bytes.size(), max_object_file_bytes);
+  bytes = kept;
+
+  // A file the kernel makes while it is read reports size 0 beforehand;
+  // only the count of what was read can stop it.
+  ASSERT_TRUE(read_whole_file("/proc/self/maps", bytes));
+  ASSERT_GT(bytes.size(), 64u);
+  bytes = kept;
+  EXPECT_FALSE(read_whole_file("/proc/self/maps", bytes, 64));
+  EXPECT_EQ(bytes, kept);
+}
+
+#ifndef BRANDLOW_SANITIZED
+// Virtual size of this process in bytes, from /proc/self/status.
+std::size_t virtual_size() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+  return 0;
+}
+
+// Runs `body` in a child process whose address space may grow by only
+// `headroom()` bytes (asked in the child, which may measure what it needs)
+// and returns its exit status: body's value, 3 when no limit could be set,
+// 5 when an exception left body, 128 + the signal that ended it. The limit
+// is to fall on the large allocations of the code under test: blocks of
+// 128 KiB and more are mapped on their own, and the room the heap has free
+// from earlier tests is taken up first, so none of them comes from there.
+template <class Headroom, class Body>
+int run_with_memory_limit(Headroom headroom, Body body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+    while (mallinfo2().fordblks >= std::size_t{256} << 10)
+      if (std::malloc(32 << 10) == nullptr) _exit(3);
+    const std::size_t room = headroom();
+    const rlim_t bytes = virtual_size() + room;
+    const rlimit limit{bytes, bytes};
+    if (room == 0 || bytes == room || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    int code = 0;
+    try {
+      code = body();
+    } catch (...) {
+      code = 5;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+#endif
+
+TEST(UnusualFiles, RefusedMemoryIsAFailedReadNotAnAbort) {
+#ifdef BRANDLOW_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#else
+  Folder folder;
+  make_sparse(folder.file("big.asc"), max_object_file_bytes);
+  make_sparse(folder.file("image.raw"), raw_texture_bytes);
+  std::vector<uint32_t> texture(image_texels, 0xA5C3E1F7u);
+  // Room for a little more than the process has, not for the object file
+  // or the RAW image's staging.
+  const int status = run_with_memory_limit([] { return std::size_t{256} << 10; }, [&] {
+    std::vector<uint8_t> bytes;
+    ObjectFile file;
+    if (read_whole_file(folder.file("big.asc"), bytes) || read_object_file(folder.file("big.asc"), file)) return 4;
+    if (load_raw_texture_file(folder.file("image.raw"), texture.data())) return 6;
+    return std::all_of(texture.begin(), texture.end(), [](uint32_t t) { return t == 0xA5C3E1F7u; }) ? 0 : 7;
+  });
+  EXPECT_EQ(status, 0) << "3: no limit set, 4: the object file was read, 5: an exception left the reader, "
+                          "6: the RAW image was read, 7: the texture changed";
+  EXPECT_TRUE(load_raw_texture_file(folder.file("image.raw"), texture.data())) << "the image itself is good";
+#endif
+}
+
+TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
+#ifdef BRANDLOW_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address-space limit";
+#else
+  // 40,000 vertices and faces: the mesh arrays take 5 MB, preparing them
+  // a further 2 MB of edge table.
+  constexpr uint16_t n = 40000;
+  std::vector<Vec3> vertices(n);
+  std::vector<Face> faces(n);
+  for (uint16_t i = 0; i < n; ++i) {
+    vertices[i] = {static_cast<float>(i), static_cast<float>(i % 7), static_cast<float>(i % 13)};
+    faces[i] = {i, static_cast<uint16_t>((i + 1) % n), static_cast<uint16_t>((i + 2) % n)};
+  }
+  ObjectFile file;
+  file.kind = ObjectKind::tds;
+  file.bytes = build_3ds(vertices.data(), n, faces.data(), n);
+  ObjectFile small;
+  small.kind = ObjectKind::tds;
+  small.bytes = build_3ds(vertices.data(), 3, faces.data(), 1);
+  // Room for the mesh arrays and 1 MiB more (the import's copy of the file
+  // for the kept one fits), not for the edge table.
+  const auto mesh_arrays = [] {
+    const std::size_t before = virtual_size();
+    Mesh probe;
+    probe.vertex_count = n;
+    probe.face_count = n;
+    if (!allocate_mesh(probe, AllocateMode::full)) return std::size_t{0};
+    const std::size_t room = virtual_size() - before;
+    free_mesh(probe, AllocateMode::full);
+    return room + (std::size_t{1} << 20);
+  };
+  struct Case {
+    const char* name;
+    bool (*load)(Mesh&, ObjectFile& kept, const ObjectFile& file);
+  };
+  const Case cases[] = {
+      {"start-up or cur object", [](Mesh& mesh, ObjectFile&, const ObjectFile& f) { return load_object(mesh, f, 0); }},
+      {"N", [](Mesh& mesh, ObjectFile& kept, const ObjectFile& f) {
+         return import_3ds(mesh, kept, f.bytes, ImportMode::replace, 0).ok;
+       }},
+  };
+  for (const Case& c : cases) {
+    Mesh mesh;
+    ObjectFile kept = small;
+    ASSERT_TRUE(load_object(mesh, small, 0));
+    const int status = run_with_memory_limit(mesh_arrays, [&] {
+      if (c.load(mesh, kept, file)) return 4;
+      return mesh.vertex_count == 3 && mesh.face_count == 1 && kept.bytes == small.bytes ? 0 : 6;
+    });
+    EXPECT_EQ(status, 0) << c.name << ": 3: no limit set, 4: the mesh was prepared, 5: an exception left the "
+                         << "loader, 6: the mesh or the kept file changed";
+    // With memory the same file loads.
+    EXPECT_TRUE(c.load(mesh, kept, file)) << c.name;
+    EXPECT_EQ(mesh.vertex_count, n) << c.name;
+  }
+#endif
+}
+
+TEST(UnusualFiles, SavedFilesTakeTheUmaskOrKeepTheOldMode) {
+  Folder folder;
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  struct Case {
+    mode_t umask_value;
+    int old_mode;  // -1: no file there yet
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {077, -1, 0600}, {022, -1, 0644}, {002, -1, 0664}, {027, -1, 0640},
+      {022, 0600, 0600}, {022, 0664, 0664}, {077, 0644, 0644}, {000, 0400, 0400},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = folder.file(("object" + std::to_string(n++) + ".asc").c_str());
+    if (c.old_mode >= 0) {
+      write_bytes(path, {'o', 'l', 'd'});
+      ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.old_mode)), 0);
+    }
+    const mode_t previous = umask(c.umask_value);
+    const bool written = write_file_replacing(path, bytes);
+    umask(previous);
+    ASSERT_TRUE(written) << path;
+    EXPECT_EQ(mode_of(path), c.expected) << "umask " << std::oct << c.umask_value << ", old " << c.old_mode;
+  }
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(read_whole_file(folder.file("object7.asc"), back));
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(folder.names().size(), std::size(cases));  // no temporary left
+}
 
 TEST(FileReplace, NewBytesReplaceALongerOldFileWhole) {
   Folder folder;
-  const std::string target = (folder.path / "object.3ds").string();
+  const std::string target = folder.file("object.3ds");
   std::ofstream(target) << std::string(100000, 'x');
   // More than one read block, so the reader has to append.
   std::vector<uint8_t> bytes(70000);
@@ -43,15 +346,12 @@ TEST(FileReplace, NewBytesReplaceALongerOldFileWhole) {
   ASSERT_TRUE(read_whole_file(target, read));
   EXPECT_EQ(read, bytes);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"object.3ds"});
-  struct stat st {};
-  ASSERT_EQ(stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(FileReplace, FailedReplaceKeepsTheTargetAndLeavesNoTemporaryFile) {
   Folder folder;
   // A target that is a folder with a file in it cannot be renamed over.
-  const fs::path target = folder.path / "object.asc";
+  const fs::path target = folder.file("object.asc");
   fs::create_directory(target);
   std::ofstream(target / "kept") << "old";
   const std::vector<uint8_t> bytes = {1, 2, 3};
@@ -59,13 +359,13 @@ TEST(FileReplace, FailedReplaceKeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"object.asc"});
   EXPECT_TRUE(fs::exists(target / "kept"));
 
-  EXPECT_FALSE(write_file_replacing((folder.path / "no-such-folder" / "object.asc").string(), bytes));
+  EXPECT_FALSE(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes));
 }
 
 TEST(FileReplace, ReadingAMissingFileFailsAndKeepsTheBytes) {
   Folder folder;
   std::vector<uint8_t> bytes = {9, 8, 7};
-  EXPECT_FALSE(read_whole_file((folder.path / "missing").string(), bytes));
+  EXPECT_FALSE(read_whole_file(folder.file("missing"), bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
 }
 

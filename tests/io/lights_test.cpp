@@ -40,6 +40,33 @@ TEST(ShadeColour, EndsAndRounding) {
   for (const Case& c : cases) EXPECT_EQ(shade_colour(c.t, c.light), c.expected) << c.t;
 }
 
+// shade_colour clamps each channel to 0..255 before rounding it, so that is
+// every value the rounding sees. Both roundings are monotone steps, so they
+// agree everywhere when they agree on both sides of, and at, every place a
+// step can sit: each integer and each half-integer with its nearest long
+// double neighbours. A grid of 1/4096 steps over the range is checked too.
+TEST(ShadeColour, ChannelRoundingIsNearbyintOverTheClampedRange) {
+  long mismatches = 0;
+  const auto check = [&mismatches](long double v) {
+    if (round_shade_channel(v) == static_cast<uint32_t>(std::nearbyint(v))) return;
+    if (mismatches++ == 0) ADD_FAILURE() << "first mismatch at " << static_cast<double>(v);
+  };
+  check(0.0L);
+  check(std::nextafter(0.0L, 1.0L));  // the smallest denormal
+  for (int half_steps = 1; half_steps <= 510; ++half_steps) {
+    const long double step = half_steps / 2.0L;
+    long double below = step, above = step;
+    for (int n = 0; n < 4; ++n) {
+      check(below);
+      check(above);
+      below = std::nextafter(below, 0.0L);
+      above = std::nextafter(above, 256.0L);
+    }
+  }
+  for (int k = 0; k <= 255 * 4096; ++k) check(k / 4096.0L);
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(Lights, NormaliseGivesUnitDirections) {
   LightTable lights;
   normalise_lights(lights);

@@ -99,7 +99,7 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   const Bytes ten = grid_3ds(1, 7);                               // 4 vertices, 2 faces
   const Bytes merged_file = test::file_3ds({test::mesh_object("ten", std::vector<Vec3>(10, Vec3{1, 2, 3}),
                                                               {{0, 1, 9}, {9, 8, 2}})});
-  ImportResult result = import_3ds(mesh, kept, merged_file, ImportMode::merge);
+  ImportResult result = import_3ds(mesh, kept, merged_file, ImportMode::merge, 0);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.file_counts.vertices, 10);
   EXPECT_EQ(mesh.vertex_count, 110);
@@ -111,9 +111,9 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   EXPECT_EQ(kept.bytes, merged_file);
   EXPECT_EQ(kept.kind, ObjectKind::tds);
   EXPECT_FALSE(mesh.screen_vertices.empty());
-  prepare_mesh(mesh, 0);
+  EXPECT_GT(mesh.edge_count, 0u);  // prepared
 
-  result = import_3ds(mesh, kept, ten, ImportMode::replace);
+  result = import_3ds(mesh, kept, ten, ImportMode::replace, 0);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(mesh.vertex_count, 4);
   EXPECT_EQ(mesh.face_count, 2);
@@ -128,15 +128,15 @@ TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
   const Bytes asc = {'V', 'e', 'r', 't'};
   const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
   for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
-    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode).ok);
+    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode, 0).ok);
     EXPECT_EQ(mesh.vertex_count, 16);
     EXPECT_EQ(kept.bytes, before);
   }
   // 16 + 65530 is over the limit only when merged.
-  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge).ok);
+  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge, 0).ok);
   EXPECT_EQ(mesh.vertex_count, 16);
   EXPECT_EQ(mesh.face_count, 18);
-  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace).ok);
+  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace, 0).ok);
   EXPECT_EQ(mesh.vertex_count, 65530);
 }
 

@@ -44,7 +44,7 @@ TEST_F(RawTexture, DecodesBlueGreenRedAndClearsFourthByte) {
       EXPECT_TRUE(untouched()) << c.size;
       continue;
     }
-    for (int i : {0, 1, 511, 512, 262143}) {
+    for (int i : {0, 1, 2, 3, 510, 511, 512, 262142, 262143}) {
       const uint32_t expected = file[3 * i] | file[3 * i + 1] << 8 | file[3 * i + 2] << 16;
       EXPECT_EQ(texture[i], expected) << i;
     }
@@ -75,6 +75,31 @@ TEST_F(RawTexture, ReadsFilesByPath) {
   EXPECT_FALSE(load_raw_texture_file(temp_path("missing"), texture));
   EXPECT_FALSE(load_raw_texture_file(std::string(BRANDLOW_BINARY_DIR), texture));  // a folder
   EXPECT_TRUE(untouched());
+}
+
+// The 16-pixel path against the scalar one, for every alignment of the
+// bytes and the texels: the same texels, and the words around the run
+// untouched. The bytes end where the vector ends, so that a load past them
+// is caught under AddressSanitizer.
+TEST(RawPixels, SixteenAtATimeMatchTheScalarDecodeAndStayInsideTheRun) {
+  for (std::size_t byte_offset = 0; byte_offset < 4; ++byte_offset) {
+    for (std::size_t texel_offset = 0; texel_offset < 4; ++texel_offset) {
+      for (std::size_t count : {16u, 32u, 64u, 528u}) {
+        std::vector<uint8_t> bytes(byte_offset + 3 * count);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 151 + (i >> 3) * 29 + 0x5A);
+        std::vector<uint32_t> fast(count + 8, 0xA5C3E1F7u), slow(count + 8, 0xA5C3E1F7u);
+        decode_raw_pixels(bytes.data() + byte_offset, fast.data() + texel_offset, count);
+        decode_raw_pixels_scalar(bytes.data() + byte_offset, slow.data() + texel_offset, count);
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+          const bool inside = i >= texel_offset && i < texel_offset + count;
+          ASSERT_EQ(fast[i], slow[i]) << byte_offset << " " << texel_offset << " " << count << " " << i;
+          if (!inside) {
+            ASSERT_EQ(fast[i], 0xA5C3E1F7u) << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(RawTextureDialog, FiltersAndMessage) {

@@ -45,6 +45,41 @@ TEST(RenderOptions, ReadsEveryOption) {
   EXPECT_FALSE(o.object_path);
 }
 
+TEST(RenderOptions, ModelAndObjectByName) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int> model;
+    std::optional<ObjectChoice> object;
+  } cases[] = {
+      {{"a.3ds"}, std::nullopt, std::nullopt},
+      {{"--model", "0", "a.3ds"}, 0, std::nullopt},
+      {{"--model", "19", "--object", "spoon", "a.3ds"}, 19, ObjectChoice::spoon},
+      {{"--object", "file", "a.3ds"}, std::nullopt, ObjectChoice::file},
+      {{"--object", "rsp", "--open", "a.3ds"}, std::nullopt, ObjectChoice::rsp},
+      {{"--object", "pot", "a.3ds"}, std::nullopt, ObjectChoice::pot},
+      {{"--object", "hrt", "a.3ds"}, std::nullopt, ObjectChoice::hrt},
+  };
+  for (const auto& c : cases) {
+    const RenderOptionsResult r = parse(c.args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->model, c.model) << c.args[0];
+    EXPECT_EQ(r.options->object, c.object) << c.args[0];
+  }
+}
+
+TEST(RenderOptions, HelpAndVersionNeedNoObject) {
+  for (const char* option : {"--help", "--version"}) {
+    const RenderOptionsResult r = parse({option});
+    ASSERT_TRUE(r.options) << option;
+    EXPECT_EQ(r.options->help, std::string(option) == "--help");
+    EXPECT_EQ(r.options->version, std::string(option) == "--version");
+  }
+  const RenderOptionsResult none = parse({});
+  EXPECT_FALSE(none.options);
+  EXPECT_TRUE(none.no_object);
+  EXPECT_FALSE(parse({"--bogus", "a.3ds"}).no_object);
+}
+
 TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--screen", "1920"},      {"--screen", "0x1080"},  {"--screen", "1920x-4"},
@@ -52,7 +87,9 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
       {"--keys", "F13"},         {"--keys", "D*0"},       {"--keys", "D*x"},
       {"--frames", "-1"},        {"--frames", "3.5"},     {"--frames"},
       {"--png"},                 {"--bogus"},             {"a.3ds", "b.3ds"},
-      {"--keys", "F0"},
+      {"--keys", "F0"},          {"--model", "20", "a.3ds"}, {"--model", "-1", "a.3ds"},
+      {"--model", "x", "a.3ds"}, {"--model"},         {"--object", "teapot", "a.3ds"},
+      {"--object", "", "a.3ds"}, {"--object"},        {"--frames", "3"},
   };
   for (const auto& args : bad) {
     const RenderOptionsResult r = parse(args);

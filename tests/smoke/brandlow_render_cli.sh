@@ -30,6 +30,19 @@ done
 set +e; "$brandlow" --bogus >"$work/out" 2>"$work/err"; status=$?; set -e
 [[ $status == 2 && ! -s $work/out && $(wc -l <"$work/err") == 1 ]] || fail "brandlow --bogus exits $status"
 
+# Both programs show the version the build was made with.
+version=$(sed -n 's/^project(brandlow VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+[[ -n $version ]] || fail "no project version in CMakeLists.txt"
+[[ $("$brandlow" --version) == "brandlow $version" ]] || fail "brandlow --version: $("$brandlow" --version)"
+[[ $("$render" --version) == "brandlow-render $version" ]] || fail "brandlow-render --version: $("$render" --version)"
+
+# Neither an object nor --open: the reason and the usage, exit 2.
+run --frames 3
+[[ $status == 2 && ! -s $work/out ]] || fail "no object exits $status"
+[[ $(head -n 1 "$work/err") == "brandlow-render: no object: give OBJECT_FILE or --open PATH" ]] ||
+  fail "no object: $(head -n 1 "$work/err")"
+grep -q '^usage: brandlow-render' "$work/err" || fail "no object shows no usage"
+
 run --help
 [[ $status == 0 ]] || fail "--help exits $status"
 grep -q '^usage: brandlow-render' "$work/out" || fail "--help shows no usage"
@@ -66,4 +79,22 @@ grep -Eq '^frames=3 median_ms=[0-9]+\.[0-9]{3} min_ms=[0-9]+\.[0-9]{3} max_ms=[0
 [[ $(od -An -tx1 -j16 -N8 "$work/shot.png" | tr -d ' \n') == 0000032000000276 ]] || fail "wrong picture size"
 # F8 ("save obj.") wrote both files in the current folder.
 [[ -s object.asc && -s object.3ds ]] || fail "save obj. wrote no files"
+# A save that fails is an error: its message names the file, exit 1.
+mkdir -p "$work/nosave/object.asc"
+(cd "$work/nosave" && "$render" --keys F8 "$sample" >"$work/out" 2>"$work/err") && status=0 || status=$?
+[[ $status == 1 ]] || fail "a failed save exits $status"
+grep -q '^brandlow-render: .*object\.asc' "$work/err" || fail "a failed save does not name the file: $(cat "$work/err")"
+
+# --model and --object give the picture the presses choosing them give:
+# the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
+# from 18), with as many passes in all.
+run --keys B,Space*3 --frames 2 --png "$work/pressed.png" "$sample"
+[[ $status == 0 ]] || fail "the pressed run exits $status"
+run --model 1 --object pot --frames 6 --png "$work/named.png" "$sample"
+[[ $status == 0 ]] || fail "the named run exits $status: $(cat "$work/err")"
+cmp -s "$work/pressed.png" "$work/named.png" || fail "--model 1 --object pot differs from B,Space*3"
+# The keys come after: model 1, then Space, is model 2, four presses from 18.
+run --keys Space*4 --frames 1 --png "$work/pressed.png" "$sample"
+run --model 1 --keys Space --frames 4 --png "$work/named.png" "$sample"
+cmp -s "$work/pressed.png" "$work/named.png" || fail "--model is not set before the keys"
 echo "PASS"

@@ -2,10 +2,31 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace brandlow {
+namespace {
+
+// More rectangles than this are joined: each costs one upload call.
+constexpr std::size_t max_changed_rects = 8;
+
+// Formats whose 32-bit pixels are 0x??RRGGBB, as the client area's are.
+bool same_pixels(uint32_t format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// One line: a message with line breaks keeps them out of the terminal log.
+std::string one_line(const char* text) {
+  std::string line = text != nullptr ? text : "";
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
+}
+
+}  // namespace
 
 uint32_t virtual_key_of(int32_t key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
@@ -22,16 +43,58 @@ uint32_t virtual_key_of(int32_t key) {
   }
 }
 
-SdlPlatform::SdlPlatform() { ready_ = SDL_Init(SDL_INIT_VIDEO) == 0; }
+bool shows_windows(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+SdlPlatform::SdlPlatform(const char* program) : program_(program) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    failure_ = std::string("no display available (") + SDL_GetError() + ")";
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!shows_windows(driver)) {
+    // Without a window system SDL falls back to drivers that draw nowhere;
+    // running on one would be an invisible program that never ends.
+    failure_ = "no display available";
+    SDL_Quit();
+    return;
+  }
+  // On X11 the window surface is shared memory the server reads directly;
+  // SDL would otherwise put an OpenGL texture behind it, which without a
+  // GPU costs more than drawing the frame.
+  if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ready_ = true;
+}
 
 SdlPlatform::~SdlPlatform() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (ready_) SDL_Quit();
 }
 
+ScreenSize SdlPlatform::usable_client_space() {
+  if (!ready_) return {};
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) return {};
+  usable_x_ = usable.x;
+  usable_y_ = usable.y;
+  if (window_ == nullptr) {
+    window_ = SDL_CreateWindow("", usable.x, usable.y, std::max(usable.w / 2, 1), std::max(usable.h / 2, 1),
+                               SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) return {};
+  }
+  // The borders are known once the window manager has framed the window;
+  // without one (or when it will not say) they are taken as none.
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  border_left_ = left;
+  border_top_ = top;
+  return {std::max(usable.w - left - right, 0), std::max(usable.h - top - bottom, 0)};
+}
+
 ScreenSize SdlPlatform::screen_size() {
+  if (screen_) return *screen_;
   SDL_DisplayMode mode{};
   if (!ready_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
   return {mode.w, mode.h};
@@ -42,32 +105,114 @@ bool SdlPlatform::create_window(int width, int height, const char* title) {
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (!client_pixels_.allocate(bytes)) return false;
   client_ = {client_pixels_.data(), width, height};
-  window_ = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_SHOWN);
-  if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return false;
-  // The window manager may give a smaller window than asked; the logical
-  // size keeps the picture whole and the mouse in client coordinates.
-  SDL_RenderSetLogicalSize(renderer_, width, height);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  return texture_ != nullptr;
+  const int x = usable_x_ + border_left_, y = usable_y_ + border_top_;
+  if (window_ == nullptr) {
+    window_ = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) return false;
+  } else {
+    SDL_SetWindowTitle(window_, title);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
+  }
+  if (SDL_GetWindowSurface(window_) == nullptr) return false;
+  attach_surface();
+  mark_all_changed();
+  return true;
+}
+
+void SdlPlatform::attach_surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->w != client_.width || surface->h != client_.height ||
+      surface->pitch != client_.width * 4 || surface->format->BytesPerPixel != 4 ||
+      !same_pixels(surface->format->format)) {
+    return;
+  }
+  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  std::memcpy(pixels, client_.pixels, static_cast<std::size_t>(client_.width) * static_cast<std::size_t>(client_.height) * 4);
+  client_.pixels = pixels;
+  on_surface_ = true;
+}
+
+void SdlPlatform::detach_surface() {
+  if (!on_surface_) return;
+  // SDL frees the old surface only when it is asked for the new one, so
+  // the picture can still be saved from it.
+  std::memcpy(client_pixels_.data(), client_.pixels,
+              static_cast<std::size_t>(client_.width) * static_cast<std::size_t>(client_.height) * 4);
+  client_.pixels = client_pixels_.data();
+  on_surface_ = false;
+}
+
+void SdlPlatform::mark_changed(const ClientRect& rect) {
+  if (rect.empty()) return;
+  if (changed_.size() < max_changed_rects) {
+    changed_.push_back(rect);
+  } else {
+    changed_.back() = merge_rects(changed_.back(), rect);
+  }
 }
 
 void SdlPlatform::copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) {
-  copy_to_client(client_, x, y, width, height, pixels, pitch);
+  mark_changed(copy_to_client(client_, x, y, width, height, pixels, pitch));
 }
 
 void SdlPlatform::fill_rect(int x, int y, int width, int height, uint32_t colour) {
-  fill_client(client_, x, y, width, height, colour);
+  mark_changed(fill_client(client_, x, y, width, height, colour));
+}
+
+bool SdlPlatform::upload_changed() {
+  SDL_Rect rects[max_changed_rects];
+  int count = 0;
+  for (const ClientRect& r : changed_) rects[count++] = {r.x, r.y, r.width, r.height};
+  return SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
 }
 
 void SdlPlatform::present() {
-  if (texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, client_.pixels, client_.width * 4);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (window_ == nullptr || changed_.empty()) return;
+  if (on_surface_) {
+    if (upload_changed()) {
+      changed_.clear();
+      return;
+    }
+    // The window was resized and its surface is stale: move to a new one.
+    detach_surface();
+    attach_surface();
+    mark_all_changed();
+    if (on_surface_) {
+      upload_changed();
+      changed_.clear();
+      return;
+    }
+  }
+  copy_changed_to_surface();
+}
+
+void SdlPlatform::copy_changed_to_surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    changed_.clear();
+    return;
+  }
+  SDL_Rect rects[max_changed_rects];
+  int count = 0;
+  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  for (const ClientRect& r : changed_) {
+    // What the window manager may have cut off the window is not shown.
+    const int x1 = std::min(r.x + r.width, surface->w), y1 = std::min(r.y + r.height, surface->h);
+    if (r.x >= x1 || r.y >= y1) continue;
+    const int w = x1 - r.x, h = y1 - r.y;
+    const uint32_t* from = client_.pixels + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(client_.width) +
+                           static_cast<std::size_t>(r.x);
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
+                  static_cast<std::size_t>(r.y) * static_cast<std::size_t>(surface->pitch) +
+                  static_cast<std::size_t>(r.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, client_.width * 4, surface->format->format, to,
+                      surface->pitch);
+    rects[count++] = {r.x, r.y, w, h};
+  }
+  if (locked) SDL_UnlockSurface(surface);
+  changed_.clear();
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
@@ -91,6 +236,26 @@ void SdlPlatform::translate(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ != nullptr) {
+            detach_surface();
+            if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
+          }
+          // Only changes are uploaded, so an uncovered or new surface gets
+          // the whole client area again, at once: a resting program draws
+          // no pass that would send it.
+          mark_all_changed();
+          present();
+          break;
+        default:
+          break;
+      }
+      break;
     case SDL_QUIT:
       pending_.push_back({wm_destroy, 0, 0});
       break;
@@ -124,20 +289,35 @@ void SdlPlatform::post_quit(int code) {
   quit_code_ = code;
 }
 
+void SdlPlatform::wait_message(int timeout_ms) {
+  if (!pending_.empty() || quit_posted_) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, std::max(timeout_ms, 1)) != 0) translate(event);
+}
+
+std::string SdlPlatform::search_path() const {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "/usr/bin:/bin";
+}
+
+bool SdlPlatform::file_dialog_available() {
+  const std::string path = search_path();
+  return find_executable("zenity", path) || find_executable("kdialog", path);
+}
+
 std::optional<std::string> SdlPlatform::open_file_dialog(const char* title,
                                                          std::span<const FileFilter> filters) {
-  const char* path = std::getenv("PATH");
-  const DialogOutcome outcome = dialogs_.open(title, filters, path != nullptr ? path : "/usr/bin:/bin");
+  const DialogOutcome outcome = dialogs_.open(title, filters, search_path());
   if (outcome.status == DialogStatus::unavailable) {
-    message_box("No file dialog program (zenity or kdialog) was found. "
-                "An object file can be given on the command line.",
-                nullptr, MessageIcon::warning);
+    message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
   }
   if (outcome.status != DialogStatus::chosen) return std::nullopt;
   return outcome.path;
 }
 
 void SdlPlatform::message_box(const char* text, const char* caption, MessageIcon icon) {
+  const std::string line = one_line(text);
+  std::fprintf(stderr, "%s: %s\n", program_, line.c_str());
   Uint32 flags = 0;
   switch (icon) {
     case MessageIcon::stop: flags = SDL_MESSAGEBOX_ERROR; break;
@@ -145,8 +325,13 @@ void SdlPlatform::message_box(const char* text, const char* caption, MessageIcon
     case MessageIcon::information: flags = SDL_MESSAGEBOX_INFORMATION; break;
     case MessageIcon::none: break;
   }
-  SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_);
+  if (ready_ && SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_) == 0) return;
+  // SDL cannot show its box everywhere (an X server without a window
+  // manager): the desktop's dialog program, else the line above alone.
+  run_error_dialog(text != nullptr ? text : "", search_path());
 }
+
+void SdlPlatform::notice(const char* text) { std::fprintf(stderr, "%s: %s\n", program_, one_line(text).c_str()); }
 
 void SdlPlatform::sleep_ms(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds < 0 ? 0 : milliseconds)); }
 

@@ -1,11 +1,20 @@
-// The desktop backend: an SDL2 window whose client area is kept in memory
-// and uploaded on present, SDL keys mapped to the program's virtual-key
-// codes, mouse events in client coordinates, window close as wm_destroy,
-// SDL message boxes, and the desktop's dialog program for open-file dialogs.
+// The desktop backend: an SDL2 window on a real window system (X11 or
+// Wayland), whose client area is kept in memory and whose changed
+// rectangles are copied to the window surface on present; SDL keys mapped
+// to the program's virtual-key codes, mouse events in client coordinates,
+// window close as wm_destroy; message boxes that also go to stderr and fall
+// back to the desktop's dialog program; that program for open-file dialogs.
+//
+// Order of calls: check ready(); optionally usable_client_space() (which
+// opens the window to learn its borders) and set_screen_size(); then the
+// Platform calls.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/client_area.h"
 #include "platform/file_dialog.h"
@@ -13,8 +22,6 @@
 #include "platform/platform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace brandlow {
@@ -23,15 +30,29 @@ namespace brandlow {
 // not know: letters, digits, F1..F12, Space, Tab, Escape, Up, keypad + and -.
 uint32_t virtual_key_of(int32_t sdl_keycode);
 
+// True for the SDL video drivers that show a window to a user; the
+// offscreen and dummy drivers draw nowhere.
+bool shows_windows(const char* video_driver);
+
 class SdlPlatform final : public Platform {
  public:
-  SdlPlatform();
+  // `program` prefixes the lines written to stderr ("brandlow").
+  explicit SdlPlatform(const char* program = "brandlow");
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // False when SDL could not start its video subsystem.
+  // False when there is no window system to show a window on; failure()
+  // then says why, in one line.
   bool ready() const { return ready_; }
+  const std::string& failure() const { return failure_; }
+
+  // The largest client area a window can show whole: the display's usable
+  // area (without panels and docks) less the window's borders. Opens the
+  // window, which create_window then sizes. {0, 0} when that fails.
+  ScreenSize usable_client_space();
+  // The size screen_size reports from now on (by default the display's).
+  void set_screen_size(ScreenSize screen) { screen_ = screen; }
 
   ScreenSize screen_size() override;
   bool create_window(int width, int height, const char* title) override;
@@ -41,21 +62,43 @@ class SdlPlatform final : public Platform {
   bool peek_message() override;
   Message get_message() override;
   void post_quit(int code) override;
+  void wait_message(int timeout_ms) override;
+  bool file_dialog_available() override;
   std::optional<std::string> open_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
   void message_box(const char* text, const char* caption, MessageIcon icon) override;
+  void notice(const char* text) override;
   void sleep_ms(int milliseconds) override;
   uint64_t clock_ns() override;
 
  private:
   void translate(const SDL_Event& event);
+  void mark_changed(const ClientRect& rect);
+  void mark_all_changed() { mark_changed({0, 0, client_.width, client_.height}); }
+  std::string search_path() const;
+  void attach_surface();
+  bool upload_changed();
+  void copy_changed_to_surface();
+  void detach_surface();
 
+  const char* program_;
   bool ready_ = false;
+  std::string failure_;
+  std::optional<ScreenSize> screen_;
+  int border_left_ = 0;
+  int border_top_ = 0;
+  int usable_x_ = 0;
+  int usable_y_ = 0;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The client area is the window surface itself when the two agree in
+  // size and pixel format (present then only uploads); else it is
+  // client_pixels_, copied into the surface on present.
   PageArray<uint32_t> client_pixels_;
   ClientArea client_;
+  bool on_surface_ = false;
+  // Rectangles changed since the last present, at most a few: a copy that
+  // would make more joins the last one.
+  std::vector<ClientRect> changed_;
   std::deque<Message> pending_;
   bool quit_posted_ = false;
   int quit_code_ = 0;

@@ -1,0 +1,23 @@
+// Settings chosen by name before a scripted run: a drawing model and an
+// object, made press by press as their keys would make them, without the
+// user counting presses (brandlow-render --model, --object).
+#pragma once
+
+#include <optional>
+
+#include "frame/app.h"
+#include "shell/render_options.h"
+
+namespace brandlow {
+
+// Steps "dr. model" to `model` (0..19).
+void choose_drawing_model(App& app, int model);
+
+// Makes `object` current: steps "bezier sr." to its patch set, or to "off"
+// and then "cur object" to its value.
+void choose_object(App& app, ObjectChoice object);
+
+// Both, when given, then the button panel drawn again.
+void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object);
+
+}  // namespace brandlow

@@ -1,0 +1,70 @@
+// brandlow-render --model and --object: a drawing model and an object
+// chosen by name give the program that the key presses choosing them give.
+#include <vector>
+
+#include "e2e_fixture.h"
+#include "shell/start_choices.h"
+
+namespace brandlow::e2e {
+namespace {
+
+constexpr uint32_t key_cur_object = vk_f1 + 1;
+
+struct ChoiceCase {
+  const char* name;
+  int model;
+  ObjectChoice object;
+  std::vector<uint32_t> keys;  // the presses that choose the same, from the start
+};
+
+std::vector<uint32_t> client_pixels(const HeadlessPlatform& platform) {
+  const ClientArea& c = platform.client();
+  return {c.pixels, c.pixels + static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height)};
+}
+
+TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
+  const ChoiceCase cases[] = {
+      {"teapot, model 1", 1, ObjectChoice::pot, {'B', vk_space, vk_space, vk_space}},
+      {"cup, model 2", 2, ObjectChoice::cup, {'B', 'B', vk_space, vk_space, vk_space, vk_space}},
+      {"spoon, model 0", 0, ObjectChoice::spoon, {'B', 'B', 'B', vk_space, vk_space}},
+      {"hrt, model 5", 5, ObjectChoice::hrt, {key_cur_object, vk_space, vk_space, vk_space, vk_space, vk_space,
+                                              vk_space, vk_space}},
+      {"pipe, model 18", 18, ObjectChoice::pipe, {key_cur_object, key_cur_object, key_cur_object, key_cur_object}},
+      {"rsp, model 18", 18, ObjectChoice::rsp, {key_cur_object, key_cur_object, key_cur_object, key_cur_object,
+                                                key_cur_object}},
+      {"tetr, model 12", 12, ObjectChoice::tetr, {key_cur_object, key_cur_object, vk_space, vk_space, vk_space, vk_space,
+                                                  vk_space, vk_space, vk_space, vk_space, vk_space, vk_space, vk_space,
+                                                  vk_space, vk_space, vk_space}},
+      {"the file, model 15", 15, ObjectChoice::file, std::vector<uint32_t>(17, vk_space)},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    start_running();
+    // The profile objects are built on the profile placed at random at
+    // start-up: the second run takes the first one's.
+    const Profile profile = app_->profile;
+    const uint16_t seed = app_->random_seed;
+    for (uint32_t key : c.keys) press_key(key);
+    passes(2);
+    const std::vector<uint32_t> pressed = client_pixels(*platform_);
+    const ButtonTable pressed_buttons = app_->buttons;
+
+    TearDown();
+    SetUp();
+    start_running();
+    app_->profile = profile;
+    app_->random_seed = seed;
+    apply_start_choices(*app_, c.model, c.object);
+    // Each press was a pass that also turned the object.
+    passes(static_cast<int>(c.keys.size()) + 2);
+    for (int b = 0; b < button_count; ++b) {
+      EXPECT_EQ(app_->buttons.value(static_cast<Button>(b)), pressed_buttons.value(static_cast<Button>(b))) << b;
+    }
+    EXPECT_TRUE(client_pixels(*platform_) == pressed);
+  }
+}
+
+}  // namespace
+}  // namespace brandlow::e2e

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The real brandlow as a desktop program: without a window system it says so
+# and ends; every message also reaches stderr, through the dialog program
+# when SDL cannot show its box (an X server without a window manager), or
+# alone; a missing dialog program is an error naming the packages; a
+# refused N says so; the window is laid out for the display's usable area
+# or for --screen, and a screen below the smallest layout is refused; the
+# window shows the pixels the program drew.
+# Usage: desktop_messages.sh BRANDLOW BRANDLOW_RENDER
+# Exits 77 (skipped) only when Xvfb is missing.
+set -euo pipefail
+
+brandlow=$(realpath "$1")
+render=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+sample="$here/../../samples/torus.3ds"
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in xdotool xwd convert compare; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
+done
+[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$work"
+
+# Runs brandlow with a time limit, keeping stderr and the exit status.
+run() {
+  set +e
+  timeout 60 "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+}
+
+# 1. No window system: a line and exit 1, at once, never an invisible run.
+run env -u DISPLAY -u WAYLAND_DISPLAY "$brandlow" "$sample"
+[[ $status == 1 ]] || fail "without DISPLAY brandlow exits $status"
+grep -q '^brandlow: no display available' "$work/err" || fail "without DISPLAY: $(cat "$work/err")"
+
+display=""
+for n in $(seq 90 190); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+done
+[[ -n $display ]] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+# SDL's drivers that draw nowhere count as no display too.
+for driver in offscreen dummy; do
+  run env SDL_VIDEODRIVER=$driver "$brandlow" "$sample"
+  [[ $status == 1 ]] || fail "with SDL_VIDEODRIVER=$driver brandlow exits $status"
+  grep -q '^brandlow: no display available' "$work/err" || fail "$driver: $(cat "$work/err")"
+done
+
+# A stand-in for zenity: it records each call; a file selection answers
+# with the path in $work/answer.
+mkdir -p "$work/fake" "$work/empty"
+cat >"$work/fake/zenity" <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$*" >>"$FAKE_LOG"
+case "$1" in --file-selection) cat "$FAKE_ANSWER" ;; esac
+exit 0
+SCRIPT
+chmod +x "$work/fake/zenity"
+export FAKE_LOG=$work/zenity.log FAKE_ANSWER=$work/answer
+printf 'not an object' >"$work/bad.3ds"
+
+# 2. An unreadable object: the line on stderr, and the dialog program shows
+# the text because SDL has no box without a window manager.
+: >"$FAKE_LOG"
+run env PATH="$work/fake:$PATH" "$brandlow" "$work/bad.3ds"
+[[ $status == 1 ]] || fail "a bad object exits $status"
+grep -qx 'brandlow: Not an 3d object file or read error.' "$work/err" || fail "no stderr line: $(cat "$work/err")"
+grep -qx -- '--error --no-markup --text=Not an 3d object file or read error.' "$FAKE_LOG" ||
+  fail "the dialog program did not show the message: $(cat "$FAKE_LOG")"
+
+# Neither zenity nor kdialog: the open-file dialog is an error naming the
+# packages, on stderr alone.
+run env PATH="$work/empty" "$brandlow"
+[[ $status == 1 ]] || fail "no dialog program exits $status"
+grep -q '^brandlow: No file dialog program was found: install zenity or kdialog' "$work/err" ||
+  fail "no dialog program: $(cat "$work/err")"
+[[ $(wc -l <"$work/err") == 1 ]] || fail "more than one line without a dialog program: $(cat "$work/err")"
+
+# A screen below the smallest layout is refused as before.
+run env PATH="$work/empty" "$brandlow" --screen 300x100 "$sample"
+[[ $status == 1 ]] || fail "a tiny --screen exits $status"
+grep -qx 'brandlow: Startup failed.' "$work/err" || fail "a tiny --screen: $(cat "$work/err")"
+
+# start W H [OPTION...]: starts brandlow on the sample with the stand-in
+# dialog, waits for its window (up to a while for the size W x H) and sets
+# $window, $X, $Y, $WIDTH and $HEIGHT.
+start() {
+  local want_width=$1 want_height=$2
+  shift 2
+  : >"$FAKE_LOG"
+  PATH="$work/fake:$PATH" "$brandlow" "$@" "$sample" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
+    [[ -n $window ]] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "brandlow ended early: $(cat "$work/err")"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window"
+  # The size settles once the window has its final geometry.
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [[ $WIDTH == "$want_width" && $HEIGHT == "$want_height" ]] && break
+    sleep 0.1
+  done
+}
+# Ends brandlow with Escape and expects exit 0.
+stop() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key Escape
+  local code=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      set +e; wait "$app_pid"; code=$?; set -e
+      app_pid=""
+      break
+    fi
+    sleep 0.1
+  done
+  [[ $code == 0 ]] || fail "brandlow did not end with 0 on Escape ($code): $(cat "$work/err")"
+}
+
+# 3. The whole client area is on the screen: 1024 x 768 with no panel and
+# no window manager borders, so the view is laid out for a 1024 x 738
+# screen.
+start 1024 768
+[[ $WIDTH == 1024 && $HEIGHT == 768 ]] || fail "the window is ${WIDTH}x$HEIGHT on a 1024x768 screen"
+(( X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768 )) || fail "the window at $X,$Y is not whole on the screen"
+
+# A refused N says so, as the start-up reader does.
+printf '%s\n' "$work/bad.3ds" >"$FAKE_ANSWER"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key n
+said=""
+for _ in $(seq 100); do
+  grep -qx 'brandlow: Not an 3d object file or read error.' "$work/err" && { said=1; break; }
+  sleep 0.1
+done
+[[ -n $said ]] || fail "a refused N printed nothing: $(cat "$work/err")"
+grep -q -- '--error' "$FAKE_LOG" || fail "a refused N showed no message: $(cat "$FAKE_LOG")"
+stop
+
+# --screen chooses the layout: client W x (H + 30).
+start 800 630 --screen 800x600
+[[ $WIDTH == 800 && $HEIGHT == 630 ]] || fail "--screen 800x600 gives a ${WIDTH}x$HEIGHT window"
+# What the window shows is what the program drew: its button panel (400 x
+# 250 at the top right, the same on every pass) as brandlow-render draws it.
+"$render" --screen 800x600 --png "$work/drawn.png" "$sample"
+convert "$work/drawn.png" -crop 400x250+400+0 +repage "$work/panel-drawn.png"
+shown=""
+for _ in $(seq 50); do
+  xwd -silent -id "$window" | convert xwd:- -crop 400x250+400+0 +repage "$work/panel-shown.png"
+  if [[ $(compare -metric AE "$work/panel-drawn.png" "$work/panel-shown.png" null: 2>&1) == 0 ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $shown ]] || fail "the window does not show the button panel the program drew"
+stop
+echo "PASS"
