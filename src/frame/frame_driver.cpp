@@ -84,23 +84,13 @@ bool mesh_arrays_present(const Mesh& mesh) {
          !mesh.rotated_normals.empty();
 }
 
-}  // namespace
-
-void render_frame(App& app, DispatchMode mode) {
-  SceneState& scene = app.scene;
-  Mesh& mesh = app.mesh;
-  const int32_t w = scene.view_width, h = scene.view_height;
-  const uint32_t pixels = static_cast<uint32_t>(w) * static_cast<uint32_t>(h);
-  const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
-  const DrawingModelInfo& info = model_info(model);
-  uint32_t* frame = app.buffers.frame_buffer.data();
-  uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
-  const RasterTarget target{frame, depth, w, h};
-
-  // 1, 2: colour and depth. The workers clear their own bands just before
-  // drawing them (and run the depth pre-pass of models 17-19 there); the
-  // main thread clears what the floor pass draws on first, and the whole
-  // view for the models it draws itself.
+// Clear: colour and depth. The workers clear their own bands just before
+// drawing them (and run the depth pre-pass of models 17-19 there); the main
+// thread clears what the floor pass draws on first, and the whole view for
+// the models it draws itself. "mot. blur" fades the last frame instead of
+// clearing it. Returns what the workers still have to set up.
+BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterTarget& target) {
+  const uint32_t pixels = static_cast<uint32_t>(target.width) * static_cast<uint32_t>(target.height);
   const bool blur = app.buttons.value(Button::mot_blur) != 1;
   const bool banded = info.split != BandSplit::whole_view;
   BandSetup band_setup;
@@ -111,26 +101,28 @@ void render_frame(App& app, DispatchMode mode) {
   band_setup.depth_layers = info.depth_layers;
   band_setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
   if (blur) {
-    motion_blur(frame, w, h, 1);
+    motion_blur(target.frame_buffer, target.width, target.height, 1);
   } else if (!band_setup.colour) {
-    fill_words(frame, pixels, 0);
+    fill_words(target.frame_buffer, pixels, 0);
   }
-  if (!band_setup.depth) fill_words(depth, static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
+  if (!band_setup.depth) {
+    fill_words(target.depth_buffer, static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
+  }
+  return band_setup;
+}
 
-  // 3, 4: matrices.
+// Transform: the matrices, the Bezier control net (centred at once), the
+// vertices (the merged object's last m at its own scale) and the normals.
+// The vertices stay uncentred for the pre-pass.
+void transform_mesh(App& app, uint32_t n, uint32_t m, const Vec3& centre) {
+  SceneState& scene = app.scene;
+  Mesh& mesh = app.mesh;
   build_view_matrices(scene);
-  const Vec3 centre = view_offset(scene, false);
-
-  // 5: the Bezier control net.
   if (app.buttons.value(Button::bezier_sr) != 0 && app.bezier.bezier_points != nullptr) {
     const uint32_t count = std::min<uint32_t>(app.bezier.bezier_point_count, 306);
     transform_points(app.bezier.bezier_points, app.screen_control_points, count, scene.view_matrix);
     translate_points(app.screen_control_points, count, centre);
   }
-
-  // 6 to 8: vertices, the merged object at its own scale, normals.
-  const uint32_t n = mesh_arrays_present(mesh) ? mesh.vertex_count : 0;
-  const uint32_t m = std::min<uint32_t>(scene.merged_vertex_count, n);
   Vec3* screen = mesh.screen_vertices.data();
   transform_points(mesh.vertex_array.data(), screen, n - m, scene.view_matrix);
   if (m > 0) {
@@ -139,35 +131,59 @@ void render_frame(App& app, DispatchMode mode) {
     transform_points(mesh.vertex_array.data() + (n - m), screen + (n - m), m, scene.view_matrix);
   }
   transform_points(mesh.vertex_normals.data(), mesh.rotated_normals.data(), n, scene.rotation_matrix);
+}
 
+// Pre-pass: the floor and the shadow of model 0, from the vertices before
+// any offset.
+void floor_pre_pass(App& app, const RasterTarget& target, uint32_t n) {
+  const SceneState& scene = app.scene;
+  const Mesh& mesh = app.mesh;
   const uint32_t face_count = mesh.face_array.empty() ? 0 : mesh.face_count;
-  const PassMesh pass_mesh{screen, n, mesh.face_array.data(), face_count};
+  const PassMesh pass_mesh{mesh.screen_vertices.data(), n, mesh.face_array.data(), face_count};
+  ShadowSetup setup;
+  std::copy_n(scene.light_position, 3, setup.light_position);
+  std::copy_n(scene.shadow_plane, 4, setup.shadow_plane);
+  setup.view_centre[0] = scene.view_centre[0];
+  setup.view_centre[1] = scene.view_centre[1];
+  floor_and_shadow(target, app.images.texture_map, app.buffers.shadow_mask.data(), pass_mesh, setup);
+}
 
-  // 9: the floor and shadow see the vertices before any offset.
-  if (info.pre_pass == PrePass::floor_and_shadow) {
-    ShadowSetup setup;
-    std::copy_n(scene.light_position, 3, setup.light_position);
-    std::copy_n(scene.shadow_plane, 4, setup.shadow_plane);
-    setup.view_centre[0] = scene.view_centre[0];
-    setup.view_centre[1] = scene.view_centre[1];
-    floor_and_shadow(target, app.images.texture_map, app.buffers.shadow_mask.data(), pass_mesh, setup);
-  }
-
-  // 10, 11: drag offset, then the view centre (and the merged placement).
-  apply_drag_offset(scene, screen, n);
+// Placement: the dragged element displaced, then the view centre (the
+// merged object at its own placement).
+void place_vertices(App& app, uint32_t n, uint32_t m, const Vec3& centre) {
+  Vec3* screen = app.mesh.screen_vertices.data();
+  apply_drag_offset(app.scene, screen, n);
   translate_points(screen, n - m, centre);
-  if (m > 0) translate_points(screen + (n - m), m, view_offset(scene, true));
+  if (m > 0) translate_points(screen + (n - m), m, view_offset(app.scene, true));
+}
 
-  // 13: the faces, each band after its depth pre-pass (models 17-19) over
-  // the centred vertices.
+}  // namespace
+
+void render_frame(App& app, DispatchMode mode) {
+  const SceneState& scene = app.scene;
+  const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
+  const DrawingModelInfo& info = model_info(model);
+  uint32_t* frame = app.buffers.frame_buffer.data();
+  uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
+  const RasterTarget target{frame, depth, scene.view_width, scene.view_height};
+  const uint32_t n = mesh_arrays_present(app.mesh) ? app.mesh.vertex_count : 0;
+  const uint32_t m = std::min<uint32_t>(scene.merged_vertex_count, n);
+  const Vec3 centre = view_offset(scene, false);
+
+  const BandSetup band_setup = clear_view(app, info, target);
+  transform_mesh(app, n, m, centre);
+  if (info.pre_pass == PrePass::floor_and_shadow) floor_pre_pass(app, target, n);
+  place_vertices(app, n, m, centre);
+
+  // Faces: each band cleared and, for models 17-19, depth pre-passed by its
+  // worker just before it is drawn.
   app.draw.draw_target = frame;
-  app.draw.draw_pitch = static_cast<uint32_t>(w);
-  app.draw.draw_rows = static_cast<uint32_t>(h);
+  app.draw.draw_pitch = static_cast<uint32_t>(scene.view_width);
+  app.draw.draw_rows = static_cast<uint32_t>(scene.view_height);
   FrameTask task = make_frame_task(app, model, target);
   task.setup = band_setup;
   dispatch_faces(task, mode);
 
-  // 14: overlays.
   draw_frame_overlays(app);
 }
 
