@@ -122,12 +122,16 @@ void draw_frame_overlays(App& app) {
   app.draw.draw_target = target.frame_buffer;
   app.draw.draw_pitch = static_cast<uint32_t>(target.width);
   app.draw.draw_rows = static_cast<uint32_t>(target.height);
+  // "bezier sr." returns to "off" whenever another object replaces the
+  // Bezier surface, so the net is drawn only over its own object.
   if (app.buttons.value(Button::bezier_sr) != 0 && app.buttons.value(Button::b_derives) == 0) {
     control_net_overlay(target, app.draw, app.bezier, app.screen_control_points);
   }
   if (app.buttons.value(Button::set_t_area) == 0) texture_area_overlay(target, app.draw, scene.texture_area);
+  // The box marks a segment of the profile object; over any other object
+  // (a Bezier surface, the Long pipe tube, a file read with N) there is none.
   const uint8_t cur_object = app.buttons.value(Button::cur_object);
-  if (cur_object >= 3 && cur_object <= 5 && scene.selected_segment != 0xFF) {
+  if (profile_object_shown(app) && scene.selected_segment != 0xFF) {
     const VertexRange range = segment_vertex_range(cur_object, scene.selected_segment, app.profile.segment_split);
     const uint32_t n = app.mesh.screen_vertices.empty() ? 0 : app.mesh.vertex_count;
     segment_box_overlay(app.draw, app.mesh.screen_vertices.data(), n, range, target.width, target.height);

@@ -21,27 +21,37 @@ void compute_face_normals(Mesh& mesh) {
                        mesh.face_normals.data());
 }
 
+Vec3 face_normal_of(const Vec3* vertices, const Face& face) {
+  const Vec3& a = vertices[face.i0];
+  const Vec3& b = vertices[face.i1];
+  const Vec3& c = vertices[face.i2];
+  Vec3 n = vec_cross(vec_sub(a, b), vec_sub(b, c));
+  vec_normalize(n);
+  return n;
+}
+
+namespace {
+
+bool is_zero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
 void compute_face_normals(const Vec3* vertices, const Face* faces, std::size_t face_count,
                           Vec3* face_normals) {
   for (std::size_t j = 0; j < face_count; ++j) {
-    const Vec3& a = vertices[faces[j].i0];
-    const Vec3& b = vertices[faces[j].i1];
-    const Vec3& c = vertices[faces[j].i2];
-    Vec3 n = vec_cross(vec_sub(a, b), vec_sub(b, c));
-    vec_normalize(n);
-    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
-    face_normals[j] = n;
+    const Vec3 n = face_normal_of(vertices, faces[j]);
+    face_normals[j] = is_zero(n) ? degenerate_normal : n;
   }
 }
 
 void compute_vertex_normals(Mesh& mesh) {
-  compute_vertex_normals(mesh.face_array.data(), mesh.face_count, mesh.face_normals.data(),
-                         mesh.vertex_count, mesh.vertex_normals.data());
+  compute_vertex_normals(mesh.vertex_array.data(), mesh.face_array.data(), mesh.face_count,
+                         mesh.face_normals.data(), mesh.vertex_count, mesh.vertex_normals.data());
 }
 
-void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec3* face_normals,
-                            std::size_t vertex_count, Vec3* vertex_normals) {
-  // One pass over the faces adds each normal to its distinct vertices; every
+void compute_vertex_normals(const Vec3* vertices, const Face* faces, std::size_t face_count,
+                            const Vec3* face_normals, std::size_t vertex_count, Vec3* vertex_normals) {
+  // One pass over the faces adds each normal to its three vertices; every
   // vertex thus receives the same additions in the same face order as a scan
   // of all faces per vertex, so the float sums are identical.
   std::vector<uint32_t> counts(vertex_count, 0);
@@ -54,9 +64,16 @@ void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec
   for (std::size_t j = 0; j < face_count; ++j) {
     const Face& f = faces[j];
     const Vec3& n = face_normals[j];
+    // A face without area (corners that coincide or lie on a line, as the
+    // weld leaves at the poles of the Bezier sets) has no direction: its
+    // stand-in normal would pull its vertices towards the viewer. The test
+    // is made on the positions, not on the stored normal, because a real
+    // face may face exactly -z. A face naming a vertex twice has no area,
+    // so the three corners below are distinct.
+    if (is_zero(face_normal_of(vertices, f))) continue;
     add(f.i0, n);
-    if (f.i1 != f.i0) add(f.i1, n);
-    if (f.i2 != f.i0 && f.i2 != f.i1) add(f.i2, n);
+    add(f.i1, n);
+    add(f.i2, n);
   }
   for (std::size_t v = 0; v < vertex_count; ++v) {
     Vec3& n = vertex_normals[v];
@@ -67,7 +84,7 @@ void compute_vertex_normals(const Face* faces, std::size_t face_count, const Vec
     const float count = static_cast<float>(counts[v]);
     n = {n.x / count, n.y / count, n.z / count};
     vec_normalize(n);
-    if (n.x == 0 && n.y == 0 && n.z == 0) n = degenerate_normal;
+    if (is_zero(n)) n = degenerate_normal;
   }
 }
 
@@ -106,18 +123,34 @@ void compute_texture_coords(Mesh& mesh, uint8_t texture_mapping) {
     coords[v] = texture_coords_of(vertices[v], texture_mapping);
 }
 
+std::size_t edge_slot(uint32_t key, unsigned table_bits) {
+  // A full 64-bit mix (the finaliser of MurmurHash3): every key bit reaches
+  // every bit of the result, so keys that differ only in their upper half
+  // (the edges of a hub numbered last) spread as well as keys that differ
+  // in their lower half. The low bits of a plain product depend on the low
+  // key bits alone and put all edges of such a hub into a few slots.
+  uint64_t x = key;
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDu;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53u;
+  x ^= x >> 33;
+  return static_cast<std::size_t>(x >> (64 - table_bits));
+}
+
 uint32_t build_edge_list(const Face* faces, std::size_t face_count, Edge* list) {
   // Open-addressing set of undirected keys (low index high, high index low),
   // at most half full. Bit 32 marks a used slot, so every key is possible.
-  std::size_t size = 16;
-  while (size < 6 * face_count) size *= 2;
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < 6 * face_count) ++bits;
+  const std::size_t size = std::size_t{1} << bits;
   std::vector<uint64_t> table(size, 0);
   const std::size_t mask = size - 1;
   uint32_t n = 0;
   auto add = [&](uint16_t p, uint16_t q) {
     const uint32_t low = p < q ? p : q, high = p < q ? q : p;
     const uint64_t key = (uint64_t{1} << 32) | (low << 16) | high;
-    std::size_t slot = (static_cast<uint32_t>(key) * 2654435761u) & mask;
+    std::size_t slot = edge_slot(static_cast<uint32_t>(key), bits);
     while (table[slot] != 0) {
       if (table[slot] == key) return;
       slot = (slot + 1) & mask;

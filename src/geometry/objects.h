@@ -7,8 +7,10 @@
 // profile build refresh the samples (refresh_profile, or profile_refresh for
 // segment 0 then 1), then the builder. The stored objects end with
 // prepare_mesh; the profile builders end with the fit, the normals and the
-// texture coordinates but leave the edge list (their topology never changes
-// during a drag): after choosing one, the caller runs prepare_mesh.
+// texture coordinates, and rebuild the edge list only when the mesh held
+// other faces before (a drag of the same object keeps its list), so the
+// edge list always belongs to the faces. Choosing one with "cur object"
+// still ends with prepare_mesh.
 #pragma once
 
 #include <cstdint>

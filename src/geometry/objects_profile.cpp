@@ -148,8 +148,11 @@ struct Scratch {
 
 // Copies the built object into the mesh (storage for every profile object
 // made first where it does not hold this one), then fits it and derives the
-// normals and texture coordinates.
+// normals and texture coordinates. The edge list is rebuilt unless the mesh
+// already held these very faces (a drag of the same object), because the
+// list was made for the faces that were there.
 bool finish(Mesh& mesh, const Scratch& scratch, int vertex_count, int face_count, uint8_t mapping) {
+  bool same_faces = false;
   if (!holds(mesh, vertex_count, face_count)) {
     Mesh sized;
     sized.vertex_count = profile_vertex_capacity;
@@ -157,6 +160,10 @@ bool finish(Mesh& mesh, const Scratch& scratch, int vertex_count, int face_count
     if (!allocate_mesh(sized, AllocateMode::full)) return false;
     mesh = std::move(sized);
     mesh.edge_count = 0;
+  } else {
+    same_faces = mesh.face_count == face_count &&
+                 std::equal(scratch.faces, scratch.faces + face_count, mesh.face_array.data(),
+                            [](const Face& a, const Face& b) { return a.i0 == b.i0 && a.i1 == b.i1 && a.i2 == b.i2; });
   }
   std::copy(scratch.vertices, scratch.vertices + vertex_count, mesh.vertex_array.data());
   std::copy(scratch.faces, scratch.faces + face_count, mesh.face_array.data());
@@ -166,6 +173,7 @@ bool finish(Mesh& mesh, const Scratch& scratch, int vertex_count, int face_count
   compute_face_normals(mesh);
   compute_vertex_normals(mesh);
   compute_texture_coords(mesh, mapping);
+  if (!same_faces) mesh.edge_count = build_edge_list(mesh.face_array.data(), mesh.face_count, mesh.edge_list.data());
   return true;
 }
 

@@ -108,15 +108,29 @@ void fit_to_unit_cube(Vec3* points, std::size_t n) {
       low = std::fmin(low, points[k].*axis);
       high = std::fmax(high, points[k].*axis);
     }
-    const float centre = (high + low) / 2;
+    // Halving each bound first cannot overflow and rounds the same as
+    // halving the sum; the sum is kept where it is finite so that bounds in
+    // the denormal range lose no bit.
+    const float sum = high + low;
+    const float centre = std::isinf(sum) ? high / 2 + low / 2 : sum / 2;
     for (std::size_t k = 0; k < n; ++k) points[k].*axis -= centre;
   }
   float extent = 0;
   for (std::size_t k = 0; k < n; ++k)
     extent = std::fmax(extent, std::fmax(points[k].x, std::fmax(points[k].y, points[k].z)));
-  // A zero (or denormal, or infinite) extent has no usable reciprocal: the
-  // points stay centred instead of turning into NaN.
-  if (!(extent >= FLT_MIN && extent <= FLT_MAX)) return;
+  // A zero (or infinite, or NaN) extent has no usable reciprocal: the points
+  // stay centred instead of turning into NaN.
+  if (!(extent > 0 && extent <= FLT_MAX)) return;
+  // The estimate flushes to 0 above about 2^126 and gives infinity below
+  // 2^-126, so very large or very small objects are first scaled by a power
+  // of two towards 1. That step is exact, apart from coordinates so far
+  // below the extent that they end near 0 either way; objects of ordinary
+  // size never take it.
+  if (extent > 0x1p100f || extent < 0x1p-100f) {
+    const float step = extent > 1 ? 0x1p-64f : 0x1p64f;
+    for (std::size_t k = 0; k < n; ++k) points[k] = {points[k].x * step, points[k].y * step, points[k].z * step};
+    extent *= step;
+  }
   const float scale = rcp_estimate(extent);
   for (std::size_t k = 0; k < n; ++k) points[k] = {points[k].x * scale, points[k].y * scale, points[k].z * scale};
 }

@@ -53,9 +53,10 @@ void transform_points_scalar(const Vec3* src, Vec3* dst, std::size_t n, const Ma
 void translate_points(Vec3* points, std::size_t n, const Vec3& offset);
 
 // In place: centre the points on each axis, then scale by the estimated
-// reciprocal of the largest half-extent so they fill [-1, 1]. Points that all
-// coincide (half-extent 0) end at the origin; no value becomes NaN or inf
-// from the fit itself.
+// reciprocal of the largest half-extent so they fill [-1, 1]. Finite points
+// of any magnitude fit (up to the largest float, down to denormal extents).
+// Points that all coincide (half-extent 0) end at the origin; no value
+// becomes NaN or inf from the fit itself.
 void fit_to_unit_cube(Vec3* points, std::size_t n);
 
 }  // namespace brandlow

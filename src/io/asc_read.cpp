@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -144,6 +145,10 @@ MeshCounts load_asc(const uint8_t* bytes, std::size_t length, Vec3* vertices, Fa
   put_end_mark(vertices + counts.vertices);
   put_end_mark(faces + counts.faces);
   if (!faces_in_range(faces, counts.faces, counts.vertices)) return {};
+  // A real too long for a float reads as infinity; such an object cannot be
+  // fitted or shown.
+  for (uint32_t i = 0; i < counts.vertices; ++i)
+    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z)) return {};
   return counts;
 }
 

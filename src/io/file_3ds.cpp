@@ -1,5 +1,7 @@
 #include "io/file_3ds.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -82,20 +84,24 @@ MeshCounts count_3ds(const uint8_t* bytes, std::size_t length) {
   walk.run([&](const uint8_t*, uint16_t n) { vertices += n; },
            [&](const uint8_t*, uint16_t m) { faces += m; });
   if (vertices > max_mesh_count || faces > max_mesh_count || vertices < 2 || faces == 0) return {};
-  // Every index, offset by its mesh's first vertex, must name a vertex.
+  // Every coordinate must be a finite number (one NaN or infinity would
+  // spoil the fit of a whole axis), and every index, offset by its mesh's
+  // first vertex, must name a vertex.
   uint64_t base = 0, next_base = 0;
-  bool in_range = true;
+  bool valid = true;
   walk.run(
-      [&](const uint8_t*, uint16_t n) {
+      [&](const uint8_t* records, uint16_t n) {
         base = next_base;
         next_base += n;
+        for (uint32_t k = 0; k < 3u * n; ++k)
+          if (!std::isfinite(std::bit_cast<float>(read32(records + 4 * k)))) valid = false;
       },
       [&](const uint8_t* records, uint16_t m) {
         for (uint32_t j = 0; j < m; ++j)
           for (int k = 0; k < 3; ++k)
-            if (base + read16(records + 8 * j + 2 * k) >= vertices) in_range = false;
+            if (base + read16(records + 8 * j + 2 * k) >= vertices) valid = false;
       });
-  if (!in_range) return {};
+  if (!valid) return {};
   return {static_cast<uint16_t>(vertices), static_cast<uint16_t>(faces)};
 }
 

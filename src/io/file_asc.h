@@ -22,8 +22,8 @@ MeshCounts count_asc(const uint8_t* bytes, std::size_t length);
 
 // Fills positions and faces; what the text runs out before stays as it was
 // (zero in fresh storage). Returns the counts, or {0, 0} when the file is
-// refused, including a face index at or above the vertex count (the storage
-// may then hold part of the file).
+// refused, including a face index at or above the vertex count and a real
+// beyond the float range (the storage may then hold part of the file).
 MeshCounts load_asc(const uint8_t* bytes, std::size_t length, Vec3* vertices, Face* faces);
 
 // A real as the reader takes it at `position`: optional '-', digits, then up

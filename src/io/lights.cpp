@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/estimates.h"
+#include "geometry/vector_ops.h"
 #include "io/random.h"
 
 namespace brandlow {
@@ -28,8 +28,13 @@ uint32_t shade_colour(float t, const Light& light) {
 void normalise_lights(LightTable& lights) {
   for (Light& light : lights.light) {
     float* d = light.direction;
-    const float scale = rsqrt_estimate(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    for (int k = 0; k < 3; ++k) d[k] *= scale;
+    // vec_normalize's guard: a random draw can give (0, 0, 0), whose
+    // estimate is infinite and would make the direction NaN.
+    Vec3 v = {d[0], d[1], d[2]};
+    vec_normalize(v);
+    d[0] = v.x;
+    d[1] = v.y;
+    d[2] = v.z;
   }
 }
 
@@ -43,11 +48,6 @@ void draw_random_lights(LightTable& lights, uint16_t& seed) {
     for (int k = 0; k < 3; ++k) light.a[k] = static_cast<uint16_t>(random16(seed, 100, light.c[k]));
     for (int k = 0; k < 3; ++k) light.b[k] = static_cast<uint16_t>(random16(seed, 1, light.a[k]));
   }
-}
-
-void randomise_lights(LightTable& lights, uint16_t& seed) {
-  seed = time_stamp_seed();
-  draw_random_lights(lights, seed);
 }
 
 }  // namespace brandlow

@@ -2,8 +2,8 @@
 // colour drawing model 0, and the builders of those two images.
 //
 // Colour triples are in blue, green, red order. Order of calls: start-up
-// runs normalise_lights, then build_environment_map; "ran. light" runs
-// randomise_lights, normalise_lights, build_shade_map, build_environment_map;
+// runs normalise_lights, then build_environment_map; "ran. light" reseeds
+// and runs draw_random_lights, normalise_lights, build_shade_map, build_environment_map;
 // "dr. model" becoming 1 runs build_shade_map. The builders run between
 // frames, never per frame. Images are 512 x 512 (io/images.h).
 #pragma once
@@ -33,11 +33,9 @@ struct LightTable {
 uint32_t shade_colour(float t, const Light& light);
 
 // Scales each direction by the fast reciprocal square root of its squared
-// length (no refinement step).
+// length (no refinement step), as vec_normalize does: a zero, denormal or
+// non-finite direction becomes (0, 0, 0) instead of NaN.
 void normalise_lights(LightTable& lights);
-
-// Reseeds `seed` from the time-stamp counter, then draw_random_lights.
-void randomise_lights(LightTable& lights, uint16_t& seed);
 
 // New random directions and colours from `seed`, lights 0, 1, 2 in order:
 // 220 <= C < 255, 100 <= A < C, 1 <= B < A. Directions are not normalised.

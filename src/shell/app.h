@@ -20,6 +20,7 @@
 #include "io/images.h"
 #include "io/lights.h"
 #include "io/object_file.h"
+#include "io/random.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
 #include "shell/scene_state.h"
@@ -34,6 +35,7 @@ class Platform;
 
 inline constexpr int button_panel_width = 400;
 inline constexpr int button_panel_height = 250;
+static_assert(side_panel_lowest_top == button_panel_height, "the side panel starts under the button panel");
 
 // Mouse and command state of the window procedure.
 struct InputState {
@@ -54,6 +56,12 @@ struct FrameBuffers {
   PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
 };
 
+// What the mesh holds, as far as the editors and labels care: the object of
+// the "cur object" value, a Bezier surface ("bezier sr."), the Long pipe
+// tube ("calc") or a file read with N. Set by every replacement of the mesh
+// (ui/commands.h: object_replaced).
+enum class ShownObject : uint8_t { current, bezier, long_pipe, imported };
+
 struct App {
   Platform* platform = nullptr;
 
@@ -63,12 +71,16 @@ struct App {
   DrawContext draw;
 
   Mesh mesh;
+  ShownObject shown_object = ShownObject::current;
   ObjectFile object_file;
 
   Images images;
   LightTable light_table;
   PixelLightTable pixel_light_table;
   uint16_t random_seed = 0;
+  // Where fresh seeds come from (start-up, "ran. light", "rand. shd."): the
+  // time-stamp counter; the reference-frame tests fix it to draw repeatably.
+  uint16_t (*seed_source)() = time_stamp_seed;
 
   FrameBuffers buffers;
   alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};
@@ -81,5 +93,15 @@ struct App {
   Profile profile;
   LongPipePath path;
 };
+
+// True while one of the profile objects ("cur object" "r.s.", "pipe", "r.sp")
+// is what the view shows: then, and only then, the profile editor, the
+// segment box and the profile drags apply. The path editor ("Long pipe"
+// "edit") hides the mesh, so not while it is on.
+inline bool profile_object_shown(const App& app) {
+  const uint8_t cur_object = app.buttons.value(Button::cur_object);
+  return app.shown_object == ShownObject::current && cur_object >= 3 && cur_object <= 5 &&
+         app.buttons.value(Button::long_pipe) != 1;
+}
 
 }  // namespace brandlow

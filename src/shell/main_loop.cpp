@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <algorithm>
+
 #include "frame/drawing_models.h"
 #include "frame/edit_frame.h"
 #include "frame/frame_driver.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr uint8_t speed_full = 1;
 constexpr uint8_t long_pipe_edit = 1;
+constexpr uint8_t nextm_on = 0;
 constexpr int idle_sleep_ms = 3;
 
 }  // namespace
@@ -27,10 +30,48 @@ void show_button_panel(App& app) {
                             button_panel_height, app.button_panel_bitmap, button_panel_width);
 }
 
+namespace {
+
+// The side panel's rows inside the client area (all 400 but on a screen
+// under 620 rows).
+int side_panel_shown_rows(const SceneState& scene) {
+  const int rows = client_size(scene).height - side_panel_top(scene.screen_height);
+  return std::clamp(rows, 0, side_panel_size);
+}
+
+void clear_side_panel_area(App& app) {
+  const int rows = side_panel_shown_rows(app.scene);
+  if (rows > 0) {
+    app.platform->fill_rect(app.scene.screen_width - side_panel_size, side_panel_top(app.scene.screen_height),
+                            side_panel_size, rows, 0);
+  }
+  app.side_panel.on_screen = false;
+}
+
+// The profile editor while a profile object is shown (redrawn every frame),
+// else the merged-object editor while "NextM edit" is on, else nothing: an
+// editor that no longer applies is wiped from the window.
+void present_side_panel(App& app) {
+  if (profile_object_shown(app)) {
+    draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
+    show_side_panel(app);
+  } else if (app.buttons.value(Button::nextm_edit) == nextm_on) {
+    draw_merge_editor(app.side_panel, app.scene);
+    show_side_panel(app);
+  } else if (app.side_panel.on_screen) {
+    clear_side_panel_area(app);
+  }
+}
+
+}  // namespace
+
 void show_side_panel(App& app) {
-  app.platform->copy_bitmap(app.scene.screen_width - side_panel_size,
-                            app.scene.screen_height - side_panel_offset, side_panel_size, side_panel_size,
-                            app.side_panel.side_panel_bitmap, side_panel_size);
+  const int rows = side_panel_shown_rows(app.scene);
+  if (rows > 0) {
+    app.platform->copy_bitmap(app.scene.screen_width - side_panel_size, side_panel_top(app.scene.screen_height),
+                              side_panel_size, rows, app.side_panel.side_panel_bitmap, side_panel_size);
+  }
+  app.side_panel.on_screen = true;
 }
 
 void draw_and_present(App& app) {
@@ -49,10 +90,7 @@ void draw_and_present(App& app) {
   platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
                        app.buffers.frame_buffer.data(), scene.view_width);
   show_button_panel(app);
-  if (app.buttons.value(Button::cur_object) >= 3) {
-    draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
-    show_side_panel(app);
-  }
+  present_side_panel(app);
   // All 36 characters, trailing blanks included, so a shorter name covers a longer one.
   char name[name_strip_chars + 1] = {};
   drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))).copy(name, name_strip_chars);

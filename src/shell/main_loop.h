@@ -15,7 +15,9 @@ namespace brandlow {
 
 // Renders the frame (or the path editor's frame), draws the edit overlay,
 // advances the rotation and presents the view, the button panel, the side
-// panel while "cur object" is 3 or more, and the drawing-model name.
+// panel (the profile editor while a profile object is shown, else the
+// merged-object editor while "NextM edit" is on, else its area cleared once)
+// and the drawing-model name.
 void draw_and_present(App& app);
 
 // Sleeps 3 ms unless "speed" is "full" or a mesh edit is on, then handles
@@ -24,7 +26,8 @@ std::optional<int> handle_one_message(App& app);
 
 // Copies the panel bitmap to its place in the window at once.
 void show_button_panel(App& app);
-// Copies the top 400 rows of the side panel to its place in the window.
+// Copies the side panel to its place in the window (side_panel_top; the
+// rows past the window's bottom are left out).
 void show_side_panel(App& app);
 
 // Runs passes until wm_quit; returns its code.

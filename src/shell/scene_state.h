@@ -36,6 +36,11 @@ struct SceneState {
   int32_t angle_x = 0;
   int32_t angle_z = 0;
   float zoom_scale = 200.0f;  // set to h/2 by start-up
+  // The zoom before and after the last "pipe" step (x 0.2) that no "r.sp"
+  // step (x 5) has undone yet; 0 = none. Lets "r.sp" undo it exactly when
+  // the zoom limits cut it.
+  float zoom_before_pipe = 0;
+  float zoom_after_pipe = 0;
   Mat3 rotation_matrix;
   Mat3 view_matrix;       // holds the merged object's scale after a frame with one
   Mat3 main_view_matrix;  // rotation * zoom of the last frame, without the merged scale

@@ -59,7 +59,7 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   std::memset(app.profile.segment_angles, 0, sizeof app.profile.segment_angles);
   std::memset(app.button_panel_bitmap, 0, sizeof app.button_panel_bitmap);
   normalise_shadow_plane(scene.shadow_plane);
-  app.random_seed = time_stamp_seed();
+  app.random_seed = app.seed_source();
   place_random_profile(app.profile, app.random_seed, random16);
 
   const std::optional<std::string> path =

@@ -9,7 +9,6 @@
 namespace brandlow {
 
 inline constexpr int view_top = 30;  // the view starts at client y = 30, under the name strip
-inline constexpr int side_panel_offset = 500;  // the side panel starts at H - 500
 
 // W and H rounded down to even, w = (W - 400) rounded down to a multiple of
 // 4, h = H - 100, and the values derived from w and h. False (and nothing

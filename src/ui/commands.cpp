@@ -19,6 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
+#include "ui/button_panel.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {
@@ -33,6 +34,30 @@ uint8_t texture_mapping(const App& app) { return app.buttons.value(Button::tex_m
 void set_zoom(SceneState& scene, float zoom) {
   const float start = static_cast<float>(scene.view_height / 2);
   scene.zoom_scale = std::clamp(zoom, start * zoom_floor_factor, start * zoom_ceiling_factor);
+}
+
+// "pipe" zooms out by 0.2 and "r.sp" back in by 5. Near the zoom floor the
+// clamp cuts the pipe's step, and a plain x 5 would then overshoot, so the
+// pipe's step is kept and "r.sp" undoes that step instead: exactly the old
+// zoom when the zoom was not changed in between, else the same factor.
+void zoom_for_pipe(SceneState& scene) {
+  const float before = scene.zoom_scale;
+  set_zoom(scene, before * 0.2f);
+  scene.zoom_before_pipe = before;
+  scene.zoom_after_pipe = scene.zoom_scale;
+}
+
+void zoom_for_revolution_pipe(SceneState& scene) {
+  const float before = scene.zoom_before_pipe, after = scene.zoom_after_pipe;
+  scene.zoom_before_pipe = scene.zoom_after_pipe = 0;
+  if (after == 0) {
+    set_zoom(scene, scene.zoom_scale * 5.0f);
+  } else if (scene.zoom_scale == after) {
+    scene.zoom_scale = before;
+  } else {
+    const bool cut = after != before * 0.2f;
+    set_zoom(scene, scene.zoom_scale * (cut ? before / after : 5.0f));
+  }
 }
 
 void rebuild_bump_map(App& app) {
@@ -83,7 +108,9 @@ void remove_unused(App& app) {
 }
 
 void next_segment(App& app) {
-  if (app.buttons.value(Button::cur_object) < 3) return;
+  // The segments are those of the profile object on view; under another
+  // object there is nothing to select or rebuild.
+  if (!profile_object_shown(app)) return;
   // 0 -> 1 -> 0; "none" (0xFF) wraps to segment 0.
   const uint8_t next = static_cast<uint8_t>(app.scene.selected_segment + 1);
   app.scene.selected_segment = next == 2 ? 0 : next;
@@ -101,7 +128,10 @@ void long_pipe(App& app, uint8_t value) {
     const auto kind = static_cast<CurveKind>(app.buttons.value(Button::lp_bez_bsp) & 1);
     const int rings = path_ring_count(app.input.path_steps, path_spans(path.path_segments, kind));
     const SweepCounts counts = sweep_path(path.path_samples, rings, pipe_ring_vertices, pipe_ring_radius, app.mesh);
-    if (counts.vertex_count != 0) prepare_mesh(app.mesh, texture_mapping(app));
+    if (counts.vertex_count != 0) {
+      prepare_mesh(app.mesh, texture_mapping(app));
+      object_replaced(app, ShownObject::long_pipe);
+    }
     return;
   }
   build_current_object(app, app.buttons.value(Button::cur_object));
@@ -109,12 +139,13 @@ void long_pipe(App& app, uint8_t value) {
 
 void choose_bezier_object(App& app, uint8_t value) {
   if (value == 0) {
-    // Back to the current object; the merged part is not reset here.
     build_current_object(app, app.buttons.value(Button::cur_object));
     return;
   }
   const float tolerance = weld_tolerances[std::min<uint8_t>(app.buttons.value(Button::set_ap_tol), 2)];
-  build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app));
+  if (build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app))) {
+    object_replaced(app, ShownObject::bezier);
+  }
 }
 
 void show_merge_editor(App& app) {
@@ -124,47 +155,69 @@ void show_merge_editor(App& app) {
 
 void random_shadow(App& app) {
   SceneState& scene = app.scene;
-  app.random_seed = time_stamp_seed();
+  app.random_seed = app.seed_source();
   scene.light_position[0] = random16(app.random_seed, -1000, 1000);
   scene.light_position[1] = random16(app.random_seed, -1000, 1000);
   scene.shadow_plane[0] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
   scene.shadow_plane[1] = static_cast<float>(random16(app.random_seed, 0, 255)) / 255.0f;
+  // Back to unit length (the old third component included), so the shadow
+  // keeps its size from draw to draw.
   normalise_shadow_plane(scene.shadow_plane);
 }
 
 }  // namespace
 
-void rebuild_profile_object(App& app) {
-  const uint8_t mapping = texture_mapping(app);
-  switch (app.buttons.value(Button::cur_object)) {
-    case 3: build_revolution(app.mesh, app.profile, mapping); break;
-    case 4: build_pipe(app.mesh, app.profile, mapping); break;
-    case 5: build_revolution_pipe(app.mesh, app.profile, mapping); break;
-    default: break;
+void object_replaced(App& app, ShownObject shown) {
+  SceneState& scene = app.scene;
+  scene.merged_vertex_count = 0;
+  scene.merged_face_count = 0;
+  std::copy_n(SceneState::merge_origin, 3, scene.merge_position);
+  scene.merge_scale_setting = SceneState{}.merge_scale_setting;
+  scene.merge_scale = SceneState{}.merge_scale;
+  ButtonRecord& bezier = app.buttons.row(Button::bezier_sr);
+  if (shown != ShownObject::bezier && bezier.value != 0) {
+    bezier.value = 0;
+    redraw_button_panel(app.buttons, app.button_panel_bitmap);
   }
+  app.shown_object = shown;
 }
 
-void build_current_object(App& app, uint8_t value) {
+void rebuild_profile_object(App& app) {
+  const uint8_t mapping = texture_mapping(app);
+  bool built = false;
+  switch (app.buttons.value(Button::cur_object)) {
+    case 3: built = build_revolution(app.mesh, app.profile, mapping); break;
+    case 4: built = build_pipe(app.mesh, app.profile, mapping); break;
+    case 5: built = build_revolution_pipe(app.mesh, app.profile, mapping); break;
+    default: break;
+  }
+  if (built) object_replaced(app, ShownObject::current);
+}
+
+bool build_current_object(App& app, uint8_t value) {
   const uint8_t mapping = texture_mapping(app);
   bool built = false;
   switch (value) {
-    case 0: load_object(app.mesh, app.object_file, mapping); return;  // prepared by the loader
-    case 1: build_heart(app.mesh, mapping); return;                    // stored objects end prepared
-    case 2: build_tetrahedron(app.mesh, mapping); return;
+    case 0: built = load_object(app.mesh, app.object_file, mapping); break;  // prepared by the loader
+    case 1: built = build_heart(app.mesh, mapping); break;                    // stored objects end prepared
+    case 2: built = build_tetrahedron(app.mesh, mapping); break;
     case 3: refresh_profile(app.profile); built = build_revolution(app.mesh, app.profile, mapping); break;
     case 4:
       refresh_profile(app.profile);
       built = build_pipe(app.mesh, app.profile, mapping);
-      if (built) set_zoom(app.scene, app.scene.zoom_scale * 0.2f);
+      if (built) zoom_for_pipe(app.scene);
       break;
     case 5:
       refresh_profile(app.profile);
       built = build_revolution_pipe(app.mesh, app.profile, mapping);
-      if (built) set_zoom(app.scene, app.scene.zoom_scale * 5.0f);
+      if (built) zoom_for_revolution_pipe(app.scene);
       break;
     default: break;
   }
-  if (built) prepare_mesh(app.mesh, mapping);
+  if (!built) return false;
+  if (value >= 3) prepare_mesh(app.mesh, mapping);  // the profile builders leave the rest of it
+  object_replaced(app, ShownObject::current);
+  return true;
 }
 
 void run_command(App& app, uint16_t id) {
@@ -175,7 +228,8 @@ void run_command(App& app, uint16_t id) {
     case command_of(Button::zoom_out): set_zoom(scene, scene.zoom_scale * 0.8f); break;
     case command_of(Button::tex_mapp): compute_texture_coords(app.mesh, texture_mapping(app)); break;
     case command_of(Button::ran_light):
-      randomise_lights(app.light_table, app.random_seed);
+      app.random_seed = app.seed_source();
+      draw_random_lights(app.light_table, app.random_seed);
       normalise_lights(app.light_table);
       build_shade_map(app.light_table, app.images.shade_map);
       build_environment_map(app.light_table, app.images.environment_map);
@@ -190,10 +244,7 @@ void run_command(App& app, uint16_t id) {
     case command_of(Button::do_displ): displace(app); break;
     case command_of(Button::do_triang): subdivide(app); break;
     case command_of(Button::rm_unu_ver): remove_unused(app); break;
-    case command_of(Button::cur_object):
-      scene.merged_vertex_count = 0;
-      build_current_object(app, value_of(Button::cur_object));
-      break;
+    case command_of(Button::cur_object): build_current_object(app, value_of(Button::cur_object)); break;
     case command_of(Button::rand_shd): random_shadow(app); break;
     case command_of(Button::set_t_col):
       app.input.excluded_colour = value_of(Button::set_t_col) == 0 ? 0x00FFFFFFu : 0x00000000u;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-namespace brandlow {
+#include "shell/app.h"
 
-struct App;
+namespace brandlow {
 
 // "zoom in" and "zoom out" keep zoom_scale within these factors of the
 // start-up zoom (h / 2), so that it stays finite and non-zero.
@@ -26,13 +26,24 @@ void run_command(App& app, uint16_t id);
 inline constexpr int path_segment_counts[4] = {2, 4, 8, 11};
 
 // Rebuilds the current profile object ("cur object" 3, 4 or 5) from the
-// profile as it stands, without prepare_mesh (a profile edit keeps the
-// topology); other values do nothing.
+// profile as it stands, without the whole of prepare_mesh (the builders
+// keep the edge list when the topology is the list's own); other values do
+// nothing.
 void rebuild_profile_object(App& app);
 
 // Makes the object of a "cur object" value: 0 the kept object file, 1 the
 // heart, 2 the tetrahedron, 3..5 the profile objects; each is prepared.
-// A kept file that cannot be built leaves the current object as it was.
-void build_current_object(App& app, uint8_t value);
+// A kept file that cannot be built leaves the current object as it was and
+// returns false.
+bool build_current_object(App& app, uint8_t value);
+
+// What follows every replacement of the mesh (a "cur object" build, a
+// profile rebuild, "bezier sr.", "Long pipe" "calc" and "off", N), once the
+// new object is in place: the merged object went with the old mesh, so the
+// merged counts, placement and scale return to their start values; "bezier
+// sr." reads "off" unless the new object is a Bezier surface (the button
+// panel is redrawn when the label changes); `shown` records what the mesh
+// now holds, which the side panel and the overlays follow.
+void object_replaced(App& app, ShownObject shown);
 
 }  // namespace brandlow

@@ -3,8 +3,8 @@
 // merged-object editor, and the mouse steps the window procedure calls.
 //
 // Drawing: draw_profile_editor every frame while a profile object is
-// current; draw_merge_editor on the "NextM edit" command and during its
-// drags. Mouse, at the window procedure's fixed places: press
+// shown; draw_merge_editor on the "NextM edit" command, during its drags
+// and every frame while it is on and no profile object is shown. Mouse, at the window procedure's fixed places: press
 // merge_grab ... profile_grab; move merge_drag (ends the message when it
 // applies) ... segment_drag, profile_drag; release end_merge_drag first,
 // end_profile_drags later. Points are side-panel points (side_panel_point)
@@ -38,6 +38,7 @@ struct SidePanel {
   bool profile_drag = false;
   uint32_t profile_drag_id = 0;  // 0..7, 0xFD or 0xFE
   bool segment_drag = false;
+  bool on_screen = false;  // the window's side-panel area shows this bitmap (cleared when unused)
 };
 
 struct SidePoint {
@@ -55,7 +56,14 @@ enum class SideAction : uint8_t {
 // (the profile builders' profile_refresh).
 using ProfileRefresh = void (*)(Profile& profile, int segment);
 
-// Side-panel point of a client point.
+// The client row of the side panel's first row: H - 500, under the button
+// panel, but never above row side_panel_lowest_top, so that on a screen under
+// 750 rows the side panel does not cover the lower buttons; there its last
+// rows fall past the window's bottom and are not shown.
+inline constexpr int32_t side_panel_lowest_top = 250;  // the first row under the button panel
+int32_t side_panel_top(uint16_t screen_height);
+
+// Side-panel point of a client point: (x - (W - 400), y - side_panel_top(H)).
 SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y);
 
 // A 5 x 5 block left of (x, y), each clamped to 5..395, carrying id in the

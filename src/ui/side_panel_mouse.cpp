@@ -7,7 +7,7 @@ constexpr uint8_t nextm_on = 0;
 constexpr uint8_t first_profile_object = 3;  // "r.s."
 constexpr uint8_t last_profile_object = 5;   // "r.sp"
 constexpr uint8_t no_segment = 0xFF;
-constexpr int32_t side_panel_top_from_bottom = 500;  // the panel starts at H - 500
+constexpr int32_t side_panel_top_from_bottom = 500;  // the panel starts at H - 500 on a tall screen
 
 bool inside(SidePoint p) { return p.x >= 0 && p.x < side_panel_size && p.y >= 0 && p.y < side_panel_size; }
 
@@ -17,9 +17,13 @@ uint8_t id_at(const SidePanel& panel, SidePoint p) {
 
 }  // namespace
 
+int32_t side_panel_top(uint16_t screen_height) {
+  const int32_t top = int32_t{screen_height} - side_panel_top_from_bottom;
+  return top > side_panel_lowest_top ? top : side_panel_lowest_top;
+}
+
 SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y) {
-  return SidePoint{x - (int32_t{screen_width} - side_panel_size),
-                   y - (int32_t{screen_height} - side_panel_top_from_bottom)};
+  return SidePoint{x - (int32_t{screen_width} - side_panel_size), y - side_panel_top(screen_height)};
 }
 
 void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p) {

@@ -177,6 +177,9 @@ void on_move(App& app, int x, int y) {
     scroll_texture(app.images.texture_map, dx, dy);
   }
   if (element_selected(scene)) scene.drag_current = clamped(scene, view_x_of(x), view_y_of(y));
+  // A profile drag that outlives its object (a key replaced it meanwhile)
+  // rebuilds nothing.
+  if (!profile_object_shown(app)) return;
   const uint8_t cur_object = app.buttons.value(Button::cur_object);
   const SideAction segment = segment_drag(app.side_panel, app.profile, app.draw, cur_object,
                                           scene.selected_segment, x, y, profile_refresh);

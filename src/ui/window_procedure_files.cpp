@@ -9,6 +9,7 @@
 #include "io/raw_texture.h"
 #include "shell/app.h"
 #include "shell/object_dialog.h"
+#include "ui/commands.h"
 #include "ui/window_procedure.h"
 
 namespace brandlow {
@@ -22,12 +23,14 @@ void import_object_file(App& app, ImportMode mode) {
   const ImportResult result = import_3ds(app.mesh, app.object_file, bytes, mode);
   if (!result.ok) return;
   app.object_file.last_path = *path;
+  prepare_mesh(app.mesh, app.buttons.value(Button::tex_mapp));
   if (mode == ImportMode::merge) {
     // Every face of the merged object is kept and counted.
     app.scene.merged_vertex_count = result.file_counts.vertices;
     app.scene.merged_face_count = result.file_counts.faces;
+  } else {
+    object_replaced(app, ShownObject::imported);
   }
-  prepare_mesh(app.mesh, app.buttons.value(Button::tex_mapp));
 }
 
 void load_texture_file(App& app) {

@@ -1,5 +1,6 @@
 // Files the user reads and writes: saving, replacing (N), merging (M) and
 // loading a RAW texture (X).
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -89,6 +90,36 @@ TEST_F(Files, MergeKeepsEveryFaceAndACancelChangesNothing) {
   EXPECT_EQ(app_->mesh.face_array[4].i0, 4);
   EXPECT_EQ(app_->mesh.face_array[11].i2, 10);
   passes(2);
+}
+
+TEST_F(Files, NonFiniteCoordinatesAreRefusedAndHugeFiniteOnesFit) {
+  const std::vector<Vec3> before = vertices();
+  for (const float bad : {NAN, INFINITY, -INFINITY}) {
+    std::vector<uint8_t> file = tetrahedron_3ds();
+    std::memcpy(file.data() + 33 + 12 * 2 + 8, &bad, 4);  // z of the third vertex
+    const std::string path = write_file("bad.3ds", file);
+    for (const uint32_t key : {'N', 'M'}) {
+      SCOPED_TRACE(testing::Message() << bad << " " << static_cast<char>(key));
+      platform_->push_dialog_answer(path);
+      press_key(key);
+      ASSERT_EQ(app_->mesh.vertex_count, 4);
+      EXPECT_EQ(app_->mesh.face_count, 4);
+      EXPECT_EQ(app_->scene.merged_vertex_count, 0);
+      EXPECT_EQ(std::memcmp(vertices().data(), before.data(), before.size() * sizeof(Vec3)), 0);
+    }
+  }
+  EXPECT_TRUE(platform_->message_boxes().empty());  // N and M refuse without a message
+
+  // Near the top of the float range the object is fitted like any other:
+  // the tetrahedron's corners land on the unit cube's corners.
+  for (const float scale : {3e38f, 1e-40f}) {
+    SCOPED_TRACE(scale);
+    platform_->push_dialog_answer(write_file("far.3ds", tetrahedron_3ds(scale)));
+    press_key('N');
+    ASSERT_EQ(app_->mesh.vertex_count, 4);
+    for (const Vec3& v : vertices())
+      for (const float c : {v.x, v.y, v.z}) EXPECT_NEAR(std::fabs(c), 1.0f, 2e-3f);
+  }
 }
 
 TEST_F(Files, ShortRawTextureIsReportedAndKeepsTheTexture) {

@@ -48,11 +48,38 @@ TEST_F(Objects, CurObjectCyclesThroughEverySourceAndBackToTheFile) {
     EXPECT_EQ(side_panel_painted(), s.side_panel);
   }
   // "pipe" scales the zoom by 0.2 and "r.sp" by 5: back where it was.
-  EXPECT_FLOAT_EQ(app_->scene.zoom_scale, zoom);
+  EXPECT_EQ(app_->scene.zoom_scale, zoom);
   press_key(vk_f1 + 1);
   EXPECT_EQ(app_->buttons.value(Button::cur_object), 0);
   EXPECT_EQ(app_->mesh.vertex_count, 4);
   EXPECT_EQ(app_->mesh.face_count, 4);
+}
+
+TEST_F(Objects, RevolutionPipeUndoesThePipesZoomEvenWhereTheLimitCutIt) {
+  constexpr uint32_t zoom_in = 0x72, zoom_out = 0x73, cur_object = vk_f1 + 1;
+  struct Case {
+    int zoom_outs;   // before "pipe"; from about 12 on the floor cuts its x 0.2
+    bool zoom_in_between;
+  };
+  const Case cases[] = {{0, false}, {12, false}, {30, false}, {0, true}, {12, true}, {30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.zoom_outs << " zoom-outs, zoom in between " << c.zoom_in_between);
+    ASSERT_EQ(app_->buttons.value(Button::cur_object), 0);
+    app_->scene.zoom_scale = 334.0f;  // the start-up zoom
+    for (int k = 0; k < c.zoom_outs; ++k) press_key(zoom_out);
+    const float before = app_->scene.zoom_scale;
+    for (int k = 0; k < 4; ++k) press_key(cur_object);  // "hrt", "tetr", "r.s.", "pipe"
+    ASSERT_EQ(app_->buttons.value(Button::cur_object), 4);
+    EXPECT_LE(app_->scene.zoom_scale, before);
+    if (c.zoom_in_between) press_key(zoom_in);
+    press_key(cur_object);  // "r.sp"
+    ASSERT_EQ(app_->buttons.value(Button::cur_object), 5);
+    if (c.zoom_in_between)
+      EXPECT_NEAR(app_->scene.zoom_scale, before * 1.2f, before * 1e-5f);
+    else
+      EXPECT_EQ(app_->scene.zoom_scale, before);
+    press_key(cur_object);  // back to "file"
+  }
 }
 
 TEST_F(Objects, LongPipeCalcSweepsTheEditedPath) {

@@ -1,5 +1,9 @@
 #include "e2e_fixture.h"
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
 #include "shell/main_loop.h"
 
 namespace brandlow::e2e {
@@ -33,12 +37,21 @@ TEST_F(E2e, CancelledStartUpDialogEndsWithoutAMessage) {
 }
 
 TEST_F(E2e, UnreadableObjectIsReportedAndEndsStartUp) {
-  for (const std::string& path : {(folder_ / "missing.3ds").string(), write_file("bad.3ds", {0x4D, 0x4D, 1})}) {
+  std::vector<uint8_t> not_a_number = tetrahedron_3ds();
+  const float nan = NAN;
+  std::memcpy(not_a_number.data() + 33 + 4, &nan, 4);  // y of the first vertex
+  const std::string too_long = "Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
+                               "Vertex 1: X: 4 Y: 5 Z: 1" + std::string(39, '0') + "\r\nVertex 2: X: 7 Y: 8 Z: 9\r\n"
+                               "Face list:\r\nFace 0: A:0 B:1 C:2\r\n";
+  const std::string paths[] = {(folder_ / "missing.3ds").string(), write_file("bad.3ds", {0x4D, 0x4D, 1}),
+                               write_file("nan.3ds", not_a_number),
+                               write_file("inf.asc", std::vector<uint8_t>(too_long.begin(), too_long.end()))};
+  for (const std::string& path : paths) {
     App app;
     app.platform = platform_.get();
-    EXPECT_EQ(start_up(app, path), StartupResult::failed);
+    EXPECT_EQ(start_up(app, path), StartupResult::failed) << path;
   }
-  ASSERT_EQ(platform_->message_boxes().size(), 2u);
+  ASSERT_EQ(platform_->message_boxes().size(), std::size(paths));
   for (const RecordedMessageBox& box : platform_->message_boxes()) {
     EXPECT_EQ(box.text, "Not an 3d object file or read error.");
     EXPECT_FALSE(box.caption);

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "frame/render_band.h"
 #include "frame/vertex_inputs.h"
 #include "io/lights.h"
+#include "raster/phong.h"
 
 namespace brandlow {
 namespace {
@@ -79,10 +81,78 @@ TEST(VertexInputs, SpotLightColoursFromLightZero) {
     EXPECT_EQ(colour.green, c.green);
     EXPECT_EQ(colour.blue, c.blue);
   }
+  // Partly lit: a light straight ahead along -z and a normal at d = 0.9 from
+  // it. d^32 = 0.0343 gives red 71 + 89.1 + 8.76 = 169, green 51 + 13.5 +
+  // 8.76 = 73, blue 11 + 15.3 + 0.17 = 26 (d^16 = 0.185 would give 207, 112
+  // and 27).
+  {
+    const float ahead[3] = {0, 0, -1000};
+    const VertexColour colour =
+        spot_light_colour(lights.light[0], ahead, Vec3{0, 0, 0}, Vec3{std::sqrt(0.19f), 0, -0.9f});
+    EXPECT_EQ(colour.red, 169);
+    EXPECT_EQ(colour.green, 73);
+    EXPECT_EQ(colour.blue, 26);
+  }
   // A vertex on the light itself has no direction: unlit, not NaN.
   const VertexColour on_light =
       spot_light_colour(lights.light[0], light_position, Vec3{-500, -500, -900}, facing);
   EXPECT_EQ(on_light.red, 71);
+}
+
+// Which coordinates address which image: the environment models look up
+// the normal's map coordinates E, the texture models the vertex texture
+// coordinates T. Every vertex has normal (0.6, -0.8, 0), so E = (408, 51),
+// and T = (100, 200); each image holds a distinct value per texel.
+TEST(ModelInputs, EnvironmentModelsUseTheNormalTextureModelsTheTextureCoordinates) {
+  auto images = std::make_unique<Images>();
+  for (uint32_t i = 0; i < uint32_t(image_texels); ++i) {
+    images->environment_map[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    images->texture_map[i] = (i * 40503u) & 0x00FFFFFF;
+  }
+  const auto env = [&](int row, int column) { return images->environment_map[row * 512 + column]; };
+  const auto tex = [&](int row, int column) { return images->texture_map[row * 512 + column]; };
+  const auto product = [](uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) out |= ((((a >> s) & 0xFF) * ((b >> s) & 0xFF)) >> 8) << s;
+    return out;
+  };
+  struct Case {
+    DrawingModel model;
+    int x, y;  // a pixel inside the face (or on the edge for the lines)
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {DrawingModel::environment_mapping, 10, 10, env(51, 408)},
+      {DrawingModel::bump_mapping, 10, 10, env(408, 51)},  // row from E.u, column from E.v
+      {DrawingModel::texture_mapping, 10, 10, tex(200, 100)},
+      {DrawingModel::double_texture_mapping, 10, 10, product(env(51, 408), tex(200, 100)) | 0xFF000000u},
+      {DrawingModel::environment_line, 10, 4, env(51, 408)},
+      {DrawingModel::textured_line, 10, 4, tex(200, 100)},
+  };
+  const std::vector<Vec3> screen = {{4, 4, 0}, {40, 4, 0}, {4, 40, 0}, {}};
+  const std::vector<Vec3> normals(4, Vec3{0.6f, -0.8f, 0});
+  const std::vector<MapCoords> uv(4, MapCoords{100, 200});
+  const Face face{0, 1, 2};
+  const Edge edge{0, 1};
+  const PixelLightTable lights = default_pixel_light_table();
+  for (const Case& c : cases) {
+    std::vector<uint32_t> frame(64 * 48, 0), depth(64 * 48, depth_clear_fixed);
+    FrameTask t;
+    t.target = RasterTarget{frame.data(), depth.data(), 64, 48};
+    t.model = c.model;
+    t.faces = &face;
+    t.face_count = 1;
+    t.edges = &edge;
+    t.edge_count = 1;
+    t.screen_vertices = screen.data();
+    t.rotated_normals = normals.data();
+    t.texture_coords = uv.data();
+    t.vertex_count = 3;
+    t.images = images.get();
+    t.pixel_lights = &lights;
+    render_band(t, Band{0, 48, 0, 64});
+    EXPECT_EQ(frame[c.y * 64 + c.x], c.expected) << "model " << int(c.model);
+  }
 }
 
 TEST(Bands, HalvesQuadrantsAndWholeViewTileTheView) {

@@ -8,6 +8,7 @@
 
 #include "common/estimates.h"
 #include "geometry/bezier.h"
+#include "geometry/mesh_prepare.h"
 #include "geometry_test_meshes.h"
 
 namespace brandlow {
@@ -216,6 +217,35 @@ TEST(BezierObject, TeapotLidAndBottomCentresCollapseAndKeepRepeatedIndices) {
   EXPECT_GT(repeated_at_top, 0);
   EXPECT_GT(repeated_at_bottom, 0);
   EXPECT_EQ(repeated_elsewhere, 0);
+}
+
+TEST(BezierObject, PoleVerticesTakeTheNormalOfTheirRealFaces) {
+  // The lid centre (top) and bottom centre are poles: half the faces around
+  // each are welded to no area. The normals must follow the real faces,
+  // pointing out of the pot (up at the lid, down at the bottom), at every
+  // weld tolerance.
+  for (float t : weld_tolerances) {
+    Fixture fx;
+    Mesh mesh;
+    ASSERT_TRUE(build_bezier_object(mesh, *fx.teaset, fx.selection, 1, t, 0));
+    const std::vector<Vec3> v = vertices_of(mesh);
+    const auto by_z = [](Vec3 a, Vec3 b) { return a.z < b.z; };
+    const auto top = static_cast<uint16_t>(std::max_element(v.begin(), v.end(), by_z) - v.begin());
+    const auto bottom = static_cast<uint16_t>(std::min_element(v.begin(), v.end(), by_z) - v.begin());
+    for (const auto& [pole, outward] : {std::pair{top, 1.0f}, std::pair{bottom, -1.0f}}) {
+      SCOPED_TRACE(testing::Message() << "t " << t << " pole " << pole);
+      int real = 0, without_area = 0;
+      for (const Face& f : faces_of(mesh)) {
+        if (f.i0 != pole && f.i1 != pole && f.i2 != pole) continue;
+        const Vec3 n = face_normal_of(mesh.vertex_array.data(), f);
+        (n.x == 0 && n.y == 0 && n.z == 0 ? without_area : real) += 1;
+      }
+      EXPECT_GT(real, 0);
+      EXPECT_GE(without_area, real);  // enough to outweigh the real faces if counted
+      const Vec3 n = mesh.vertex_normals[pole];
+      EXPECT_GT(outward * n.z, 0.99f) << n.x << " " << n.y << " " << n.z;
+    }
+  }
 }
 
 }  // namespace

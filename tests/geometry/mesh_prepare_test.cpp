@@ -76,15 +76,28 @@ TEST(MeshNormals, FaceNormalFollowsWindingAndDegenerateCasesAreDefined) {
   expect_near_vec(mesh.vertex_normals[4], degenerate_normal);  // used by no face
 }
 
-TEST(MeshNormals, FaceNamingAVertexTwiceCountsOnce) {
-  Mesh mesh = mesh_from({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, {{0, 0, 3}, {0, 1, 2}});
+TEST(MeshNormals, FacesWithoutAreaContributeNothing) {
+  // Vertex 0 carries one real face (normal +x) and, as many times as one
+  // likes, faces of no area: a repeated index, a collinear face and one whose
+  // corners 0 and 4 coincide. Vertices 3 and 4 are used only by such faces.
+  Mesh mesh = mesh_from({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, {2, 2, 2}},
+                        {{0, 0, 3}, {0, 1, 2}, {0, 3, 5}, {0, 4, 1}, {3, 3, 3}, {4, 0, 4}});
   compute_face_normals(mesh);
-  expect_near_vec(mesh.face_normals[0], degenerate_normal);  // (0, 0, -1)
   expect_near_vec(mesh.face_normals[1], {1, 0, 0});
+  for (int j : {0, 2, 3, 4, 5}) expect_near_vec(mesh.face_normals[j], degenerate_normal);
   compute_vertex_normals(mesh);
-  // Once: mean of (0,0,-1) and (1,0,0); twice would lean to (1,0,-2).
-  const float half = std::sqrt(0.5f);
-  expect_near_vec(mesh.vertex_normals[0], {half, 0, -half});
+  struct Case {
+    int vertex;
+    Vec3 normal;
+  };
+  // Counting the stand-in (0, 0, -1) of the four faces without area at
+  // vertex 0 would give (1, 0, -4) normalised.
+  const Case cases[] = {{0, {1, 0, 0}}, {1, {1, 0, 0}}, {2, {1, 0, 0}},
+                        {3, degenerate_normal}, {4, degenerate_normal}, {5, degenerate_normal}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vertex);
+    expect_near_vec(mesh.vertex_normals[c.vertex], c.normal);
+  }
 }
 
 TEST(MeshTextureCoords, MappingsByButtonValue) {

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -157,6 +158,29 @@ TEST(VectorOps, FitToUnitCube) {
   Vec3 one = {7, -3, 2};
   fit_to_unit_cube(&one, 1);
   expect_near_vec(one, {0, 0, 0}, 0);
+}
+
+TEST(VectorOps, FitToUnitCubeTakesFiniteObjectsOfAnySize) {
+  // The same shape at every scale the floats hold, from the largest float
+  // (where low + high overflows) through the range where the reciprocal
+  // estimate flushes to 0, down to denormal extents. Off-centre on x, so the
+  // centre matters.
+  const float tolerance = 4 * estimate_relative_error;
+  for (const float s : {FLT_MAX, 3e38f, 1.7e38f, 1e38f, 8.5e37f, 1e30f, 1.0f, 1e-30f, 1e-37f, FLT_MIN,
+                        1e-40f}) {
+    SCOPED_TRACE(s);
+    Vec3 points[3] = {{s, -s, 0}, {s / 2, s, -s / 4}, {s, 0, s / 4}};
+    fit_to_unit_cube(points, 3);
+    // x spans s / 2 .. s, y -s .. s, z -s / 4 .. s / 4: half-extents s / 4, s, s / 4.
+    expect_near_vec(points[0], {0.25f, -1, 0}, tolerance);
+    expect_near_vec(points[1], {-0.25f, 1, -0.25f}, tolerance);
+    expect_near_vec(points[2], {0.25f, 0, 0.25f}, tolerance);
+  }
+  // The widest span: both ends of the float range.
+  Vec3 ends[2] = {{-FLT_MAX, -FLT_MAX, 0}, {FLT_MAX, FLT_MAX, 0}};
+  fit_to_unit_cube(ends, 2);
+  expect_near_vec(ends[0], {-1, -1, 0}, tolerance);
+  expect_near_vec(ends[1], {1, 1, 0}, tolerance);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -101,6 +103,10 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
       {"one vertex", file_3ds({mesh_object("a", {{1, 1, 1}}, {{0, 0, 0}})})},
       {"no face", file_3ds({mesh_object("a", test::triangle_vertices, {})})},
       {"name without its NUL", chunk(0x4D4D, {chunk(0x3D3D, {Bytes{0x00, 0x40, 9, 0, 0, 0, 'a', 'b', 'c'}})})},
+      {"a NaN coordinate", file_3ds({mesh_object("a", {{1, 2, 3}, {4, NAN, 6}, {7, 8, -9}}, test::triangle_faces)})},
+      {"an infinite coordinate in the second mesh",
+       file_3ds({mesh_object("a", test::triangle_vertices, test::triangle_faces),
+                 mesh_object("b", {{0, 0, 0}, {1, 0, 0}, {0, 0, -INFINITY}}, test::triangle_faces)})},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(count_3ds(c.file.data(), c.file.size()).refused()) << c.what;
@@ -119,6 +125,13 @@ TEST(Reader3ds, TotalsOverTheLimitAreRefused) {
   EXPECT_TRUE(count_3ds(over.data(), over.size()).refused());
   const Bytes under = file_3ds({mesh_object("a", many, test::triangle_faces)});
   EXPECT_EQ(count_3ds(under.data(), under.size()).vertices, 40000);
+}
+
+TEST(Reader3ds, LargestFiniteCoordinatesAreRead) {
+  const std::vector<Vec3> far = {{FLT_MAX, -FLT_MAX, 0}, {-FLT_MAX, FLT_MAX, FLT_MIN}, {1e-45f, 0, -0.0f}};
+  const Loaded got = load(file_3ds({mesh_object("a", far, test::triangle_faces)}));
+  ASSERT_EQ(got.counts.vertices, 3);
+  EXPECT_EQ(std::memcmp(got.vertices.data(), far.data(), 3 * sizeof(Vec3)), 0);
 }
 
 TEST(Writer3ds, ExactLayoutAndReadBack) {

@@ -140,6 +140,10 @@ TEST(AscReader, RefusedTexts) {
       "Tri-mesh, Vertices: 65535 Faces: 1\r\n",
       "Tri-mesh, Vertices: 2 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
       "Vertex 1: X: 4 Y: 5 Z: 6\r\nFace list:\r\nFace 0: A:0 B:1 C:2\r\n",
+      // A real beyond the float range (40 digits) reads as infinity.
+      "Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
+      "Vertex 1: X: 4 Y: -1000000000000000000000000000000000000000 Z: 6\r\nVertex 2: X: 7 Y: 8 Z: 9\r\n"
+      "Face list:\r\nFace 0: A:0 B:1 C:2\r\n",
   };
   for (const char* text : cases) {
     const std::string s = text;

@@ -50,6 +50,24 @@ TEST(Lights, NormaliseGivesUnitDirections) {
   EXPECT_NEAR(lights.light[1].direction[0], -0.408248f, 0.001f);
 }
 
+TEST(Lights, DirectionsWithoutALengthBecomeZeroNotNaN) {
+  // A random draw can give (0, 0, 0): x and y from 400 of 0..799, z from 0.
+  struct Case {
+    float x, y, z;
+  };
+  const Case cases[] = {{0, 0, 0}, {1e-30f, 0, -1e-30f}, {INFINITY, 0, -1}, {NAN, 0.5f, -1}};
+  for (const Case& c : cases) {
+    LightTable lights;
+    lights.light[1].direction[0] = c.x;
+    lights.light[1].direction[1] = c.y;
+    lights.light[1].direction[2] = c.z;
+    normalise_lights(lights);
+    for (float d : lights.light[1].direction) EXPECT_EQ(d, 0.0f) << c.x << " " << c.y << " " << c.z;
+    // The others are normalised as ever.
+    EXPECT_NEAR(lights.light[0].direction[2], -1.0f, 2 * estimate_relative_error);
+  }
+}
+
 TEST(Lights, RandomLightsKeepTheirOrdering) {
   for (uint16_t start : {uint16_t{0}, uint16_t{1}, uint16_t{0x7777}, uint16_t{0xFFFF}}) {
     uint16_t seed = start;

@@ -1,6 +1,6 @@
 // Bump mapping: the undisplaced and displaced transposed lookup, black out of
 // range with the depth still stored, wrapped neighbours, and the SIMD
-// neighbour addressing against its scalar twin.
+// neighbour addressing and its scalar twin against the plain rule.
 #include "raster/bump.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <random>
 
 #include "raster/texels.h"
+#include "reference_pixels.h"
 #include "setup_fixture.h"
 
 namespace brandlow {
@@ -73,7 +74,7 @@ TEST(Bump, NeighboursWrapAroundTheBumpMap) {
             environment[103 * 512 + 207]);
 }
 
-TEST(Bump, SimdNeighboursMatchScalarTwin) {
+TEST(Bump, SimdNeighboursAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(17);
   const auto environment = test::index_image();
   std::vector<uint8_t> bump(512 * 512);
@@ -81,9 +82,9 @@ TEST(Bump, SimdNeighboursMatchScalarTwin) {
   for (int n = 0; n < 20000; ++n) {
     const int32_t q[4] = {int32_t(rng()), int32_t(rng()), int32_t(rng() % (600 * 256)) - 40 * 256,
                           int32_t(rng() % (600 * 256)) - 40 * 256};
-    ASSERT_EQ(bump_environment_texel(q[0], q[1], q[2], q[3], environment.data(), bump.data()),
-              bump_environment_texel_scalar(q[0], q[1], q[2], q[3], environment.data(), bump.data()))
-        << n;
+    const uint32_t plain = test::reference_bump_texel(q[0], q[1], q[2], q[3], environment.data(), bump.data());
+    ASSERT_EQ(bump_environment_texel(q[0], q[1], q[2], q[3], environment.data(), bump.data()), plain) << n;
+    ASSERT_EQ(bump_environment_texel_scalar(q[0], q[1], q[2], q[3], environment.data(), bump.data()), plain) << n;
   }
 }
 
@@ -98,6 +99,40 @@ TEST(BumpTextured, MultipliesByTheTextureTexel) {
                               texture.data());
   EXPECT_EQ(t.pixel(2, 2), modulate_bytes(0xff808080, 0x40ff0080));
   EXPECT_EQ(t.pixel(2, 2), 0x3f7f0040u);
+}
+
+// The map coordinates step along an edge by round(difference x 255 / dy):
+// 255/256 of the exact step, rounded. The long edge AC runs down column 0
+// over 16 rows, so pixel (0, y) shows its values at row y. Environment u
+// rises by 16: step 255 (not 256), row (255 y) >> 8 = y - 1. Environment v
+// rises by 4: 4 x 255 / 16 = 63.75 rounds to 64 (truncated: 63), column
+// (64 y) >> 8, which is 1 at y = 4 where 63 would still give 0.
+TEST(Bump, EdgeMapStepsScaleBy255AndRound) {
+  const auto environment = test::index_image();
+  const std::vector<uint32_t> white(512 * 512, 0xffffffff);
+  const std::vector<uint8_t> bump(512 * 512, 0);
+  const PackedPoint p[3] = {pack_point(0, 0), pack_point(16, 16), pack_point(0, 16)};
+  const int16_t depth[3] = {1, 1, 1};
+  const MapCoords env[3] = {{0, 0}, {0, 0}, {16, 4}}, tex[3] = {};
+  for (const bool textured : {false, true}) {
+    TestTarget t(32, 32);
+    if (textured) {
+      draw_bump_textured_triangle(t.target(), t.whole(), p, depth, env, tex, environment.data(), bump.data(),
+                                  white.data());
+    } else {
+      draw_bump_triangle(t.target(), t.whole(), p, depth, env, tex, environment.data(), bump.data());
+    }
+    for (int y = 1; y < 16; ++y) {
+      const uint32_t e = environment[(y - 1) * 512 + (y >> 2)];
+      // Times a white texel: each byte b becomes (b x 255) >> 8.
+      uint32_t expected = e;
+      if (textured) {
+        expected = 0;
+        for (int s = 0; s < 32; s += 8) expected |= ((((e >> s) & 0xff) * 255) >> 8) << s;
+      }
+      EXPECT_EQ(t.pixel(0, y), expected) << (textured ? "model 8" : "model 4") << ", row " << y;
+    }
+  }
 }
 
 // Two triangles sharing an edge cover the square between them once, without

@@ -1,5 +1,6 @@
 // Flat and Gouraud shading: pixel values, the 15-bit reciprocal steps, the
-// groups of four, float ties, and the SIMD spans against their scalar twins.
+// groups of four, float ties, and the SIMD spans and their scalar twins
+// against the plain one-pixel rule.
 #include "raster/flat_gouraud.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <bit>
 #include <random>
 
+#include "reference_pixels.h"
 #include "setup_fixture.h"
 
 namespace brandlow {
@@ -61,22 +63,29 @@ TEST(Gouraud, LeftClipKeepsInterpolatedValues) {
   }
 }
 
-TEST(Gouraud, SimdSpanMatchesScalarTwin) {
+// Random spans over the view's edges, against stored depths that pass and
+// fail: the SIMD span and its scalar twin both write what the plain rule
+// gives.
+TEST(Gouraud, SimdSpanAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(3);
   auto end = [&] {
     return GouraudSpanEnd{int32_t(rng() % 120) - 30, int32_t(rng() % 256), int32_t(rng() % 256),
                           int32_t(rng() % 256), int32_t(rng() % (1 << 24)) - (1 << 23)};
   };
   for (int n = 0; n < 500; ++n) {
-    TestTarget simd(64, 4), scalar(64, 4);
-    for (size_t i = 0; i < simd.depth.size(); ++i) simd.depth[i] = scalar.depth[i] = rng() % (1 << 24);
+    TestTarget simd(64, 4), scalar(64, 4), plain(64, 4);
+    for (size_t i = 0; i < simd.depth.size(); ++i) simd.depth[i] = scalar.depth[i] = plain.depth[i] = rng() % (1 << 24);
     const int32_t y = int32_t(rng() % 5);
     const auto a = end(), b = end();
     const Band band{0, 4, 0, 64};
     draw_gouraud_span(simd.target(), band, y, a, b);
     draw_gouraud_span_scalar(scalar.target(), band, y, a, b);
-    ASSERT_EQ(simd.frame, scalar.frame) << n;
-    ASSERT_EQ(simd.depth, scalar.depth) << n;
+    const int32_t pa[5] = {a.column, a.blue, a.green, a.red, a.depth}, pb[5] = {b.column, b.blue, b.green, b.red, b.depth};
+    test::reference_gouraud_span(plain, band, y, pa, pb);
+    ASSERT_EQ(simd.frame, plain.frame) << n;
+    ASSERT_EQ(simd.depth, plain.depth) << n;
+    ASSERT_EQ(scalar.frame, plain.frame) << n;
+    ASSERT_EQ(scalar.depth, plain.depth) << n;
   }
 }
 
@@ -119,13 +128,13 @@ TEST(FlatSpan, StopsAtTheLastColumn) {
   }
 }
 
-TEST(FlatSpan, SimdSpansMatchScalarTwins) {
+TEST(FlatSpan, SimdSpansAndScalarTwinsFollowThePlainRule) {
   std::mt19937 rng(5);
   for (int n = 0; n < 500; ++n) {
-    TestTarget simd(64, 4), scalar(64, 4);
+    TestTarget simd(64, 4), scalar(64, 4), plain(64, 4);
     for (size_t i = 0; i < simd.depth.size(); ++i) {
       const uint32_t d = rng() % 4 == 0 ? std::bit_cast<uint32_t>(float(rng() % 100)) : rng() % (1 << 24);
-      simd.depth[i] = scalar.depth[i] = d;
+      simd.depth[i] = scalar.depth[i] = plain.depth[i] = d;
     }
     const int32_t y = int32_t(rng() % 4);
     const int32_t xa = int32_t(rng() % 120) - 30, xb = int32_t(rng() % 120) - 30;
@@ -134,13 +143,17 @@ TEST(FlatSpan, SimdSpansMatchScalarTwins) {
       const FlatSpanEnd a{xa, int32_t(rng() % (1 << 24))}, b{xb, int32_t(rng() % (1 << 24))};
       draw_flat_span(simd.target(), band, y, a, b, 0x123456);
       draw_flat_span_scalar(scalar.target(), band, y, a, b, 0x123456);
+      test::reference_flat_span(plain, band, y, a.column, a.depth, b.column, b.depth, 0x123456);
     } else {
       const FlatSpanEndFloat a{xa, float(rng() % 100)}, b{xb, float(rng() % 100) / 3.0f};
       draw_flat_span_float(simd.target(), y, a, b, 0x123456);
       draw_flat_span_float_scalar(scalar.target(), y, a, b, 0x123456);
+      test::reference_flat_span_float(plain, y, a.column, a.depth, b.column, b.depth, 0x123456);
     }
-    ASSERT_EQ(simd.frame, scalar.frame) << n;
-    ASSERT_EQ(simd.depth, scalar.depth) << n;
+    ASSERT_EQ(simd.frame, plain.frame) << n;
+    ASSERT_EQ(simd.depth, plain.depth) << n;
+    ASSERT_EQ(scalar.frame, plain.frame) << n;
+    ASSERT_EQ(scalar.depth, plain.depth) << n;
   }
 }
 

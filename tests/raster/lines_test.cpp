@@ -96,6 +96,26 @@ TEST(Lines, MappedWalkCases) {
   }
 }
 
+// The minor-axis step has 8 fraction bits in the mapped line and 10 in the
+// Gouraud line. From (1, 1) to (22, 6): n = 21, row step trunc(5 x 256 / 21)
+// = 60, so pixel k sits (60 k) >> 8 rows down; at k = 17 that is 3, where
+// the 10-bit step trunc(5 x 1024 / 21) = 243 gives (243 x 17) >> 10 = 4.
+TEST(Lines, MinorStepFractionBitsOfEachLine) {
+  const std::vector<uint32_t> image = index_image();
+  TestTarget mapped(width, height, depth_clear_fixed), gouraud(width, height, depth_clear_float_bits);
+  draw_mapped_line(mapped.target(), LineEnd{1, 1, 0, MapCoords{}}, LineEnd{22, 6, 0, MapCoords{}}, image.data());
+  const float attr[4] = {1.0f, 9, 9, 9};
+  draw_gouraud_line(gouraud.target(), pack_point(1, 1), pack_point(22, 6), attr, attr);
+  for (int k = 0; k < 21; ++k) {
+    EXPECT_TRUE(mapped.cell(1 + k, 1 + (60 * k >> 8)) != depth_clear_fixed) << k;
+    EXPECT_TRUE(gouraud.cell(1 + k, 1 + (243 * k >> 10)) != depth_clear_float_bits) << k;
+  }
+  EXPECT_EQ(written(mapped, depth_clear_fixed), 21);
+  EXPECT_EQ(written(gouraud, depth_clear_float_bits), 21);
+  EXPECT_NE(mapped.cell(18, 4), depth_clear_fixed);
+  EXPECT_NE(gouraud.cell(18, 5), depth_clear_float_bits);
+}
+
 TEST(Lines, MappedCopiesNearestTexelWithWrap) {
   const std::vector<uint32_t> image = index_image();
   TestTarget t(width, height, depth_clear_fixed);

@@ -8,6 +8,7 @@
 
 #include "raster/bump.h"
 #include "raster/texels.h"
+#include "reference_pixels.h"
 #include "setup_fixture.h"
 
 namespace brandlow {
@@ -154,9 +155,9 @@ TEST(MappedSpans, LeftClipKeepsInterpolatedValues) {
 }
 
 // Random spans, clipped by the band, with coordinates that run off the
-// image's rows and depths that pass and fail: the groups of four write what
-// the one-by-one twin writes.
-TEST(MappedSpans, SimdSpanMatchesScalarTwin) {
+// image's rows and depths that pass and fail: the groups of four and the
+// one-by-one twin both write what the plain rule gives.
+TEST(MappedSpans, SimdSpanAndScalarTwinFollowThePlainRule) {
   const auto image = test::index_image(7);
   std::mt19937 rng(5);
   auto end = [&] {
@@ -164,23 +165,28 @@ TEST(MappedSpans, SimdSpanMatchesScalarTwin) {
                          int32_t(rng() % (1 << 20)) - (1 << 19), int32_t(rng() % (1 << 24)) - (1 << 23)};
   };
   for (int n = 0; n < 500; ++n) {
-    TestTarget simd(64, 4), scalar(64, 4);
-    for (size_t i = 0; i < simd.depth.size(); ++i) simd.depth[i] = scalar.depth[i] = rng() % (1 << 24);
+    TestTarget simd(64, 4), scalar(64, 4), plain(64, 4);
+    for (size_t i = 0; i < simd.depth.size(); ++i) simd.depth[i] = scalar.depth[i] = plain.depth[i] = rng() % (1 << 24);
     const int32_t y = int32_t(rng() % 5);
     const auto a = end(), b = end();
     const Band band{0, 4, 8, 56};
     draw_mapped_span(simd.target(), band, y, a, b, image.data());
     draw_mapped_span_scalar(scalar.target(), band, y, a, b, image.data());
-    ASSERT_EQ(simd.frame, scalar.frame) << n;
-    ASSERT_EQ(simd.depth, scalar.depth) << n;
+    const int32_t pa[4] = {a.column, a.u, a.v, a.depth}, pb[4] = {b.column, b.u, b.v, b.depth};
+    test::reference_mapped_span(plain, band, y, pa, pb, image.data());
+    ASSERT_EQ(simd.frame, plain.frame) << n;
+    ASSERT_EQ(simd.depth, plain.depth) << n;
+    ASSERT_EQ(scalar.frame, plain.frame) << n;
+    ASSERT_EQ(scalar.depth, plain.depth) << n;
   }
 }
 
-TEST(Texels, SimdModulateMatchesScalarTwin) {
+TEST(Texels, SimdModulateAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(13);
   for (int n = 0; n < 20000; ++n) {
     const uint32_t a = rng(), b = rng();
-    ASSERT_EQ(modulate_bytes(a, b), modulate_bytes_scalar(a, b)) << a << " " << b;
+    ASSERT_EQ(modulate_bytes(a, b), test::reference_byte_product(a, b)) << a << " " << b;
+    ASSERT_EQ(modulate_bytes_scalar(a, b), test::reference_byte_product(a, b)) << a << " " << b;
   }
   EXPECT_EQ(modulate_bytes(0xffffffff, 0x000000c8), 0x000000c7u);
 }

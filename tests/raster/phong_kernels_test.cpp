@@ -1,7 +1,8 @@
-// The float-family kernels against their scalar twins, and their behaviour
-// on degenerate input.
+// The float-family kernels and their scalar twins against the plain
+// one-pixel rules, and their behaviour on degenerate input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -25,29 +26,70 @@ TEST(PhongKernels, StartupNormalisationMakesUnitDirections) {
   }
 }
 
-template <LightRule rule>
-void compare_light_twins(std::mt19937& rng, const PixelLightTable& lights) {
-  std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
-  for (int trial = 0; trial < 2000; ++trial) {
-    alignas(16) float n[4] = {unit(rng), unit(rng), unit(rng), 0.0f};
-    const bool specular = trial % 2 == 0;
-    alignas(16) float simd[4];
-    _mm_store_ps(simd, light_colour<rule>(_mm_load_ps(n), lights, specular));
-    float scalar[4];
-    light_colour_scalar<rule>(n, lights, specular, scalar);
-    // The two estimates may differ in their low bits; d^16 magnifies that
-    // relative error sixteenfold.
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(simd[c], scalar[c], 255.0f * 16 * 2 * estimate_relative_error);
+// The lit colour of each family at one pixel, written out from its rule:
+// n normalised exactly, d = direction . n per light, the light's colour k
+// limited to 255, and the brightest light per channel (from 0).
+void plain_light(FloatModel family, const float normal[3], const PixelLightTable& lights, bool highlight,
+                 float out[3]) {
+  const float length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+  float n[3] = {normal[0] / length, normal[1] / length, normal[2] / length};
+  if (family == FloatModel::glass) n[2] = std::fabs(n[2]);  // both sides lit alike
+  for (int c = 0; c < 3; ++c) out[c] = 0.0f;
+  for (const PixelLight& light : lights.light) {
+    const float d = light.direction[0] * n[0] + light.direction[1] * n[1] + light.direction[2] * n[2];
+    const float lit = std::max(d, 0.0f);
+    for (int c = 0; c < 3; ++c) {
+      float k = 0.0f;
+      switch (family) {
+        case FloatModel::phong:  // model 15: d unclamped, d^8
+          k = light.diffuse[c] * d + (highlight ? light.specular[c] * std::pow(d, 8.0f) : 0.0f);
+          break;
+        case FloatModel::phong_textured:  // model 16: max(d, 0), its 16th power
+          k = light.diffuse[c] * lit + (highlight ? light.specular[c] * std::pow(lit, 16.0f) : 0.0f);
+          break;
+        case FloatModel::glass:  // model 17: ambient, d^8 on the front surface
+          k = light.diffuse[c] * d + light.ambient[c] + (highlight ? light.specular[c] * std::pow(d, 8.0f) : 0.0f);
+          break;
+        case FloatModel::glass_textured:  // models 18, 19: max(d, 0), ambient, d^16 of d
+        case FloatModel::weighted:
+          k = light.diffuse[c] * lit + light.ambient[c] + (highlight ? light.specular[c] * std::pow(d, 16.0f) : 0.0f);
+          break;
+      }
+      out[c] = std::max(out[c], std::min(k, 255.0f));
+    }
   }
 }
 
-TEST(PhongKernels, LightColourMatchesScalarTwinForEveryRule) {
+template <LightRule rule>
+void expect_plain_light(FloatModel family, std::mt19937& rng, const PixelLightTable& lights) {
+  std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+  for (int trial = 0; trial < 2000; ++trial) {
+    alignas(16) float n[4] = {unit(rng), unit(rng), unit(rng), 0.0f};
+    if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] < 1e-2f) continue;
+    const bool highlight = trial % 2 == 0;
+    float plain[3];
+    plain_light(family, n, lights, highlight, plain);
+    alignas(16) float simd[4];
+    _mm_store_ps(simd, light_colour<rule>(_mm_load_ps(n), lights, highlight));
+    float scalar[4];
+    light_colour_scalar<rule>(n, lights, highlight, scalar);
+    // The kernels normalise with the estimate; d^16 magnifies its relative
+    // error sixteenfold.
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(simd[c], plain[c], 255.0f * 16 * 2 * estimate_relative_error) << int(family) << " " << c;
+      EXPECT_NEAR(scalar[c], plain[c], 255.0f * 16 * 2 * estimate_relative_error) << int(family) << " " << c;
+    }
+    EXPECT_EQ(simd[3], 0.0f);
+  }
+}
+
+TEST(PhongKernels, LightColourAndScalarTwinFollowEachFamilysRule) {
   std::mt19937 rng(7);
   const PixelLightTable lights = startup_lights();
-  compare_light_twins<phong_rule>(rng, lights);
-  compare_light_twins<phong_textured_rule>(rng, lights);
-  compare_light_twins<glass_rule>(rng, lights);
-  compare_light_twins<glass_textured_rule>(rng, lights);
+  expect_plain_light<phong_rule>(FloatModel::phong, rng, lights);
+  expect_plain_light<phong_textured_rule>(FloatModel::phong_textured, rng, lights);
+  expect_plain_light<glass_rule>(FloatModel::glass, rng, lights);
+  expect_plain_light<glass_textured_rule>(FloatModel::glass_textured, rng, lights);
 }
 
 TEST(PhongKernels, DegenerateNormalsGiveDarkDefinedColour) {
@@ -77,15 +119,27 @@ TEST(PhongKernels, PackColourRoundsToEvenAndClamps) {
   }
 }
 
-TEST(PhongKernels, ModulatePixelMatchesScalarTwin) {
+TEST(PhongKernels, ModulatePixelAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> light(-10.0f, 260.0f), sample(0.0f, 255.0f);
   const float weights[] = {1.0f, 0.53f, 0.3f, 0.14f, 0.07f, 0.01f};
+  // Per channel: light x sample x weight, at most 65535, rounded to nearest,
+  // shifted right by 8, within 0..255.
+  const auto plain = [](const float l[4], const float s[4], float w) {
+    uint32_t pixel = 0;
+    for (int c = 0; c < 4; ++c) {
+      const float product = std::min(l[c] * s[c] * w, 65535.0f);
+      const long scaled = product > 0.0f ? std::lrint(product) >> 8 : 0;
+      pixel |= uint32_t(std::clamp(scaled, 0L, 255L)) << (8 * c);
+    }
+    return pixel;
+  };
   for (int trial = 0; trial < 5000; ++trial) {
     const float l[4] = {light(rng), light(rng), light(rng), 0.0f};
     const float s[4] = {sample(rng), sample(rng), sample(rng), sample(rng)};
     const float w = weights[trial % 6];
-    EXPECT_EQ(modulate_pixel(_mm_loadu_ps(l), _mm_loadu_ps(s), w), modulate_pixel_scalar(l, s, w));
+    EXPECT_EQ(modulate_pixel(_mm_loadu_ps(l), _mm_loadu_ps(s), w), plain(l, s, w));
+    EXPECT_EQ(modulate_pixel_scalar(l, s, w), plain(l, s, w));
   }
   // Full light on white: 255 x 255 >> 8 = 254; NaN and negative give 0.
   const float full[4] = {255, 255, 255, 0}, white[4] = {255, 255, 255, 255}, odd[4] = {nan, -5.0f, 1e30f, 0};
@@ -95,9 +149,22 @@ TEST(PhongKernels, ModulatePixelMatchesScalarTwin) {
   EXPECT_EQ(modulate_pixel_scalar(odd, white), 0x00FF0000u);
 }
 
-TEST(PhongKernels, BilinearSampleMatchesScalarTwinOnAnyCoordinates) {
+// Inside the image the sample is the plain rule: iu = trunc(min(u, 510)),
+// fu = min(u, 510) - iu (v alike), the four texels weighted (1 - fu)(1 - fv),
+// fu (1 - fv), (1 - fu) fv and fu fv. Outside it (NaN, infinite, negative)
+// both forms still read inside the image and agree.
+TEST(PhongKernels, BilinearSampleAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(3);
   const std::vector<uint32_t> image = random_image(rng);
+  const auto plain = [&](float u, float v, float out[4]) {
+    const float cu = std::min(u, 510.0f), cv = std::min(v, 510.0f);
+    const int iu = int(cu), iv = int(cv);
+    const float fu = cu - float(iu), fv = cv - float(iv);
+    const auto t = [&](int row, int column, int c) { return float((image[row * 512 + column] >> (8 * c)) & 0xFF); };
+    for (int c = 0; c < 4; ++c)
+      out[c] = t(iv, iu, c) * (1 - fu) * (1 - fv) + t(iv, iu + 1, c) * fu * (1 - fv) +
+               t(iv + 1, iu, c) * (1 - fu) * fv + t(iv + 1, iu + 1, c) * fu * fv;
+  };
   std::uniform_real_distribution<float> wide(-600.0f, 1200.0f);
   const float specials[] = {nan, inf, -inf, -0.25f, 0.0f, 510.0f, 510.5f, 511.0f, 511.99f, 65535.0f, 1e30f};
   std::vector<std::pair<float, float>> coords;
@@ -109,8 +176,14 @@ TEST(PhongKernels, BilinearSampleMatchesScalarTwinOnAnyCoordinates) {
     _mm_store_ps(simd, bilinear_sample(image.data(), _mm_set_ps(0, 0, v, u)));
     float scalar[4];
     bilinear_sample_scalar(image.data(), u, v, scalar);
+    const bool inside = u >= 0.0f && v >= 0.0f && std::isfinite(u) && std::isfinite(v);
+    float expected[4] = {};
+    if (inside) plain(u, v, expected);
     for (int c = 0; c < 4; ++c) {
       EXPECT_EQ(simd[c], scalar[c]) << u << ", " << v;
+      if (inside) {
+        EXPECT_NEAR(simd[c], expected[c], 1e-3f) << u << ", " << v;
+      }
       EXPECT_GE(simd[c], 0.0f);
       EXPECT_LE(simd[c], 255.0f);
     }
@@ -158,7 +231,10 @@ TEST(PhongKernels, LayerMaskMatchesToleranceAndScalarTwin) {
   for (int trial = 0; trial < 3000; ++trial) {
     const float c[4] = {depth(rng), depth(rng), depth(rng), trial % 7 == 0 ? nan : depth(rng)};
     const float zz = depth(rng);
-    EXPECT_EQ(layer_mask(_mm_loadu_ps(c), zz), layer_mask_scalar(c, zz));
+    int plain = 0;
+    for (int k = 0; k < 4; ++k) plain |= (zz - 1.1f < c[k] && c[k] <= zz + 1.1f) << k;
+    EXPECT_EQ(layer_mask(_mm_loadu_ps(c), zz), plain);
+    EXPECT_EQ(layer_mask_scalar(c, zz), plain);
   }
 }
 
@@ -187,7 +263,10 @@ TEST(PhongKernels, SaturatingAddPerByte) {
   std::mt19937 rng(9);
   for (int trial = 0; trial < 5000; ++trial) {
     const uint32_t pixel = rng(), colour = rng();
-    EXPECT_EQ(add_saturated(pixel, colour), add_saturated_scalar(pixel, colour));
+    uint32_t plain = 0;
+    for (int s = 0; s < 32; s += 8) plain |= std::min(((pixel >> s) & 0xFF) + ((colour >> s) & 0xFF), 255u) << s;
+    EXPECT_EQ(add_saturated(pixel, colour), plain);
+    EXPECT_EQ(add_saturated_scalar(pixel, colour), plain);
   }
 }
 
