@@ -115,7 +115,8 @@ void SoakRun::check_unmoved(const std::vector<Vec3>& before, const std::vector<u
 // placed it: the object's vertices by the view's rotation and zoom about the
 // view centre, the last `merged_tail` (the merged object's) at the merge
 // editor's scale and offset on top. The caller knows the tail from what it
-// did: the file merged last, or none after a replacement.
+// did: the file it merged last, none after a replacement, or, where it did
+// neither, the count of the merge still in place.
 void SoakRun::check_saved_equals_shown(uint32_t merged_tail) {
   const Mesh& mesh = app_->mesh;
   if (app_->buttons.value(Button::long_pipe) == long_pipe_edit || mesh.face_count == 0) return;
@@ -222,6 +223,9 @@ void SoakRun::area_drags_unedited() {
 
 void SoakRun::area_with_edit_mesh() {
   if (app_->buttons.value(Button::long_pipe) == long_pipe_edit) return idle();
+  // A press on a profile object turns its segment instead of dragging an
+  // element: "cur object" on to one of the others.
+  for (int i = 0; i < 3 && profile_object_shown(*app_); ++i) key(vk_f1 + 1);
   set_button(Button::set_t_area, 'W', is_zero);
   set_button(Button::edit_mesh, 'V', is_nonzero);
   for (int step = random_between(2, 5); step > 0; --step) area_or_element_step();
@@ -239,10 +243,14 @@ void SoakRun::area_or_element_step() {
     // An area corner, grabbed through the mesh's handles.
     const bool top_left = random_below(2) == 0;
     const auto at = client_point_of_pick_id(top_left ? texture_area_top_left_id : texture_area_bottom_right_id);
-    // The bottom-right handle is drawn last: it may cover the other one whole.
+    // A corner within 5 pixels of the view's edge has no handle, and the
+    // bottom-right handle, drawn last, may cover the other one whole.
     const float* area = scene.texture_area;
-    if (!at && top_left && std::fabs(area[0] - area[2]) < handle_size && std::fabs(area[1] - area[3]) < handle_size)
-      return;
+    const long cx = std::lrint(area[top_left ? 0 : 2]), cy = std::lrint(area[top_left ? 1 : 3]);
+    const bool drawn = cx > 4 && cx < scene.view_width - 4 && cy > 4 && cy < scene.view_height - 4;
+    const bool covered =
+        top_left && std::fabs(area[0] - area[2]) < handle_size && std::fabs(area[1] - area[3]) < handle_size;
+    if (!at && (!drawn || covered)) return;
     if (!at) return fault("an area corner is not grabbable while the mesh's handles are drawn");
     mouse(wm_lbuttondown, at->first, at->second);
     if (app_->input.area_handle_drag == 0) fault("a press on an area corner did not grab it");
@@ -328,8 +336,10 @@ void SoakRun::path_point_step() {
   const std::vector<Vec3> mesh_before = vertices_of(app_->mesh);
   const std::vector<Vec3> path_before(path.path_points, path.path_points + n);
   ClientPoint at;
-  const uint32_t k = random_below(n);
-  if (!client_over(path.path_screen_points[k], w, h, at)) return idle();
+  bool found = false;
+  for (int attempt = 0; attempt < 10 && !found; ++attempt)
+    found = client_over(path.path_screen_points[random_below(n)], w, h, at);
+  if (!found) return idle();
   mouse(wm_lbuttondown, at.x, at.y);
   const std::vector<uint32_t> point = selected_indices(scene);
   // An area corner drawn over the point takes the press first.
@@ -382,7 +392,7 @@ void SoakRun::merge_then_replace() {
   if (moved) move_merged_object();
   check_saved_equals_shown(copy);
   // Then a new object, which owns no merged object.
-  switch (random_below(3)) {
+  switch (random_below(4)) {
     case 0:
       platform_->push_dialog_answer((folder_ / "start.3ds").string());
       key('N');
@@ -390,8 +400,13 @@ void SoakRun::merge_then_replace() {
     case 1:
       key('B');
       break;
-    default:
+    case 2:
       key(vk_f1 + 1);  // "cur object"
+      break;
+    default:
+      key('P');  // the path editor, then "calc": the tube
+      pass(std::nullopt);
+      key('P');
       break;
   }
   check_saved_equals_shown(0);

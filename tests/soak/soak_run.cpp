@@ -102,7 +102,7 @@ const SoakRun::Action SoakRun::actions[] = {
     {"edit mesh. with the texture area", 5, &SoakRun::area_with_edit_mesh},
     {"Long pipe edit with edit mesh.", 2, &SoakRun::path_edit_with_edit_mesh},
     {"merge, then replace", 3, &SoakRun::merge_then_replace},
-    {"profile object after the teapot", 1, &SoakRun::profile_after_teapot},
+    {"profile object after the teapot", 2, &SoakRun::profile_after_teapot},
 };
 
 SoakRun::SoakRun(uint32_t seed, ScreenSize screen) : random_(seed) {
