@@ -22,7 +22,6 @@ ScreenPoint rounded(const Vec3& p) { return ScreenPoint{round_saturate16(p.x), r
 void control_net_overlay(const PickTarget& target, const DrawContext& context, const BezierSelection& bezier,
                          const Vec3* screen_control_points) {
   const int32_t w = target.width, h = target.height;
-  fill_words(reinterpret_cast<uint32_t*>(target.pick_buffer), static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   if (bezier.bezier_indices == nullptr || screen_control_points == nullptr) return;
   const uint32_t point_count = std::min<uint32_t>(bezier.bezier_point_count, 306);
   const auto inside = [w, h](ScreenPoint p) { return within_view(p.x, p.y, 1, w, h); };
@@ -108,10 +107,19 @@ PickTarget view_pick_target(App& app) {
                     app.scene.view_height};
 }
 
+PickTarget overlay_pick_target(App& app) {
+  PickTarget target = view_pick_target(app);
+  if (target.pick_buffer != nullptr) target.pick_buffer += overlay_plane_offset(target.width, target.height);
+  return target;
+}
+
 void draw_frame_overlays(App& app) {
   const SceneState& scene = app.scene;
-  const PickTarget target = view_pick_target(app);
-  if (target.frame_buffer == nullptr || target.pick_buffer == nullptr) return;
+  if (app.buffers.frame_buffer.data() == nullptr || app.buffers.pick_buffer.data() == nullptr) return;
+  // Every frame starts its pick records afresh, so a handle that is no
+  // longer drawn can no longer be grabbed.
+  reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
+  const PickTarget target = overlay_pick_target(app);
   app.draw.draw_target = target.frame_buffer;
   app.draw.draw_pitch = static_cast<uint32_t>(target.width);
   app.draw.draw_rows = static_cast<uint32_t>(target.height);

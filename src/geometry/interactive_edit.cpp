@@ -126,7 +126,10 @@ bool pick_and_move(ScreenPair position, PickPhase phase, EditMode mode, const Pi
     return false;
   }
   bool moved = false;
-  if (under.count != 0) {
+  // A release where the press was moves nothing: no drop through the
+  // inverse matrix, which would shift the points by its rounding.
+  const bool dragged = scene.drag_current.x != scene.drag_start.x || scene.drag_current.y != scene.drag_start.y;
+  if (under.count != 0 && dragged) {
     const PickedElement element = selected_element(scene, mode);
     if (element.count != 0 && points.object_points != nullptr && points.screen_points != nullptr) {
       drop(scene, points, element);

@@ -3,17 +3,21 @@
 // pick_buffer, the press that selects the element under the pointer and
 // the release that writes the dragged position back into object space.
 //
-// Order per frame: the frame is drawn, reset_pick_buffer, then the overlay
-// of the current mode. Between frames the mouse handling calls
-// pick_and_move with the press and the release; the frame driver draws the
-// selected element displaced while the button is held.
+// Order per frame: the frame is drawn, reset_pick_buffer, the frame's own
+// overlays, then the handles of the current mode (docs/frame.md). Between
+// frames the mouse handling calls pick_and_move with the press and the
+// release; the frame driver draws the selected element displaced while the
+// button is held.
 //
-// Pick records, record index y * width + x, by mode: vertex 2 bytes (the
-// index), face 6 bytes (its three indices), edge 4 bytes (first index low,
-// second high). All ones means nothing. The buffer holds at least
-// 6 * width * height bytes.
+// The pick buffer has two planes. The element plane comes first: records
+// by mode, record index y * width + x: vertex 2 bytes (the index), face
+// 6 bytes (its three indices), edge 4 bytes (first index low, second high).
+// The overlay plane follows it at byte 6 * width * height: one 32-bit id per
+// pixel for the handles of the texture area and the control net. All ones
+// means nothing in both. The buffer holds at least 10 * width * height bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -42,7 +46,17 @@ constexpr EditMode pick_mode_of(uint8_t value) {
   return value == 2 ? EditMode::face : value == 3 ? EditMode::edge : EditMode::vert;
 }
 
-// Sets the first 6 * width * height bytes of the pick buffer to all ones.
+inline constexpr std::size_t element_plane_bytes_per_pixel = 6;  // the largest record, a face's
+inline constexpr std::size_t overlay_plane_bytes_per_pixel = 4;
+
+// The start of the overlay plane of a pick buffer for a width x height view.
+inline std::size_t overlay_plane_offset(int32_t width, int32_t height) {
+  return element_plane_bytes_per_pixel * static_cast<std::size_t>(width > 0 ? width : 0) *
+         static_cast<std::size_t>(height > 0 ? height : 0);
+}
+
+// Sets both planes, the first 10 * width * height bytes of the pick buffer,
+// to all ones.
 void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height);
 
 // The 6 x 6 square around (x, y) in handle_colour, with `record` in the
@@ -107,7 +121,7 @@ Vec3 view_offset(const SceneState& scene, bool merged);
 
 // Press: selects the element under `position` (view-relative) and sets
 // drag_start = drag_current = position. Release: when a record lies under
-// `position`, moves the selected element's points to their screen position
+// `position` and drag_current differs from drag_start, moves the selected element's points to their screen position
 // of the last frame, keeping their view depth, through the inverse of the
 // matrix that placed them (main_view_matrix, or view_matrix with the merged
 // placement removed for merged points); then clears the selection and the

@@ -7,7 +7,8 @@ namespace brandlow {
 
 void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height) {
   if (pick_buffer == nullptr || width <= 0 || height <= 0) return;
-  std::memset(pick_buffer, 0xFF, 6u * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::memset(pick_buffer, 0xFF, (element_plane_bytes_per_pixel + overlay_plane_bytes_per_pixel) * pixels);
 }
 
 void draw_handle(const PickTarget& target, float x, float y, uint32_t id, int32_t x_limit, int32_t y_limit) {

@@ -6,7 +6,6 @@
 #include "frame/edit_frame.h"
 #include "frame/frame_driver.h"
 #include "frame/overlays.h"
-#include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
 #include "geometry/objects.h"
 #include "platform/platform.h"
@@ -91,14 +90,14 @@ void show_side_panel(App& app) {
 void draw_and_present(App& app) {
   Platform& platform = *app.platform;
   const SceneState& scene = app.scene;
+  // Each frame resets the pick buffer itself before its handles (the path
+  // editor's, or the overlays of render_frame); the mesh's handles follow
+  // only over a frame that shows the mesh.
   if (app.buttons.value(Button::long_pipe) == long_pipe_edit) {
     edit_frame(app);
   } else {
     render_frame(app);
-  }
-  if (app.buttons.value(Button::edit_mesh) != 0) {
-    reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
-    draw_edit_overlay(app);
+    if (app.buttons.value(Button::edit_mesh) != 0) draw_edit_overlay(app);
   }
   const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);

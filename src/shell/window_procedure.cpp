@@ -88,16 +88,23 @@ void on_key(App& app, uint32_t code) {
   }
 }
 
-// The low 16 bits of the 32-bit pick entry of view pixel (x, y), which the
-// caller keeps inside the view.
+// The low 16 bits of the overlay plane's 32-bit pick entry of view pixel
+// (x, y), which the caller keeps inside the view.
 uint16_t pick_id_at(const App& app, int x, int y) {
-  const uint8_t* entries = app.buffers.pick_buffer.data();
-  if (entries == nullptr) return 0;
+  const uint8_t* buffer = app.buffers.pick_buffer.data();
+  if (buffer == nullptr) return 0;
+  const uint8_t* entries = buffer + overlay_plane_offset(app.scene.view_width, app.scene.view_height);
   const std::size_t index = static_cast<std::size_t>(y) * app.scene.view_width + static_cast<std::size_t>(x);
   uint16_t id = 0;
   std::memcpy(&id, entries + index * sizeof(uint32_t), sizeof id);
   return id;
 }
+
+// The view pixel of a client point for every left-button action in the
+// view: the press, the corner and element drags and the release all use
+// the same one, so a pointer that does not move moves nothing.
+int view_x_of(int x) { return x - 1; }
+int view_y_of(int y) { return y - view_top; }
 
 SidePoint side_point(const App& app, int x, int y) {
   return side_panel_point(app.scene.screen_width, app.scene.screen_height, x, y);
@@ -111,10 +118,12 @@ void on_left_press(App& app, int x, int y) {
   const bool in_view = x >= 1 && x <= scene.view_width && y >= view_top &&
                        y < scene.view_height + view_top;
   const bool area_on_now = app.buttons.value(Button::set_t_area) == area_on;
-  if (in_view && (editing_path(app) || app.buttons.value(Button::edit_mesh) != 0 || area_on_now)) {
-    // One column left of the view point the other steps use.
-    const int vx = x - 1;
-    const int vy = y - view_top;
+  // Only an edit grabs an element: the mesh's while "edit mesh." is on, or
+  // a path point in the path editor.
+  const bool editing = editing_path(app) || app.buttons.value(Button::edit_mesh) != 0;
+  if (in_view && (editing || area_on_now)) {
+    const int vx = view_x_of(x);
+    const int vy = view_y_of(y);
     if (area_on_now) {
       const uint16_t id = pick_id_at(app, vx, vy);
       if (id == texture_area_top_left_id || id == texture_area_bottom_right_id) {
@@ -122,7 +131,12 @@ void on_left_press(App& app, int x, int y) {
         return;  // a handle press neither picks nor reaches the buttons
       }
     }
-    pick_and_move_at(app, vx, vy, PickPhase::press);
+    if (editing) {
+      pick_and_move_at(app, vx, vy, PickPhase::press);
+      // The drag offset runs from the clamped press point to the clamped
+      // pointer, so a press near the border with no motion stays at zero.
+      if (element_selected(scene)) scene.drag_start = scene.drag_current = clamped(scene, vx, vy);
+    }
   }
 
   int px = 0;
@@ -151,7 +165,7 @@ void on_move(App& app, int x, int y) {
     scene.mouse_rotation = {static_cast<uint16_t>(dx >> 2), static_cast<uint16_t>(dy >> 2)};
   }
   if (app.input.area_handle_drag != 0) {
-    const ScreenPair p = clamped(scene, x - 1, y - view_top);
+    const ScreenPair p = clamped(scene, view_x_of(x), view_y_of(y));
     const int corner = app.input.area_handle_drag == drag_top_left ? 0 : 2;
     scene.texture_area[corner] = p.x;
     scene.texture_area[corner + 1] = p.y;
@@ -162,7 +176,7 @@ void on_move(App& app, int x, int y) {
     app.input.right_drag_last = pair_of(x, y);
     scroll_texture(app.images.texture_map, dx, dy);
   }
-  if (element_selected(scene)) scene.drag_current = clamped(scene, x, y - view_top);
+  if (element_selected(scene)) scene.drag_current = clamped(scene, view_x_of(x), view_y_of(y));
   // A profile drag that outlives its object (a key replaced it meanwhile)
   // rebuilds nothing.
   if (!profile_object_shown(app)) return;
@@ -179,7 +193,7 @@ void on_left_release(App& app, int x, int y) {
   if (!editing_path(app)) scene.rotation_anchor.x = 0;
   app.input.area_handle_drag = 0;
   if (element_selected(scene)) {
-    pick_and_move_at(app, x, y - view_top, PickPhase::release);
+    pick_and_move_at(app, view_x_of(x), view_y_of(y), PickPhase::release);
     compute_texture_coords(app.mesh, app.buttons.value(Button::tex_mapp));
     scene.selected_vertex = 0;
     scene.selected_edge[0] = scene.selected_edge[1] = 0;

@@ -15,10 +15,19 @@ using test::make_frame_app;
 
 constexpr uint32_t green = 0x0000FF00;
 
+// The overlay plane's entry of view pixel (x, y).
 uint32_t pick_word(const App& app, int x, int y) {
   uint32_t id;
-  std::memcpy(&id, app.buffers.pick_buffer.data() + 4 * (y * app.scene.view_width + x), 4);
+  const std::size_t plane = overlay_plane_offset(app.scene.view_width, app.scene.view_height);
+  std::memcpy(&id, app.buffers.pick_buffer.data() + plane + 4 * (y * app.scene.view_width + x), 4);
   return id;
+}
+
+// The element plane's 2-byte vertex record of view pixel (x, y).
+uint16_t vertex_record(const App& app, int x, int y) {
+  uint16_t r;
+  std::memcpy(&r, app.buffers.pick_buffer.data() + 2 * (y * app.scene.view_width + x), 2);
+  return r;
 }
 
 uint32_t pixel(const App& app, int x, int y) { return app.buffers.frame_buffer[y * app.scene.view_width + x]; }
@@ -61,13 +70,13 @@ struct NetScene {
     app->draw.draw_target = app->buffers.frame_buffer.data();
     app->draw.draw_pitch = 64;
     app->draw.draw_rows = 48;
-    control_net_overlay(view_pick_target(*app), app->draw, bezier, points);
+    control_net_overlay(overlay_pick_target(*app), app->draw, bezier, points);
   }
 };
 
 TEST(Overlays, ControlNetSegmentsNeedBothEndsInsideAndEveryPointGetsAHandle) {
   NetScene net;
-  std::memset(net.app->buffers.pick_buffer.data(), 0xFF, 64 * 48 * 4);
+  reset_pick_buffer(net.app->buffers.pick_buffer.data(), 64, 48);
   net.points[3].x = 0;       // row 0's last segment ends on column 0: not drawn
   net.points[15].x = 63;     // column w - 1 still counts as inside
   net.draw();
@@ -76,10 +85,14 @@ TEST(Overlays, ControlNetSegmentsNeedBothEndsInsideAndEveryPointGetsAHandle) {
   EXPECT_EQ(pixel(app, 8, 12), green);   // between points 0 and 4
   EXPECT_EQ(pixel(app, 38, 6), 0u);      // between points 2 and 3 (moved to x = 0)
   EXPECT_EQ(pixel(app, 60, 42), green);  // between points 14 (44, 42) and 15 (63, 42)
-  // Handles carry the control-point index; the rest of the first w*h entries is zero.
+  // Handles carry the control-point index in the overlay plane; elsewhere
+  // it reads nothing, and the element plane holds no record at all.
   EXPECT_EQ(pick_word(app, 20, 18), 5u);
   EXPECT_EQ(pixel(app, 20, 18), handle_colour);
-  EXPECT_EQ(pick_word(app, 26, 24), 0u);
+  EXPECT_EQ(pick_word(app, 26, 24), 0xFFFFFFFFu);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(vertex_record(app, x, y), 0xFFFF) << x << ", " << y;
+  }
   EXPECT_EQ(pixel(app, 26, 24), 0u);
   EXPECT_EQ(pixel(app, 62, 42), green);  // point 15 at x = w - 1 has no handle
 }

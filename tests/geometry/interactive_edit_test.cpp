@@ -28,7 +28,7 @@ struct Buffers {
 
 TEST(InteractiveEdit, ResetMakesEveryLayoutReadAllOnes) {
   Buffers b;
-  const size_t bytes = 6u * w * h;
+  const size_t bytes = 10u * w * h;  // the element plane, then the overlay plane
   for (size_t i = 0; i < bytes; ++i) ASSERT_EQ(b.pick[i], 0xFF) << i;
   EXPECT_EQ(b.pick[bytes], 0);
 }
@@ -154,6 +154,8 @@ TEST(InteractiveEdit, DroppedFaceMovesItsVerticesByTheSameScreenOffset) {
   // The last frame drew the face displaced by (+5, -3); its handle lies under the pointer.
   Vec3 dragged[4];
   for (int i = 0; i < 4; ++i) dragged[i] = Vec3{screen[i].x + (i < 3 ? 5 : 0), screen[i].y - (i < 3 ? 3 : 0), screen[i].z};
+  v.scene.drag_start = ScreenPair{25, 33};
+  v.scene.drag_current = ScreenPair{30, 30};
   Buffers b;
   const Face face{0, 1, 2};
   paint_handle(b.target(), 30, 30, face);
@@ -187,6 +189,34 @@ TEST(InteractiveEdit, DropWhereNoHandleLiesLeavesThePointsAndClearsTheSelection)
   EXPECT_EQ(v.scene.drag_current.x, 0);
 }
 
+TEST(InteractiveEdit, ReleaseWhereThePressWasLeavesThePointsBitForBit) {
+  // A release on the element's own handle with no drag offset, for a vertex
+  // and a face: the inverse matrix is not applied, so not even its rounding
+  // reaches the points.
+  for (EditMode mode : {EditMode::vert, EditMode::face}) {
+    ViewSetup v;
+    Vec3 object[3] = {{0.1f, 0.2f, 0.3f}, {-0.5f, 0.4f, 0.1f}, {0.3f, -0.6f, 0.2f}};
+    const Vec3 before[3] = {object[0], object[1], object[2]};
+    Vec3 screen[3];
+    for (int i = 0; i < 3; ++i) screen[i] = v.to_screen(object[i], v.scene.main_view_matrix);
+    Buffers b;
+    const Face face{0, 1, 2};
+    if (mode == EditMode::face) {
+      paint_handle(b.target(), 30, 30, face);
+    } else {
+      paint_handle(b.target(), 30, 30, uint16_t{1});
+    }
+    ASSERT_FALSE(pick_and_move(ScreenPair{30, 30}, PickPhase::press, mode, b.view(), EditPoints{object, screen, 3, 3},
+                               v.scene));
+    ASSERT_TRUE(v.scene.selected_vertex != 0 || v.scene.selected_face[1] != 0);
+    EXPECT_FALSE(pick_and_move(ScreenPair{30, 30}, PickPhase::release, mode, b.view(),
+                               EditPoints{object, screen, 3, 3}, v.scene));
+    EXPECT_EQ(std::memcmp(object, before, sizeof object), 0) << int(mode);
+    EXPECT_EQ(v.scene.selected_vertex, 0);
+    EXPECT_EQ(v.scene.selected_face[1], 0);
+  }
+}
+
 TEST(InteractiveEdit, MergedVertexDropsUnderThePointerThroughItsOwnPlacement) {
   ViewSetup v;
   for (int i = 0; i < 9; ++i) v.scene.view_matrix.m[i] = v.scene.main_view_matrix.m[i] * 0.5f;
@@ -200,6 +230,8 @@ TEST(InteractiveEdit, MergedVertexDropsUnderThePointerThroughItsOwnPlacement) {
     dragged[picked].x += 5;
     dragged[picked].y -= 3;
     v.scene.selected_vertex = static_cast<uint16_t>(picked + 1);
+    v.scene.drag_start = ScreenPair{15, 23};
+    v.scene.drag_current = ScreenPair{20, 20};
     Buffers b;
     paint_handle(b.target(), 20, 20, picked);
     EXPECT_TRUE(pick_and_move(ScreenPair{20, 20}, PickPhase::release, EditMode::vert, b.view(),

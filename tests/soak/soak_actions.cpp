@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "frame/overlays.h"
 #include "geometry/mesh_edits.h"
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
@@ -17,13 +18,6 @@
 namespace brandlow::soak {
 namespace {
 
-// Edits that multiply the mesh stop here, so that a pass stays quick under
-// the sanitizers; the size limits themselves are unit-tested.
-constexpr uint16_t growth_face_limit = 4000;
-constexpr uint8_t long_pipe_edit = 1;
-constexpr uint16_t area_top_left_id = 0xFFFD;
-constexpr uint16_t area_bottom_right_id = 0xFFFC;
-
 struct Counts {
   uint16_t vertices, faces;
   bool operator==(const Counts&) const = default;
@@ -35,25 +29,36 @@ std::string text_of(Counts c) {
   return std::to_string(c.vertices) + " vertices, " + std::to_string(c.faces) + " faces";
 }
 
-std::vector<Vec3> vertices_of(const Mesh& mesh) {
-  return {mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count};
-}
-
 bool same_vertices(const Mesh& mesh, const std::vector<Vec3>& before) {
   return mesh.vertex_count == before.size() &&
          std::memcmp(mesh.vertex_array.data(), before.data(), before.size() * sizeof(Vec3)) == 0;
 }
 
-// A 3DS object of every awkward kind of vertex and face: NaN, infinities,
-// huge and denormal coordinates, a face of one repeated corner, a face of
-// three equal points and a collinear one, beside one ordinary tetrahedron.
-std::vector<uint8_t> hostile_3ds() {
+// A 3DS object of every awkward kind of vertex and face: the largest and
+// denormal coordinates, a face of one repeated corner, a face of three equal
+// points and a collinear one, beside one ordinary tetrahedron. With
+// `non_finite`, three of the coordinates are NaN or infinite instead, which
+// the readers refuse.
+std::vector<uint8_t> awkward_3ds(bool non_finite) {
   constexpr float nan = std::numeric_limits<float>::quiet_NaN();
   constexpr float inf = std::numeric_limits<float>::infinity();
-  const Vec3 v[] = {{1, 1, 1},          {-1, -1, 1},         {-1, 1, -1},  {1, -1, -1},
-                    {nan, 0, 0},        {0, inf, 0},         {0, 0, -inf}, {1e30f, 0, 0},
-                    {0, -1e30f, 1e30f}, {1e-40f, 1e-40f, 0}, {2, 2, 2},    {2, 2, 2},
-                    {2, 2, 2},          {0, 0, 0},           {1, 0, 0},    {2, 0, 0}};
+  constexpr float big = std::numeric_limits<float>::max();
+  const Vec3 v[] = {{1, 1, 1},
+                    {-1, -1, 1},
+                    {-1, 1, -1},
+                    {1, -1, -1},
+                    {non_finite ? nan : big, 0, 0},
+                    {0, non_finite ? inf : -big, 0},
+                    {0, 0, non_finite ? -inf : 1e-45f},
+                    {1e30f, 0, 0},
+                    {0, -1e30f, 1e30f},
+                    {1e-40f, 1e-40f, 0},
+                    {2, 2, 2},
+                    {2, 2, 2},
+                    {2, 2, 2},
+                    {0, 0, 0},
+                    {1, 0, 0},
+                    {2, 0, 0}};
   const Face f[] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2},    {4, 5, 6},    {0, 4, 1},
                     {7, 8, 9}, {7, 2, 8}, {3, 3, 3}, {10, 11, 12}, {13, 14, 15}, {5, 6, 9}};
   return build_3ds(v, uint16_t(std::size(v)), f, uint16_t(std::size(f)));
@@ -66,7 +71,11 @@ void SoakRun::toggle_blur() { key(vk_f1); }
 void SoakRun::random_light() { key(vk_tab); }
 void SoakRun::random_shadow() { key('U'); }
 void SoakRun::next_object() { key(vk_f1 + 1); }
-void SoakRun::next_bezier_set() { key('B'); }
+void SoakRun::next_bezier_set() {
+  // Any object that replaces a Bezier surface turns "bezier sr." off, so
+  // the later sets are reached by presses in a row.
+  for (int i = random_between(1, 4); i > 0; --i) key('B');
+}
 void SoakRun::next_long_pipe() { key('P'); }
 void SoakRun::next_edit_mode() { key('V'); }
 
@@ -107,6 +116,12 @@ void SoakRun::grow_to_limit() {
   // A few times a run: subdivide past the limit, where "do triang." must
   // refuse, draw a few frames of the large mesh, then back to the start object.
   if (findings_.limit_meshes >= 2) return idle();
+  // Faces split only where a corner lies in the texture area on the screen:
+  // out of the path editor, the object zoomed down to a dot at the view's
+  // centre, and the area opened over the whole view.
+  while (app_->buttons.value(Button::long_pipe) == long_pipe_edit) key('P');
+  for (int i = 0; i < 50; ++i) key(vk_f1 + 3);
+  widen_texture_area();
   for (int i = 0;
        i < 8 && app_->mesh.vertex_count <= subdivide_limit && app_->mesh.face_count <= subdivide_limit; ++i)
     key('T');
@@ -121,6 +136,18 @@ void SoakRun::grow_to_limit() {
   }
   platform_->push_dialog_answer((folder_ / "start.3ds").string());
   key('N');
+}
+
+void SoakRun::widen_texture_area() {
+  if (app_->buttons.value(Button::set_t_area) != 0) key('W');
+  const int w = app_->scene.view_width, h = app_->scene.view_height;
+  // The bottom-right handle is drawn last and covers the other where they meet.
+  const std::pair<uint32_t, std::pair<int, int>> corners[2] = {
+      {texture_area_bottom_right_id, {w - 8, h - 8}}, {texture_area_top_left_id, {8, 8}}};
+  for (const auto& [id, to] : corners) {
+    const auto at = client_point_of_pick_id(static_cast<uint16_t>(id));
+    if (at) drag(at->first, at->second, to.first + 1, to.second + view_top);
+  }
 }
 
 void SoakRun::save_and_reload() {
@@ -186,7 +213,18 @@ void SoakRun::offer_bad_object() {
 }
 
 void SoakRun::hostile_object() {
-  platform_->push_dialog_answer(write_file("hostile.3ds", hostile_3ds()));
+  // One NaN or infinite coordinate spoils the fit of a whole axis: such a
+  // file is refused like any bad one, and the object stays.
+  const Counts before = counts_of(app_->mesh);
+  const std::vector<Vec3> vertices = vertices_of(app_->mesh);
+  platform_->push_dialog_answer(write_file("non_finite.3ds", awkward_3ds(true)));
+  key(random_below(2) ? 'N' : 'M');
+  ++findings_.refused_files;
+  if (counts_of(app_->mesh) != before || !same_vertices(app_->mesh, vertices))
+    return fault("a file with a NaN or infinite coordinate changed the object to " +
+                 text_of(counts_of(app_->mesh)));
+
+  platform_->push_dialog_answer(write_file("awkward.3ds", awkward_3ds(false)));
   key('N');
   if (app_->mesh.vertex_count != 16 || app_->mesh.face_count != 12)
     fault("the awkward object was read as " + text_of(counts_of(app_->mesh)));
@@ -281,10 +319,7 @@ void SoakRun::click_button() {
 }
 
 void SoakRun::drag_side_panel() {
-  // Client position of side-panel point (0, 0).
-  const SidePoint origin = side_panel_point(app_->scene.screen_width, app_->scene.screen_height, 0, 0);
-  const int left = -origin.x;
-  const int top = -origin.y;
+  const auto [left, top] = side_panel_origin();
   // A few tries at a pixel that carries an item id (handles, axis ends).
   const uint32_t* bitmap = app_->side_panel.side_panel_bitmap;
   int px = -1, py = -1;
@@ -311,10 +346,9 @@ void SoakRun::drag_side_panel() {
 }
 
 void SoakRun::drag_area_handle() {
-  // The handles are drawn while "set t.area" is on (0) and an edit mode shows the pick buffer.
+  // The handles are drawn while "set t.area" is on (0), with or without an edit mode.
   if (app_->buttons.value(Button::set_t_area) != 0) key('W');
-  if (app_->buttons.value(Button::edit_mesh) == 0) key('V');
-  const uint16_t id = random_below(2) ? area_top_left_id : area_bottom_right_id;
+  const uint16_t id = random_below(2) ? texture_area_top_left_id : texture_area_bottom_right_id;
   const auto at = client_point_of_pick_id(id);
   if (!at) return idle();
   mouse(wm_lbuttondown, at->first, at->second);

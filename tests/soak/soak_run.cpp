@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr uint32_t default_seed = 20261222;
 constexpr int default_passes = 4000;
 constexpr std::size_t faults_kept = 20;
-constexpr uint8_t long_pipe_edit = 1;
 constexpr int mouse_margin = 7;  // the default texture area's inset, one more than the clamp's
 
 long env_number(const char* name, long fallback) {
@@ -52,6 +52,10 @@ std::vector<uint8_t> start_object() {
 }
 
 }  // namespace
+
+std::vector<Vec3> vertices_of(const Mesh& mesh) {
+  return {mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count};
+}
 
 uint32_t soak_seed() { return static_cast<uint32_t>(env_number("BRANDLOW_SOAK_SEED", default_seed)); }
 ScreenSize soak_screen() {
@@ -93,6 +97,12 @@ const SoakRun::Action SoakRun::actions[] = {
     {"area handle drag", 3, &SoakRun::drag_area_handle},
     {"wild mouse", 6, &SoakRun::wild_mouse},
     {"idle", 5, &SoakRun::idle},
+    // The editing sequences (soak_editing.cpp).
+    {"set t.area drags", 3, &SoakRun::area_drags_unedited},
+    {"edit mesh. with the texture area", 5, &SoakRun::area_with_edit_mesh},
+    {"Long pipe edit with edit mesh.", 2, &SoakRun::path_edit_with_edit_mesh},
+    {"merge, then replace", 3, &SoakRun::merge_then_replace},
+    {"profile object after the teapot", 2, &SoakRun::profile_after_teapot},
 };
 
 SoakRun::SoakRun(uint32_t seed, ScreenSize screen) : random_(seed) {
@@ -240,14 +250,20 @@ void SoakRun::drag(int x0, int y0, int x1, int y1) {
 }
 
 std::optional<std::pair<int, int>> SoakRun::client_point_of_pick_id(uint16_t id) const {
-  // Area handles are 32-bit pick entries, as the window procedure reads them.
+  // Area handles are 32-bit entries of the overlay plane, as the window procedure reads them.
   const SceneState& scene = app_->scene;
-  const auto* entries = reinterpret_cast<const uint32_t*>(app_->buffers.pick_buffer.data());
+  const auto* entries = reinterpret_cast<const uint32_t*>(
+      app_->buffers.pick_buffer.data() + overlay_plane_offset(scene.view_width, scene.view_height));
   for (int y = 0; y < scene.view_height; ++y)
     for (int x = 0; x < scene.view_width; ++x)
       if (static_cast<uint16_t>(entries[std::size_t(y) * scene.view_width + x]) == id)
         return std::pair{x + 1, y + view_top};
   return std::nullopt;
+}
+
+std::pair<int, int> SoakRun::side_panel_origin() const {
+  const SidePoint origin = side_panel_point(app_->scene.screen_width, app_->scene.screen_height, 0, 0);
+  return {-origin.x, -origin.y};
 }
 
 }  // namespace brandlow::soak

@@ -28,6 +28,15 @@ uint32_t soak_seed();
 int soak_passes();
 ScreenSize soak_screen();
 
+inline constexpr uint8_t long_pipe_edit = 1;  // the "Long pipe" value of the path editor
+// Edits that multiply the mesh (subdivision, merges) stop here, so that a
+// pass stays quick under the sanitizers; the size limits themselves are
+// unit-tested.
+inline constexpr uint16_t growth_face_limit = 4000;
+
+// The object-space positions of the mesh's vertices.
+std::vector<Vec3> vertices_of(const Mesh& mesh);
+
 // What every pass checked, gathered for the test to judge.
 struct Findings {
   std::vector<std::string> faults;  // the first few broken promises, with their pass
@@ -42,7 +51,7 @@ struct Findings {
   bool edit_mode_seen[4] = {};
   bool zoom_floor_reached = false;
   bool zoom_ceiling_reached = false;
-  int awkward_objects = 0;  // NaN, infinite, huge and degenerate objects read and drawn
+  int awkward_objects = 0;  // huge, denormal and degenerate objects read and drawn
   int limit_meshes = 0;     // meshes grown past the subdivision limit
   int reloads = 0;          // saved objects read back with key N
   int refused_files = 0;    // bad object or texture files offered
@@ -51,6 +60,16 @@ struct Findings {
   int side_panel_drags = 0;     // drags that started on a side-panel item
   long resident_kib_early = 0;  // peak over the second thousand passes
   long resident_kib_late = 0;   // peak over the last thousand passes
+
+  // The editing sequences (soak_editing.cpp).
+  int view_drags_unedited = 0;  // drags in the view with "set t.area" on and no edit
+  int area_drags_editing = 0;   // corner drags while the mesh's handles are drawn too
+  int element_drags = 0;        // element drags checked vertex by vertex
+  int still_clicks = 0;         // clicks on a handle without motion
+  int path_drags_editing = 0;   // path-point drags with "edit mesh." on
+  int saves_compared = 0;       // saved files read back and compared with the frame
+  int moved_merges = 0;         // merged objects moved aside, then replaced
+  int profiles_after_pot = 0;   // profile objects built and turned after the teapot
 };
 
 class SoakRun {
@@ -88,6 +107,7 @@ class SoakRun {
   void next_long_pipe();
   void mesh_edit();
   void grow_to_limit();
+  void widen_texture_area();
   void save_and_reload();
   void offer_bad_object();
   void hostile_object();
@@ -100,12 +120,30 @@ class SoakRun {
   void wild_mouse();
   void idle();
 
+  // The editing sequences (soak_editing.cpp) and their checks.
+  void area_drags_unedited();
+  void area_with_edit_mesh();
+  void area_or_element_step();
+  void path_edit_with_edit_mesh();
+  void path_point_step();
+  void merge_then_replace();
+  void profile_after_teapot();
+  void move_merged_object();
+  // Presses its key until the button's value is one `wanted` accepts.
+  void set_button(Button button, uint32_t code, bool (*wanted)(uint8_t));
+  bool rebuilding_profile() const;
+  // Faults when a vertex other than `dragged` differs from `before`.
+  void check_unmoved(const std::vector<Vec3>& before, const std::vector<uint32_t>& dragged, const char* what);
+  void check_saved_equals_shown(uint32_t merged_tail);
+  void check_overlay_plane();
+
   uint32_t random_below(uint32_t limit) { return limit == 0 ? 0 : random_() % limit; }
   int random_between(int low, int high) {
     return low + static_cast<int>(random_below(static_cast<uint32_t>(high - low + 1)));
   }
   void drag(int x0, int y0, int x1, int y1);
   std::optional<std::pair<int, int>> client_point_of_pick_id(uint16_t id) const;
+  std::pair<int, int> side_panel_origin() const;  // the client point of side-panel point (0, 0)
   std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes);
 
   std::mt19937 random_;

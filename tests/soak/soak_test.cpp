@@ -62,6 +62,20 @@ TEST(Soak, ARestlessUserBreaksNothing) {
   EXPECT_GT(f.cancelled_dialogs, 0);
   EXPECT_GT(f.handle_drags, 0);
   EXPECT_GT(f.side_panel_drags, 0);
+  // The editing sequences each ran and checked their moves and saves.
+  EXPECT_GT(f.view_drags_unedited, 0);
+  EXPECT_GT(f.area_drags_editing, 0);
+  EXPECT_GT(f.element_drags, 0);
+  EXPECT_GT(f.still_clicks, 0);
+  EXPECT_GT(f.path_drags_editing, 0);
+  EXPECT_GT(f.saves_compared, 0);
+  EXPECT_GT(f.moved_merges, 0);
+  EXPECT_GT(f.profiles_after_pot, 0);
+  std::printf("soak: %d unedited view drags, %d area and %d element drags while editing, %d still clicks, "
+              "%d path drags, %d moved merges replaced, %d profile objects after the teapot, "
+              "%d saves compared\n",
+              f.view_drags_unedited, f.area_drags_editing, f.element_drags, f.still_clicks, f.path_drags_editing,
+              f.moved_merges, f.profiles_after_pot, f.saves_compared);
 }
 
 }  // namespace
