@@ -205,7 +205,11 @@ void SoakRun::offer_bad_object() {
       platform_->push_dialog_answer(write_file("empty.3ds", {}));
       break;
   }
-  if (std::strcmp(what, "cancel") != 0) ++findings_.refused_files;
+  // A refusal says so, as the start-up reader does; a cancel says nothing.
+  if (std::strcmp(what, "cancel") != 0) {
+    ++findings_.refused_files;
+    ++expected_boxes_;
+  }
   key(random_below(2) ? 'N' : 'M');
   if (counts_of(app_->mesh) != before || !same_vertices(app_->mesh, vertices))
     fault(std::string(what) + " changed the object: " + text_of(counts_of(app_->mesh)) + ", had " +
@@ -218,8 +222,9 @@ void SoakRun::hostile_object() {
   const Counts before = counts_of(app_->mesh);
   const std::vector<Vec3> vertices = vertices_of(app_->mesh);
   platform_->push_dialog_answer(write_file("non_finite.3ds", awkward_3ds(true)));
-  key(random_below(2) ? 'N' : 'M');
   ++findings_.refused_files;
+  ++expected_boxes_;  // with the reader's message
+  key(random_below(2) ? 'N' : 'M');
   if (counts_of(app_->mesh) != before || !same_vertices(app_->mesh, vertices))
     return fault("a file with a NaN or infinite coordinate changed the object to " +
                  text_of(counts_of(app_->mesh)));
