@@ -22,7 +22,7 @@ void build_view_matrices(SceneState& scene) {
   const float sa = sine(scene.angle_y), ca = cosine(scene.angle_y);
   const float sb = sine(scene.angle_x), cb = cosine(scene.angle_x);
   const float sc = sine(scene.angle_z), cc = cosine(scene.angle_z);
-  scene.rotation_matrix = Mat3{{ca * cc, ca * sc, -sa,                                    //
+  scene.rotation_matrix = Mat3{{ca * cc, ca * sc, -sa,                                 //
                                 sb * sa * cc - cb * sc, sb * sa * sc + cb * cc, sb * ca,  //
                                 cb * sa * cc + sb * sc, cb * sa * sc - sb * cc, cb * ca}};
   for (int i = 0; i < 9; ++i) scene.view_matrix.m[i] = scene.rotation_matrix.m[i] * scene.zoom_scale;

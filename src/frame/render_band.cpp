@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "draw2d/fill_words.h"
 #include "frame/passes.h"
 #include "frame/render_band_faces.h"
+#include "draw2d/fill_words.h"
 
 namespace brandlow {
 
@@ -43,7 +43,7 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
   }
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
   const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
-                      task.face_count,      selection.entries, selection.count};
+                      task.face_count,      selection.entries,  selection.count};
   float* depth = float_depth(t);
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
@@ -66,9 +66,10 @@ void prepare_corner_inputs(const FrameTask& task) {
     return;
   }
   const bool fixed_depth = model_info(task.model).depth_clear == DepthClear::fixed;
-  const bool environment =
-      task.model == DrawingModel::environment_mapping || task.model == DrawingModel::bump_mapping ||
-      task.model == DrawingModel::double_texture_mapping || task.model == DrawingModel::bump_texture_mapping;
+  const bool environment = task.model == DrawingModel::environment_mapping ||
+                           task.model == DrawingModel::bump_mapping ||
+                           task.model == DrawingModel::double_texture_mapping ||
+                           task.model == DrawingModel::bump_texture_mapping;
   const bool shaded =
       task.model == DrawingModel::gouraud_shading || task.model == DrawingModel::gouraud_texture_mapping;
   const bool spot_lit = task.model == DrawingModel::shadow_spot_light;
@@ -107,11 +108,8 @@ void draw_nodes(const FrameTask& task) {
 void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   if (task.screen_vertices == nullptr) return;
   const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
-  const bool needs_images =
-      rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
-  if (needs_images &&
-      (task.images == nullptr || task.pixel_lights == nullptr || task.rotated_normals == nullptr))
-    return;
+  const bool needs_images = rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
+  if (needs_images && (task.images == nullptr || task.pixel_lights == nullptr || task.rotated_normals == nullptr)) return;
   switch (rasterizer) {
     case ModelRasterizer::gouraud_triangle:
     case ModelRasterizer::flat_triangle:
@@ -177,8 +175,7 @@ void bin_band(const FrameTask& task, ChunkedBand& b) {
     const PackedPoint p[3] = {task.corner_inputs[face.i0].point, task.corner_inputs[face.i1].point,
                               task.corner_inputs[face.i2].point};
     if (face_misses_band(p, a, test_columns)) continue;
-    const int32_t top =
-        std::max<int32_t>(std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row);
+    const int32_t top = std::max<int32_t>(std::min({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.first_row);
     const int32_t bottom =
         std::min<int32_t>(std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])}), a.row_limit) - 1;
     b.entries[b.count++] =
@@ -231,8 +228,7 @@ bool draws_in_chunks(const FrameTask& task) {
 }
 
 void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {
-  uint32_t* selected =
-      task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
+  uint32_t* selected = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
   for (int n = 0; n < band_count; ++n) {
     ChunkedBand& b = bands[(k + n) % band_count];
     if (b.area.first_row >= b.area.row_limit || b.area.first_column >= b.area.column_limit) continue;

@@ -84,8 +84,7 @@ int32_t draw_gouraud_groups(uint32_t* pixels, int32_t* cells, GouraudSpanStart& 
     red = _mm_add_epi32(red, red_step);
     depth = _mm_add_epi32(depth, depth_step);
   }
-  s.value = {_mm_cvtsi128_si32(blue), _mm_cvtsi128_si32(green), _mm_cvtsi128_si32(red),
-             _mm_cvtsi128_si32(depth)};
+  s.value = {_mm_cvtsi128_si32(blue), _mm_cvtsi128_si32(green), _mm_cvtsi128_si32(red), _mm_cvtsi128_si32(depth)};
   return x;
 }
 

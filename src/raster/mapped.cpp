@@ -25,8 +25,7 @@ bool mapped_span_start(const Band& band, int32_t y, MappedSpanEnd& a, MappedSpan
 void draw_mapped_pixels(uint32_t* pixels, int32_t* cells, int32_t x, int32_t limit, SpanLanes<3>& lanes,
                         const uint32_t* image) {
   for (; x < limit; ++x) {
-    if (nearer_fixed(cells[x], lanes.value[2]))
-      pixels[x] = image[texel_index(lanes.value[0], lanes.value[1])];
+    if (nearer_fixed(cells[x], lanes.value[2])) pixels[x] = image[texel_index(lanes.value[0], lanes.value[1])];
     lanes.advance();
   }
 }
@@ -52,8 +51,7 @@ int32_t draw_mapped_groups(uint32_t* pixels, int32_t* cells, const SpanExtent& e
     if (_mm_movemask_epi8(nearer) != 0) {
       // texel_index of each lane: (row x 512 + column) mod 2^18.
       const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(v, fraction_bits_24_8), 9);
-      const __m128i index =
-          _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(u, fraction_bits_24_8)), index_mask);
+      const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(u, fraction_bits_24_8)), index_mask);
       const __m128i texels =
           _mm_setr_epi32(static_cast<int32_t>(image[static_cast<uint32_t>(_mm_cvtsi128_si32(index))]),
                          static_cast<int32_t>(image[static_cast<uint32_t>(_mm_extract_epi32(index, 1))]),

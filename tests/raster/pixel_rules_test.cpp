@@ -17,9 +17,7 @@ TEST(PixelRules, DepthTestsKeepTheFirstOfEqualDepthsAndRefuseNaN) {
     bool written;
   };
   const FixedCase fixed_cases[] = {
-      {static_cast<int32_t>(depth_clear_fixed), 100, true},
-      {100, 100, false},
-      {100, 101, false},
+      {static_cast<int32_t>(depth_clear_fixed), 100, true}, {100, 100, false}, {100, 101, false},
       {-5, -6, true},  // the cells compare signed
       {-5, 3, false},
   };
@@ -34,10 +32,7 @@ TEST(PixelRules, DepthTestsKeepTheFirstOfEqualDepthsAndRefuseNaN) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const FloatCase float_cases[] = {
-      {depth_clear_float, 1.5f, true},
-      {1.5f, 1.5f, false},
-      {1.5f, 2.0f, false},
-      {1.5f, nan, false},
+      {depth_clear_float, 1.5f, true}, {1.5f, 1.5f, false}, {1.5f, 2.0f, false}, {1.5f, nan, false},
       {-1.0f, -2.0f, true},
   };
   for (const FloatCase& c : float_cases) {
