@@ -106,7 +106,7 @@ BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterT
     fill_words(target.frame_buffer, pixels, 0);
   }
   if (!band_setup.depth) {
-    fill_words(target.depth_buffer, static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
+    fill_words(depth_words(target), static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
   }
   return band_setup;
 }
@@ -164,8 +164,7 @@ void render_frame(App& app, DispatchMode mode) {
   const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
   const DrawingModelInfo& info = model_info(model);
   uint32_t* frame = app.buffers.frame_buffer.data();
-  uint32_t* depth = reinterpret_cast<uint32_t*>(app.buffers.depth_buffer.data());
-  const RasterTarget target{frame, depth, scene.view_width, scene.view_height};
+  const RasterTarget target{frame, app.buffers.depth_buffer.data(), scene.view_width, scene.view_height};
   const uint32_t n = mesh_arrays_present(app.mesh) ? app.mesh.vertex_count : 0;
   const uint32_t m = std::min<uint32_t>(scene.merged_vertex_count, n);
   const Vec3 centre = view_offset(scene, false);

@@ -37,13 +37,14 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
     const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
     if (setup.colour) fill_words(t.frame_buffer + first, columns, 0);
     if (setup.depth) {
-      fill_words(t.depth_buffer + first * setup.depth_layers, columns * setup.depth_layers, setup.depth_value);
+      fill_words(depth_words(t) + first * setup.depth_layers, columns * setup.depth_layers,
+                 setup.depth_value);
     }
   }
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
   const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
                       task.face_count,      selection.entries,  selection.count};
-  float* depth = reinterpret_cast<float*>(t.depth_buffer);
+  float* depth = float_depth(t);
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
       nearest_depth_pass(mesh, depth, t.width, t.height, a);

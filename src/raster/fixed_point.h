@@ -24,8 +24,9 @@
 
 namespace brandlow {
 
-using Fixed24_8 = int32_t;   // value x 256
-using Fixed22_10 = int32_t;  // value x 1024 (float families' edge column)
+using Fixed24_8 = int32_t;    // value x 256
+using Fixed22_10 = int32_t;   // value x 1024 (float families' edge column)
+using Fixed24_8x4 = __m128i;  // four Fixed24_8 values, one per 32-bit lane
 
 inline constexpr int fraction_bits_24_8 = 8;
 inline constexpr int fraction_bits_22_10 = 10;

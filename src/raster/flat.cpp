@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <array>
-#include <bit>
 
 #include "raster/fixed_edges.h"
 #include "raster/flat_gouraud.h"
@@ -17,7 +16,7 @@ constexpr uint32_t opaque = 0xff000000u;
 
 // Depth step and the first visited column's depth; false if nothing to draw.
 bool flat_span_start(const Band& band, int32_t y, FlatSpanEnd& a, FlatSpanEnd& b, SpanExtent& span,
-                     Fixed24_8& depth, int32_t& step) {
+                     Fixed24_8& depth, Fixed24_8& step) {
   if (!span_extent(y, a.column, b.column, a, b, band, span)) return false;
   step = step_truncate(int64_t{b.depth} - a.depth, span.width());
   depth = wrapping_mul_add(a.depth, step, span.clipped());
@@ -38,16 +37,15 @@ bool flat_span_float_start(const RasterTarget& target, int32_t y, FlatSpanEndFlo
 void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a, FlatSpanEnd b,
                     uint32_t colour) {
   SpanExtent span;
-  Fixed24_8 depth;
-  int32_t step;
+  Fixed24_8 depth, step;
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  uint32_t* cells = target.depth_buffer + row;
+  int32_t* cells = fixed_depth(target) + row;
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
-  const __m128i lane_steps = _mm_mullo_epi32(_mm_set1_epi32(step), _mm_setr_epi32(0, 1, 2, 3));
-  const __m128i group_step = _mm_set1_epi32(wrapping_mul(step, 4));
-  __m128i depths = _mm_add_epi32(_mm_set1_epi32(depth), lane_steps);
+  const Fixed24_8x4 lane_steps = _mm_mullo_epi32(_mm_set1_epi32(step), _mm_setr_epi32(0, 1, 2, 3));
+  const Fixed24_8x4 group_step = _mm_set1_epi32(wrapping_mul(step, 4));
+  Fixed24_8x4 depths = _mm_add_epi32(_mm_set1_epi32(depth), lane_steps);
   int32_t x = span.first;
   // Masked store as a blend of the stored cells: the band is this worker's
   // alone, so reading back and writing all four is safe.
@@ -69,12 +67,11 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
 void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t y, FlatSpanEnd a,
                            FlatSpanEnd b, uint32_t colour) {
   SpanExtent span;
-  Fixed24_8 depth;
-  int32_t step;
+  Fixed24_8 depth, step;
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   for (int32_t x = span.first; x < span.limit; ++x) {
-    if (nearer_fixed(target.depth_buffer[row + x], depth)) target.frame_buffer[row + x] = colour | opaque;
+    if (nearer_fixed(fixed_depth(target)[row + x], depth)) target.frame_buffer[row + x] = colour | opaque;
     depth = wrapping_add(depth, step);
   }
 }
@@ -86,7 +83,7 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  uint32_t* cells = target.depth_buffer + row;
+  float* cells = float_depth(target) + row;
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
   const __m128 lane_steps = _mm_mul_ps(_mm_set1_ps(step), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
   const __m128 group_step = _mm_set1_ps(4.0f * step);
@@ -94,10 +91,9 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   int32_t x = span.first;
   for (; span.limit - x >= 4; x += 4) {
     const __m128 depths = _mm_add_ps(base, lane_steps);
-    const __m128 stored = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x)));
+    const __m128 stored = _mm_loadu_ps(cells + x);
     const __m128 nearer = _mm_cmplt_ps(depths, stored);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x),
-                     _mm_castps_si128(_mm_blendv_ps(stored, depths, nearer)));
+    _mm_storeu_ps(cells + x, _mm_blendv_ps(stored, depths, nearer));
     const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
                      _mm_blendv_epi8(old_pixels, pixel, _mm_castps_si128(nearer)));
@@ -106,8 +102,8 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   alignas(16) float tail[4];
   _mm_store_ps(tail, _mm_add_ps(base, lane_steps));
   for (int k = 0; x < span.limit; ++x, ++k) {
-    if (tail[k] <= std::bit_cast<float>(cells[x])) {
-      cells[x] = std::bit_cast<uint32_t>(tail[k]);
+    if (tail[k] <= cells[x]) {
+      cells[x] = tail[k];
       pixels[x] = colour | opaque;
     }
   }
@@ -119,7 +115,7 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
-  uint32_t* cells = target.depth_buffer + row;
+  float* cells = float_depth(target) + row;
   const std::array<float, 4> lane_steps = {step * 0.0f, step * 1.0f, step * 2.0f, step * 3.0f};
   const float group_step = 4.0f * step;
   const int32_t groups_end = span.first + (span.limit - span.first) / 4 * 4;
@@ -128,9 +124,9 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
     const int32_t k = (x - span.first) % 4;
     const float d = base + lane_steps[k];
     const bool in_groups = x < groups_end;
-    const float stored = std::bit_cast<float>(cells[x]);
+    const float stored = cells[x];
     if (in_groups ? d < stored : d <= stored) {
-      cells[x] = std::bit_cast<uint32_t>(d);
+      cells[x] = d;
       target.frame_buffer[row + x] = colour | opaque;
     }
     if (k == 3) base += group_step;

@@ -18,8 +18,8 @@ namespace {
 // and their per-pixel steps.
 struct GouraudSpanStart {
   SpanExtent span;
-  std::array<int32_t, 4> value;
-  std::array<int32_t, 4> step;
+  std::array<Fixed24_8, 4> value;
+  std::array<Fixed24_8, 4> step;
 };
 
 bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudSpanEnd& b,
@@ -39,29 +39,29 @@ bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudS
   if (n == 0) return true;
   for (int c = 0; c < 3; ++c) {
     // The clip advances the integer channel, then the channel becomes 8.8.
-    const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> 8));
+    const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> fraction_bits_24_8));
     s.value[c] = wrapping_mul(channel, one_24_8);
   }
   s.value[3] = wrapping_mul_add(a.depth, s.step[3], static_cast<int32_t>(n));
   return true;
 }
 
-uint32_t channel_byte(int32_t value_8_8) {
-  return static_cast<uint32_t>(std::clamp(integer_part_24_8(value_8_8), 0, 255));
+uint32_t channel_byte(Fixed24_8 channel) {
+  return static_cast<uint32_t>(std::clamp(integer_part_24_8(channel), 0, 255));
 }
 
 // Whole groups of four from s.span.first; returns the first column left,
 // with s.value advanced to it.
-int32_t draw_gouraud_groups(uint32_t* pixels, uint32_t* cells, GouraudSpanStart& s) {
+int32_t draw_gouraud_groups(uint32_t* pixels, int32_t* cells, GouraudSpanStart& s) {
   // Each quantity as four lanes at x, x+1, x+2, x+3.
   const __m128i lane_index = _mm_setr_epi32(0, 1, 2, 3);
   const auto lanes = [&](int c) {
     return _mm_add_epi32(_mm_set1_epi32(s.value[c]), _mm_mullo_epi32(_mm_set1_epi32(s.step[c]), lane_index));
   };
   const auto group_step = [&](int c) { return _mm_set1_epi32(wrapping_mul(s.step[c], 4)); };
-  __m128i blue = lanes(0), green = lanes(1), red = lanes(2), depth = lanes(3);
-  const __m128i blue_step = group_step(0), green_step = group_step(1), red_step = group_step(2),
-                depth_step = group_step(3);
+  Fixed24_8x4 blue = lanes(0), green = lanes(1), red = lanes(2), depth = lanes(3);
+  const Fixed24_8x4 blue_step = group_step(0), green_step = group_step(1), red_step = group_step(2),
+                    depth_step = group_step(3);
   // Bytes b0..b3 g0..g3 r0..r3 0000 to b g r 0 per pixel.
   const __m128i interleave = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
   int32_t x = s.span.first;
@@ -70,9 +70,10 @@ int32_t draw_gouraud_groups(uint32_t* pixels, uint32_t* cells, GouraudSpanStart&
     const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
     const __m128i nearer = _mm_cmplt_epi32(depth, stored);
     if (_mm_movemask_epi8(nearer) != 0) {
-      // >> 8, then saturate to 16 and to 8 bits: the clamp to 0..255.
-      const __m128i blue_green = _mm_packs_epi32(_mm_srai_epi32(blue, 8), _mm_srai_epi32(green, 8));
-      const __m128i red_zero = _mm_packs_epi32(_mm_srai_epi32(red, 8), _mm_setzero_si128());
+      // The integer parts, then saturate to 16 and to 8 bits: the clamp to 0..255.
+      const __m128i blue_green = _mm_packs_epi32(_mm_srai_epi32(blue, fraction_bits_24_8),
+                                                 _mm_srai_epi32(green, fraction_bits_24_8));
+      const __m128i red_zero = _mm_packs_epi32(_mm_srai_epi32(red, fraction_bits_24_8), _mm_setzero_si128());
       const __m128i colours = _mm_shuffle_epi8(_mm_packus_epi16(blue_green, red_zero), interleave);
       const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depth, nearer));
@@ -95,18 +96,18 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  uint32_t* cells = target.depth_buffer + row;
+  int32_t* cells = fixed_depth(target) + row;
   int32_t x = s.span.first;
   // Most spans of a detailed mesh are a few pixels: set up the groups only
   // where there is one.
   if (s.span.limit - x >= 4) x = draw_gouraud_groups(pixels, cells, s);
   // The rest one by one, the three channels and the depth as one vector.
-  __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
-  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
+  Fixed24_8x4 value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
+  const Fixed24_8x4 step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
   const __m128i colour_lanes = _mm_setr_epi32(-1, -1, -1, 0);
   for (; x < s.span.limit; ++x) {
     if (nearer_fixed(cells[x], _mm_extract_epi32(value, 3))) {
-      const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, 8), colour_lanes);
+      const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, fraction_bits_24_8), colour_lanes);
       const __m128i words = _mm_packs_epi32(channels, channels);
       pixels[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
@@ -120,7 +121,7 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = row_offset(target, y);
   for (int32_t x = s.span.first; x < s.span.limit; ++x) {
-    if (nearer_fixed(target.depth_buffer[row + x], s.value[3])) {
+    if (nearer_fixed(fixed_depth(target)[row + x], s.value[3])) {
       target.frame_buffer[row + x] =
           channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
     }

@@ -22,7 +22,7 @@ bool mapped_span_start(const Band& band, int32_t y, MappedSpanEnd& a, MappedSpan
 }
 
 // Pixels x..limit-1 one by one, lanes holding u, v and depth at x.
-void draw_mapped_pixels(uint32_t* pixels, uint32_t* cells, int32_t x, int32_t limit, SpanLanes<3>& lanes,
+void draw_mapped_pixels(uint32_t* pixels, int32_t* cells, int32_t x, int32_t limit, SpanLanes<3>& lanes,
                         const uint32_t* image) {
   for (; x < limit; ++x) {
     if (nearer_fixed(cells[x], lanes.value[2])) pixels[x] = image[texel_index(lanes.value[0], lanes.value[1])];
@@ -32,7 +32,7 @@ void draw_mapped_pixels(uint32_t* pixels, uint32_t* cells, int32_t x, int32_t li
 
 // Whole groups of four from extent.first; returns the first column left,
 // with the lanes advanced to it.
-int32_t draw_mapped_groups(uint32_t* pixels, uint32_t* cells, const SpanExtent& extent, SpanLanes<3>& lanes,
+int32_t draw_mapped_groups(uint32_t* pixels, int32_t* cells, const SpanExtent& extent, SpanLanes<3>& lanes,
                            const uint32_t* image) {
   const __m128i lane_index = _mm_setr_epi32(0, 1, 2, 3);
   const auto four = [&](int i) {
@@ -40,8 +40,8 @@ int32_t draw_mapped_groups(uint32_t* pixels, uint32_t* cells, const SpanExtent& 
                          _mm_mullo_epi32(_mm_set1_epi32(lanes.step[i]), lane_index));
   };
   const auto group_step = [&](int i) { return _mm_set1_epi32(wrapping_mul(lanes.step[i], 4)); };
-  __m128i u = four(0), v = four(1), depth = four(2);
-  const __m128i u_step = group_step(0), v_step = group_step(1), depth_step = group_step(2);
+  Fixed24_8x4 u = four(0), v = four(1), depth = four(2);
+  const Fixed24_8x4 u_step = group_step(0), v_step = group_step(1), depth_step = group_step(2);
   const __m128i index_mask = _mm_set1_epi32(static_cast<int32_t>(image_index_mask));
   int32_t x = extent.first;
   // Masked store as a blend: the band is this worker's alone.
@@ -78,7 +78,7 @@ void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, M
   if (!mapped_span_start(band, y, a, b, extent, lanes)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  uint32_t* cells = target.depth_buffer + row;
+  int32_t* cells = fixed_depth(target) + row;
   int32_t x = extent.first;
   // Most spans of a detailed mesh are a few pixels: groups only where there is one.
   if (extent.limit - x >= 4) x = draw_mapped_groups(pixels, cells, extent, lanes, image);
@@ -91,7 +91,7 @@ void draw_mapped_span_scalar(const RasterTarget& target, const Band& band, int32
   SpanLanes<3> lanes;
   if (!mapped_span_start(band, y, a, b, extent, lanes)) return;
   const size_t row = row_offset(target, y);
-  draw_mapped_pixels(target.frame_buffer + row, target.depth_buffer + row, extent.first, extent.limit, lanes,
+  draw_mapped_pixels(target.frame_buffer + row, fixed_depth(target) + row, extent.first, extent.limit, lanes,
                      image);
 }
 

@@ -12,7 +12,7 @@ template <class Colour>
 void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                        const FloatSpanEnd& b, Colour&& colour) {
   walk_float_span(target, band, y, a, b, [&](size_t i, const FloatAttributes& values) {
-    if (nearer_float(target.depth_buffer[i], _mm_cvtss_f32(values.depth_uv)))
+    if (nearer_float(float_depth(target)[i], _mm_cvtss_f32(values.depth_uv)))
       target.frame_buffer[i] = colour(values);
   });
 }

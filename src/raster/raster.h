@@ -6,7 +6,9 @@
 // red, fourth), row-major, row 0 at the top. depth_buffer has one 32-bit
 // cell per pixel (signed fixed-point or float by drawing model), or four
 // floats per pixel for the weighted-transparency model. Smaller depth is
-// nearer.
+// nearer. The cells are read and written only through the typed views
+// below (fixed_depth, float_depth, depth_words), the one place that says
+// what the storage holds.
 #pragma once
 
 #include <bit>
@@ -20,10 +22,22 @@ namespace brandlow {
 
 struct RasterTarget {
   uint32_t* frame_buffer = nullptr;
-  uint32_t* depth_buffer = nullptr;  // float families reinterpret the cells
-  int32_t width = 0;                 // w, a multiple of 4; also the row stride
-  int32_t height = 0;                // h, even
+  void* depth_buffer = nullptr;  // the depth cells' storage: use the views below
+  int32_t width = 0;             // w, a multiple of 4; also the row stride
+  int32_t height = 0;            // h, even
 };
+
+// The depth cells of the integer families: one signed fixed-point depth per
+// pixel, depth x 256 (Fixed24_8), or depth x 128 for model 6.
+inline int32_t* fixed_depth(const RasterTarget& target) { return static_cast<int32_t*>(target.depth_buffer); }
+// The depth cells of the float families: one float per pixel, or four
+// ascending floats per pixel (cell of pixel p at index 4p) for model 19.
+inline float* float_depth(const RasterTarget& target) { return static_cast<float*>(target.depth_buffer); }
+// The cells as 32-bit words, for the clears: depth_clear_fixed or
+// depth_clear_float_bits in every word.
+inline uint32_t* depth_words(const RasterTarget& target) {
+  return static_cast<uint32_t*>(target.depth_buffer);
+}
 
 // Rows first_row <= y < row_limit and columns first_column <= x < column_limit.
 // Row-band (two-worker) models pass first_column = 0, column_limit = width.
@@ -41,14 +55,14 @@ inline std::size_t row_offset(const RasterTarget& target, int32_t y) {
 
 // The depth tests of one pixel: a strictly nearer depth replaces the cell
 // and returns true, so equal depths keep the first surface.
-inline bool nearer_fixed(uint32_t& cell, int32_t depth) {
-  if (!(depth < static_cast<int32_t>(cell))) return false;
-  cell = static_cast<uint32_t>(depth);
+inline bool nearer_fixed(int32_t& cell, int32_t depth) {
+  if (!(depth < cell)) return false;
+  cell = depth;
   return true;
 }
-inline bool nearer_float(uint32_t& cell, float depth) {
-  if (!(depth < std::bit_cast<float>(cell))) return false;
-  cell = std::bit_cast<uint32_t>(depth);
+inline bool nearer_float(float& cell, float depth) {
+  if (!(depth < cell)) return false;
+  cell = depth;
   return true;
 }
 

@@ -2,7 +2,6 @@
 // bounds and the view pixel of a screen position.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -13,19 +12,19 @@ namespace {
 
 TEST(PixelRules, DepthTestsKeepTheFirstOfEqualDepthsAndRefuseNaN) {
   struct FixedCase {
-    uint32_t cell;
+    int32_t cell;
     int32_t depth;
     bool written;
   };
   const FixedCase fixed_cases[] = {
-      {depth_clear_fixed, 100, true}, {100, 100, false}, {100, 101, false},
-      {static_cast<uint32_t>(-5), -6, true},  // the cells compare signed
-      {static_cast<uint32_t>(-5), 3, false},
+      {static_cast<int32_t>(depth_clear_fixed), 100, true}, {100, 100, false}, {100, 101, false},
+      {-5, -6, true},  // the cells compare signed
+      {-5, 3, false},
   };
   for (const FixedCase& c : fixed_cases) {
-    uint32_t cell = c.cell;
+    int32_t cell = c.cell;
     EXPECT_EQ(nearer_fixed(cell, c.depth), c.written) << c.cell << " " << c.depth;
-    EXPECT_EQ(cell, c.written ? static_cast<uint32_t>(c.depth) : c.cell);
+    EXPECT_EQ(cell, c.written ? c.depth : c.cell);
   }
   struct FloatCase {
     float stored, depth;
@@ -37,9 +36,9 @@ TEST(PixelRules, DepthTestsKeepTheFirstOfEqualDepthsAndRefuseNaN) {
       {-1.0f, -2.0f, true},
   };
   for (const FloatCase& c : float_cases) {
-    uint32_t cell = std::bit_cast<uint32_t>(c.stored);
+    float cell = c.stored;
     EXPECT_EQ(nearer_float(cell, c.depth), c.written) << c.stored << " " << c.depth;
-    EXPECT_EQ(std::bit_cast<float>(cell), c.written ? c.depth : c.stored);
+    EXPECT_EQ(cell, c.written ? c.depth : c.stored);
   }
 }
 
