@@ -8,6 +8,8 @@ set -euo pipefail
 
 brandlow=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
 for tool in Xvfb; do
@@ -30,16 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number no other server holds.
-display=""
-for n in $(seq 90 190); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
-done
-[[ -n $display ]] || { echo "FAIL: no free display number"; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
+start_xvfb 1280x1024 "$work/xvfb.log" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1

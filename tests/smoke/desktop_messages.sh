@@ -13,6 +13,8 @@ set -euo pipefail
 brandlow=$(realpath "$1")
 render=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
@@ -46,14 +48,7 @@ run env -u DISPLAY -u WAYLAND_DISPLAY "$brandlow" "$sample"
 [[ $status == 1 ]] || fail "without DISPLAY brandlow exits $status"
 grep -q '^brandlow: no display available' "$work/err" || fail "without DISPLAY: $(cat "$work/err")"
 
-display=""
-for n in $(seq 90 190); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
-done
-[[ -n $display ]] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
+start_xvfb 1024x768 "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1
