@@ -76,6 +76,51 @@ inline __m128 light_colour(__m128 n, const PixelLightTable& lights, bool specula
   return colour;
 }
 
+// Blue, green and red of four pixels, pixel k in lane k of each channel.
+struct Colour4 {
+  __m128 channel[3];
+};
+
+// light_colour of four pixels at once, pixel k in lane k: normal[c] holds
+// component c of the four normals, `specular` is all ones in the lanes
+// that take the highlight. Lane k gives the bits light_colour gives for
+// pixel k alone in blue, green and red; the fourth channel is left out
+// (0 in every light table, so 0 in light_colour too). The loops of the
+// four-pixel kernels are unrolled so their vectors stay in registers.
+template <LightRule rule>
+inline Colour4 light_colour4(const __m128 normal[4], const PixelLightTable& lights, __m128 specular) {
+  const auto dot = [](const float* a, const __m128 n[4]) {  // the pairs of dot_broadcast
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[0]), n[0]), _mm_mul_ps(_mm_set1_ps(a[1]), n[1])),
+                      _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[2]), n[2]), _mm_mul_ps(_mm_set1_ps(a[3]), n[3])));
+  };
+  const __m128 length2 =
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(normal[0], normal[0]), _mm_mul_ps(normal[1], normal[1])),
+                 _mm_add_ps(_mm_mul_ps(normal[2], normal[2]), _mm_mul_ps(normal[3], normal[3])));
+  const __m128 scale = rsqrt_estimate4(length2);
+  __m128 n[4];
+#pragma GCC unroll 4
+  for (int c = 0; c < 4; ++c) n[c] = _mm_mul_ps(normal[c], scale);
+  if constexpr (rule.absolute_z) n[2] = _mm_andnot_ps(_mm_set1_ps(-0.0f), n[2]);
+  const __m128 limit = _mm_set1_ps(255.0f);
+  Colour4 colour{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
+#pragma GCC unroll 4
+  for (const PixelLight& light : lights.light) {
+    const __m128 d = dot(light.direction, n);
+    const __m128 clamped = _mm_max_ps(d, _mm_setzero_ps());
+    __m128 power = rule.clamp_highlight ? clamped : d;
+#pragma GCC unroll 4
+    for (int i = 0; i < rule.squarings; ++i) power = _mm_mul_ps(power, power);
+#pragma GCC unroll 4
+    for (int c = 0; c < 3; ++c) {
+      __m128 k = _mm_mul_ps(_mm_set1_ps(light.diffuse[c]), rule.clamp_diffuse ? clamped : d);
+      if constexpr (rule.ambient) k = _mm_add_ps(k, _mm_set1_ps(light.ambient[c]));
+      k = _mm_blendv_ps(k, _mm_add_ps(k, _mm_mul_ps(_mm_set1_ps(light.specular[c]), power)), specular);
+      colour.channel[c] = _mm_max_ps(colour.channel[c], _mm_max_ps(_mm_min_ps(limit, k), _mm_setzero_ps()));
+    }
+  }
+  return colour;
+}
+
 // Scalar twin of light_colour, for the test that compares the two.
 template <LightRule rule>
 inline void light_colour_scalar(const float normal[4], const PixelLightTable& lights, bool specular,
@@ -115,6 +160,28 @@ inline uint32_t pack_colour(__m128 colour) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }
 
+// Lanes 0..255 of blue, green and red (the clamp of _mm_packs_epi32 then
+// _mm_packus_epi16) as the four pixels' words, fourth byte 0.
+inline __m128i pixels_from_channels(const __m128i channel[3]) {
+  const __m128i low = _mm_setzero_si128(), high = _mm_set1_epi32(255);
+  __m128i pixels = _mm_setzero_si128();
+#pragma GCC unroll 4
+  for (int c = 0; c < 3; ++c)
+    pixels = _mm_or_si128(pixels, _mm_slli_epi32(_mm_min_epi32(_mm_max_epi32(channel[c], low), high), 8 * c));
+  return pixels;
+}
+
+// pack_colour of four pixels, pixel k in lane k.
+inline __m128i pack_colour4(const Colour4& colour) {
+  __m128i words[3];
+#pragma GCC unroll 4
+  for (int c = 0; c < 3; ++c) {
+    words[c] =
+        _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(colour.channel[c], _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+  }
+  return pixels_from_channels(words);
+}
+
 // Scalar twin of pack_colour; clamps before converting so no value is
 // outside the integer range.
 inline uint32_t pack_colour_scalar(const float colour[4]) {
@@ -138,6 +205,18 @@ inline uint32_t modulate_pixel(__m128 light, __m128 sample, float weight = 1.0f)
       _mm_srai_epi32(_mm_cvtps_epi32(product), 8);  // NaN -> INT_MIN -> 0 after the packing
   const __m128i halves = _mm_packs_epi32(scaled, scaled);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+}
+
+// modulate_pixel of four pixels, pixel k in lane k of each argument.
+inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample, __m128 weight) {
+  __m128i scaled[3];
+#pragma GCC unroll 4
+  for (int c = 0; c < 3; ++c) {
+    const __m128 product = _mm_min_ps(_mm_set1_ps(65535.0f),
+                                      _mm_mul_ps(_mm_mul_ps(light.channel[c], sample.channel[c]), weight));
+    scaled[c] = _mm_srai_epi32(_mm_cvtps_epi32(product), 8);
+  }
+  return pixels_from_channels(scaled);
 }
 
 // Scalar twin of modulate_pixel.

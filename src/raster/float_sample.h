@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "raster/fixed_point.h"
+#include "raster/float_lighting.h"
 
 namespace brandlow {
 
@@ -65,6 +66,37 @@ inline __m128 bilinear_sample_at(const uint32_t* image, __m128 depth_uv) {
   return bilinear_sample(image, _mm_shuffle_ps(depth_uv, depth_uv, _MM_SHUFFLE(3, 3, 2, 1)));
 }
 
+// bilinear_sample of four pixels at (u, v) = lane k of `u` and `v`, pixel
+// k in lane k of each channel.
+inline Colour4 bilinear_sample4(const uint32_t* image, __m128 u, __m128 v) {
+  const __m128 limit = _mm_set1_ps(bilinear_limit), one = _mm_set1_ps(1.0f);
+  const __m128 cu = _mm_max_ps(_mm_min_ps(u, limit), _mm_setzero_ps());
+  const __m128 cv = _mm_max_ps(_mm_min_ps(v, limit), _mm_setzero_ps());
+  const __m128i iu = _mm_cvttps_epi32(cu), iv = _mm_cvttps_epi32(cv);
+  const __m128 fu = _mm_sub_ps(cu, _mm_cvtepi32_ps(iu)), fv = _mm_sub_ps(cv, _mm_cvtepi32_ps(iv));
+  const __m128 gu = _mm_sub_ps(one, fu), gv = _mm_sub_ps(one, fv);
+  const __m128 weights[4] = {_mm_mul_ps(gu, gv), _mm_mul_ps(fu, gv), _mm_mul_ps(gu, fv), _mm_mul_ps(fu, fv)};
+  alignas(16) int32_t index[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                  _mm_add_epi32(_mm_mullo_epi32(iv, _mm_set1_epi32(image_side)), iu));
+  const int32_t offsets[4] = {0, 1, image_side, image_side + 1};
+  Colour4 sample;
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t* t = image + offsets[i];
+    const __m128i texels = _mm_set_epi32(static_cast<int>(t[index[3]]), static_cast<int>(t[index[2]]),
+                                         static_cast<int>(t[index[1]]), static_cast<int>(t[index[0]]));
+#pragma GCC unroll 4
+    for (int c = 0; c < 3; ++c) {
+      const __m128 channel =
+          _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texels, 8 * c), _mm_set1_epi32(0xFF)));
+      const __m128 term = _mm_mul_ps(channel, weights[i]);
+      sample.channel[c] = i == 0 ? term : _mm_add_ps(sample.channel[c], term);
+    }
+  }
+  return sample;
+}
+
 // Scalar twin of bilinear_sample.
 inline void bilinear_sample_scalar(const uint32_t* image, float u, float v, float out[4]) {
   const auto clamp = [](float x) { return x == x ? std::clamp(x, 0.0f, bilinear_limit) : bilinear_limit; };
@@ -91,6 +123,24 @@ inline int layer_mask(__m128 cell, float z) {
   return _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(low, cell), _mm_cmple_ps(cell, high)));
 }
 
+// layer_mask of four pixels as lanes: cell[k] holds the 16-byte cell of
+// pixel k, z lane k its depth.
+inline __m128i layer_mask4(const float* cells, __m128 z) {
+  __m128 layer[4];
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) layer[k] = _mm_loadu_ps(cells + 4 * k);
+  _MM_TRANSPOSE4_PS(layer[0], layer[1], layer[2], layer[3]);
+  const __m128 low = _mm_sub_ps(z, _mm_set1_ps(front_tolerance));
+  const __m128 high = _mm_add_ps(z, _mm_set1_ps(front_tolerance));
+  __m128i mask = _mm_setzero_si128();
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    const __m128 match = _mm_and_ps(_mm_cmplt_ps(low, layer[k]), _mm_cmple_ps(layer[k], high));
+    mask = _mm_or_si128(mask, _mm_and_si128(_mm_castps_si128(match), _mm_set1_epi32(1 << k)));
+  }
+  return mask;
+}
+
 // Scalar twin of layer_mask.
 inline int layer_mask_scalar(const float cell[4], float z) {
   int mask = 0;
@@ -102,6 +152,14 @@ inline int layer_mask_scalar(const float cell[4], float z) {
 // Whether the one stored depth of a glass pixel matches depth z.
 inline bool is_front(float stored, float z) {
   return z - front_tolerance < stored && stored <= z + front_tolerance;
+}
+
+// is_front of four pixels: all ones in lane k when stored depth k
+// matches depth z lane k.
+inline __m128 is_front4(__m128 stored, __m128 z) {
+  const __m128 low = _mm_sub_ps(z, _mm_set1_ps(front_tolerance));
+  const __m128 high = _mm_add_ps(z, _mm_set1_ps(front_tolerance));
+  return _mm_and_ps(_mm_cmplt_ps(low, stored), _mm_cmple_ps(stored, high));
 }
 
 }  // namespace brandlow

@@ -10,7 +10,8 @@
 // in full precision.
 //
 // Order of calls: a family's triangle calls draw_float_triangle with its
-// span; its span calls walk_float_span with a per-pixel callable.
+// span; its span calls walk_float_span with a per-pixel callable or
+// walk_float_span4 with a four-column one.
 #pragma once
 
 #include <immintrin.h>
@@ -105,28 +106,94 @@ void draw_float_triangle(const RasterTarget& target, const Band& band, const Pac
   draw_triangle(FloatEdgeTraits<SpanFn>{span}, band_within(target, band), BandTest::rows_and_columns, p, v);
 }
 
-// The span rules inside the band limited to the target: row test, order,
-// reject, per-pixel steps and clip, then pixel(i, const FloatAttributes&)
-// for each visited column, i the pixel's index in the target's buffers.
-template <class Pixel>
-void walk_float_span(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
-                     Pixel&& pixel) {
+// The start of a span inside the band limited to the target: row test,
+// order, reject, per-pixel steps and the values at the first visited
+// column after the left clip. False when nothing is visited.
+inline bool start_float_span(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a,
+                             FloatSpanEnd b, SpanExtent& extent, size_t& row, FloatAttributes& steps,
+                             FloatAttributes& values) {
   const Band clipped = band_within(target, band);
   // Tested before the row's offset is formed.
-  if (y < clipped.first_row || y >= clipped.row_limit) return;
-  SpanExtent extent;
-  if (!span_extent(y, a.column, b.column, a.values, b.values, clipped, extent)) return;
-  const size_t row = row_offset(target, y);
-  const FloatAttributes steps = scaled_difference(b.values, a.values, static_cast<float>(extent.width()));
-  FloatAttributes values = a.values;
+  if (y < clipped.first_row || y >= clipped.row_limit) return false;
+  if (!span_extent(y, a.column, b.column, a.values, b.values, clipped, extent)) return false;
+  row = row_offset(target, y);
+  steps = scaled_difference(b.values, a.values, static_cast<float>(extent.width()));
+  values = a.values;
   if (extent.clipped() > 0) {
     const __m128 skip = _mm_set1_ps(static_cast<float>(extent.clipped()));
     values.normal = _mm_add_ps(values.normal, _mm_mul_ps(steps.normal, skip));
     values.depth_uv = _mm_add_ps(values.depth_uv, _mm_mul_ps(steps.depth_uv, skip));
   }
+  return true;
+}
+
+// The span rules inside the band limited to the target (start_float_span),
+// then pixel(i, const FloatAttributes&) for each visited column, i the
+// pixel's index in the target's buffers; each column's values are the
+// previous column's plus the steps.
+template <class Pixel>
+void walk_float_span(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
+                     Pixel&& pixel) {
+  SpanExtent extent;
+  size_t row = 0;
+  FloatAttributes steps, values;
+  if (!start_float_span(target, band, y, a, b, extent, row, steps, values)) return;
   for (int32_t x = extent.first; x < extent.limit; ++x) {
     pixel(row + static_cast<size_t>(x), values);
     values = add(values, steps);
+  }
+}
+
+// Four consecutive columns of a span, column k in lane k of every vector.
+struct FloatQuad {
+  __m128 normal[4];  // x, y, z and fourth component
+  __m128 depth, u, v;
+};
+
+// Four columns on: each lane plus its step four times over, one add at a
+// time, as the walk steps column by column.
+inline void advance_quad(FloatQuad& q, const FloatQuad& steps) {
+#pragma GCC unroll 4
+  for (int t = 0; t < 4; ++t) {
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) q.normal[c] = _mm_add_ps(q.normal[c], steps.normal[c]);
+    q.depth = _mm_add_ps(q.depth, steps.depth);
+    q.u = _mm_add_ps(q.u, steps.u);
+    q.v = _mm_add_ps(q.v, steps.v);
+  }
+}
+
+// walk_float_span four columns at a time with the same values in every
+// column: quad(i, const FloatQuad&, count) for the columns i .. i + count - 1
+// (count 1..4, below 4 only at the span's end; the lanes past count hold
+// the values the steps would give there, to be ignored).
+template <class Quad>
+void walk_float_span4(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
+                      Quad&& quad) {
+  SpanExtent extent;
+  size_t row = 0;
+  FloatAttributes steps, values;
+  if (!start_float_span(target, band, y, a, b, extent, row, steps, values)) return;
+  // Columns first .. first + 3 by single steps, then in lanes.
+  __m128 normal[4], depth_uv[4];
+  for (int k = 0; k < 4; ++k) {
+    normal[k] = values.normal;
+    depth_uv[k] = values.depth_uv;
+    values = add(values, steps);
+  }
+  _MM_TRANSPOSE4_PS(normal[0], normal[1], normal[2], normal[3]);
+  _MM_TRANSPOSE4_PS(depth_uv[0], depth_uv[1], depth_uv[2], depth_uv[3]);
+  FloatQuad q{{normal[0], normal[1], normal[2], normal[3]}, depth_uv[0], depth_uv[1], depth_uv[2]};
+  alignas(16) float n[4], d[4];
+  _mm_store_ps(n, steps.normal);
+  _mm_store_ps(d, steps.depth_uv);
+  const FloatQuad step{{_mm_set1_ps(n[0]), _mm_set1_ps(n[1]), _mm_set1_ps(n[2]), _mm_set1_ps(n[3])},
+                       _mm_set1_ps(d[0]),
+                       _mm_set1_ps(d[1]),
+                       _mm_set1_ps(d[2])};
+  for (int32_t x = extent.first; x < extent.limit; x += 4) {
+    quad(row + static_cast<size_t>(x), q, std::min(extent.limit - x, int32_t{4}));
+    advance_quad(q, step);
   }
 }
 

@@ -1,21 +1,37 @@
 // Models 17 to 19: the float walk with an additive, depth-reading pixel.
 #include "raster/glass.h"
 
+#include <algorithm>
+
 #include "raster/float_lighting.h"
 #include "raster/float_sample.h"
 
 namespace brandlow {
 namespace {
 
-// The additive span shared by the three models. `cells` is the number of
-// floats per depth cell; colour(values, const float* cell) gives the
-// colour added to the pixel.
+// The additive span shared by the three models, four columns at a time.
+// `cells` is the number of floats per depth cell; colour(quad, cells)
+// gives the four colours added to the pixels, reading the four pixels'
+// depth cells from `cells`. The last group of a span works on copies, so
+// nothing past the span is read or written.
 template <int cells, class Colour>
 void additive_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                    const FloatSpanEnd& b, Colour&& colour) {
-  walk_float_span(target, band, y, a, b, [&](size_t i, const FloatAttributes& values) {
-    uint32_t& pixel = target.frame_buffer[i];
-    pixel = add_saturated(pixel, colour(values, float_depth(target) + i * cells));
+  walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatQuad& q, int count) {
+    uint32_t* pixels = target.frame_buffer + i;
+    const float* cell = float_depth(target) + i * cells;
+    if (count == 4) {
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_adds_epu8(before, colour(q, cell)));
+      return;
+    }
+    alignas(16) float cell_copy[4 * cells] = {};
+    alignas(16) uint32_t pixel_copy[4] = {};
+    std::copy_n(cell, count * cells, cell_copy);
+    std::copy_n(pixels, count, pixel_copy);
+    const __m128i before = _mm_load_si128(reinterpret_cast<const __m128i*>(pixel_copy));
+    _mm_store_si128(reinterpret_cast<__m128i*>(pixel_copy), _mm_adds_epu8(before, colour(q, cell_copy)));
+    std::copy_n(pixel_copy, count, pixels);
   });
 }
 
@@ -23,30 +39,34 @@ void additive_span(const RasterTarget& target, const Band& band, int32_t y, cons
 
 void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights) {
-  additive_span<1>(target, band, y, a, b, [&](const FloatAttributes& values, const float* cell) {
-    const bool front = is_front(*cell, _mm_cvtss_f32(values.depth_uv));
-    return pack_colour(light_colour<glass_rule>(values.normal, lights, front));
+  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+    const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
+    return pack_colour4(light_colour4<glass_rule>(q.normal, lights, front));
   });
 }
 
 void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
-  additive_span<1>(target, band, y, a, b, [&](const FloatAttributes& values, const float* cell) {
-    const bool front = is_front(*cell, _mm_cvtss_f32(values.depth_uv));
-    const __m128 light = light_colour<glass_textured_rule>(values.normal, lights, front);
-    return modulate_pixel(light, bilinear_sample_at(texture, values.depth_uv));
+  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+    const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
+    const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, front);
+    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v), _mm_set1_ps(1.0f));
   });
 }
 
 void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                         const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   if (y <= 0) return;  // the pre-pass never writes row 0, so nothing there is front
-  additive_span<4>(target, band, y, a, b, [&](const FloatAttributes& values, const float* cell) {
-    const __m128 stored = _mm_loadu_ps(cell);
-    const int layers = layer_mask(stored, _mm_cvtss_f32(values.depth_uv));
+  additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+    const __m128i layers = layer_mask4(cell, q.depth);
+    alignas(16) int32_t pattern[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(pattern), layers);
+    const __m128 weight = _mm_set_ps(layer_weights[pattern[3]], layer_weights[pattern[2]],
+                                     layer_weights[pattern[1]], layer_weights[pattern[0]]);
     // The highlight belongs to the nearest surface alone.
-    const __m128 light = light_colour<glass_textured_rule>(values.normal, lights, layers == 1);
-    return modulate_pixel(light, bilinear_sample_at(texture, values.depth_uv), layer_weights[layers]);
+    const __m128 nearest = _mm_castsi128_ps(_mm_cmpeq_epi32(layers, _mm_set1_epi32(1)));
+    const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, nearest);
+    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v), weight);
   });
 }
 

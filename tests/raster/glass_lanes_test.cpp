@@ -1,0 +1,139 @@
+// The see-through spans, drawn four columns at a time, against the
+// one-pixel rule written out column by column: every bit of every pixel
+// the same, over spans of every length 1..13, every start column modulo 4,
+// with and without a left clip and up to the last pixel of the buffers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "phong_fixture.h"
+#include "raster/float_lighting.h"
+#include "raster/float_sample.h"
+
+namespace brandlow::test {
+namespace {
+
+// One span end as plain floats: normal x, y, z, 0 and depth, u, v, 0.
+struct PlainEnd {
+  int32_t column;
+  float normal[4];
+  float depth_uv[4];
+};
+
+FloatSpanEnd span_end(const PlainEnd& e) {
+  return {e.column, {_mm_loadu_ps(e.normal), _mm_loadu_ps(e.depth_uv)}};
+}
+
+// The colour one pixel adds, from its own values and depth cell.
+uint32_t plain_colour(FloatModel model, const float normal[4], const float depth_uv[4], const float* cell,
+                      const uint32_t* texture, const PixelLightTable& lights) {
+  const __m128 n = _mm_loadu_ps(normal), values = _mm_loadu_ps(depth_uv);
+  const float z = depth_uv[0];
+  switch (model) {
+    case FloatModel::glass:
+      return pack_colour(light_colour<glass_rule>(n, lights, is_front(*cell, z)));
+    case FloatModel::glass_textured:
+      return modulate_pixel(light_colour<glass_textured_rule>(n, lights, is_front(*cell, z)),
+                            bilinear_sample_at(texture, values));
+    default: {
+      const int layers = layer_mask(_mm_loadu_ps(cell), z);
+      return modulate_pixel(light_colour<glass_textured_rule>(n, lights, layers == 1),
+                            bilinear_sample_at(texture, values), layer_weights[layers]);
+    }
+  }
+}
+
+// Columns max(a, first column) .. min(b, column limit) - 1 of row y, a < b:
+// each value steps by (b - a) / (b - a columns) from end a, the clipped
+// columns skipped by one multiply, then one add per column.
+void plain_span(FloatModel model, FloatTarget& t, const Band& band, int32_t y, const PlainEnd& a,
+                const PlainEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+  const float width = float(b.column - a.column);
+  float n_step[4], d_step[4], n[4], d[4];
+  for (int k = 0; k < 4; ++k) {
+    n_step[k] = (b.normal[k] - a.normal[k]) / width;
+    d_step[k] = (b.depth_uv[k] - a.depth_uv[k]) / width;
+    n[k] = a.normal[k];
+    d[k] = a.depth_uv[k];
+  }
+  const int32_t first = std::max(a.column, band.first_column);
+  if (first > a.column) {
+    const float skip = float(first - a.column);
+    for (int k = 0; k < 4; ++k) {
+      n[k] += n_step[k] * skip;
+      d[k] += d_step[k] * skip;
+    }
+  }
+  const float* depth = reinterpret_cast<const float*>(t.depth.data());
+  for (int32_t x = first; x < std::min(b.column, band.column_limit); ++x) {
+    const size_t i = size_t(y) * size_t(t.width) + size_t(x);
+    t.frame[i] =
+        add_saturated(t.frame[i], plain_colour(model, n, d, depth + i * size_t(t.cells), texture, lights));
+    for (int k = 0; k < 4; ++k) {
+      n[k] += n_step[k];
+      d[k] += d_step[k];
+    }
+  }
+}
+
+void draw_lanes(FloatModel model, const RasterTarget& target, const Band& band, int32_t y,
+                const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
+                const PixelLightTable& lights) {
+  switch (model) {
+    case FloatModel::glass:
+      return draw_glass_span(target, band, y, a, b, lights);
+    case FloatModel::glass_textured:
+      return draw_glass_textured_span(target, band, y, a, b, texture, lights);
+    default:
+      return draw_weighted_span(target, band, y, a, b, texture, lights);
+  }
+}
+
+TEST(GlassLanes, FourColumnSpansMatchTheOnePixelRule) {
+  // Starts 0..8 and lengths up to 13 reach the last pixel of the buffers.
+  constexpr int32_t width = 21, height = 2, row = 1, longest = 13;
+  const FloatModel models[] = {FloatModel::glass, FloatModel::glass_textured, FloatModel::weighted};
+  std::mt19937 rng(20);
+  const std::vector<uint32_t> texture = random_image(rng);
+  const PixelLightTable lights = startup_lights();
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(0.0f, 8.0f), coord(-20.0f, 530.0f);
+  const auto random_end = [&](int32_t column, bool zero_normal) {
+    PlainEnd e{column, {unit(rng), unit(rng), unit(rng), 0.0f}, {depth(rng), coord(rng), coord(rng), 0.0f}};
+    if (zero_normal) std::fill_n(e.normal, 3, 0.0f);  // a dark, undefined direction at one end
+    return e;
+  };
+  int spans = 0;  // every seventh span has a zero normal at end a
+  for (FloatModel model : models) {
+    for (int32_t start = 0; start <= width - longest; ++start) {
+      for (int32_t length = 1; length <= longest && start + length <= width; ++length) {
+        for (int32_t clip : {0, 2}) {
+          FloatTarget lanes(width, height, cells_of(model));
+          // Stored depths in the fragments' range, so the front test and the
+          // layers change along the span; the frame's bytes test saturation.
+          for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+              float cell[4] = {depth(rng), depth(rng), depth(rng), depth(rng)};
+              std::sort(cell, cell + 4);
+              for (int32_t k = 0; k < lanes.cells; ++k) lanes.set_depth(x, y, cell[k], k);
+              lanes.pixel(x, y) = uint32_t(rng());
+            }
+          }
+          FloatTarget plain = lanes;
+          // A clip moves end a left of the band's first column.
+          const Band band{0, height, start, width};
+          const PlainEnd a = random_end(start - clip, spans % 7 == 0);
+          const PlainEnd b = random_end(start + length, false);
+          draw_lanes(model, lanes.target(), band, row, span_end(a), span_end(b), texture.data(), lights);
+          plain_span(model, plain, band, row, a, b, texture.data(), lights);
+          ASSERT_EQ(lanes.frame, plain.frame)
+              << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
+          ++spans;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brandlow::test
