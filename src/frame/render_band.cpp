@@ -28,8 +28,7 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
 void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection) {
   const BandSetup& setup = task.setup;
   const RasterTarget& t = task.target;
-  const Band a = Band{std::max(area.first_row, int32_t{0}), std::min(area.row_limit, t.height),
-                      std::max(area.first_column, int32_t{0}), std::min(area.column_limit, t.width)};
+  const Band a = band_within(t, area);
   if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
   const size_t columns = static_cast<size_t>(a.column_limit - a.first_column);
   // Row by row: each run stays far below the streaming size of fill_words.

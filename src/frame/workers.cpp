@@ -19,8 +19,7 @@ int chunked_bands_of(const FrameTask& task, bool one_thread, ChunkedBand bands[4
     // and the depth pre-pass cover the view whatever its height.
     b.area = b.band;
     if (k == count - 1) b.area.row_limit = h;
-    b.area = Band{std::max(b.area.first_row, int32_t{0}), std::min(b.area.row_limit, h),
-                  std::max(b.area.first_column, int32_t{0}), std::min(b.area.column_limit, w)};
+    b.area = band_within(task.target, b.area);
     if (task.chunk_scratch != nullptr) b.entries = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words;
   }
   return count;

@@ -78,13 +78,6 @@ struct FloatEdgeTraits {
   }
 };
 
-// The band limited to the target, so a band larger than the view never
-// leads outside the buffers.
-inline Band band_within(const RasterTarget& target, const Band& band) {
-  return {std::max(band.first_row, int32_t{0}), std::min(band.row_limit, target.height),
-          std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
-}
-
 // The vertex values from normals, depths and (when given) texel
 // coordinates; the 16-bit coordinates are exact in floats.
 inline void float_vertices(const Vec3 normal[3], const float depth[3], const MapCoords* uv,

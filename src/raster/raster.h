@@ -11,6 +11,7 @@
 // what the storage holds.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -47,6 +48,13 @@ struct Band {
   int32_t first_column = 0;
   int32_t column_limit = 0;
 };
+
+// The band limited to the target, so a band larger than the view never
+// leads outside the buffers.
+inline Band band_within(const RasterTarget& target, const Band& band) {
+  return {std::max(band.first_row, int32_t{0}), std::min(band.row_limit, target.height),
+          std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
+}
 
 // The index of the first pixel (and depth cell) of row y; y >= 0.
 inline std::size_t row_offset(const RasterTarget& target, int32_t y) {
