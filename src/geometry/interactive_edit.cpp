@@ -102,6 +102,11 @@ void clear_selection(SceneState& scene) {
 
 }  // namespace
 
+bool element_selected(const SceneState& scene) {
+  return scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
+         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0;
+}
+
 Vec3 view_offset(const SceneState& scene, bool merged) {
   float offset[3];
   for (int axis = 0; axis < 3; ++axis) {

@@ -114,6 +114,9 @@ struct PickView {
   int32_t height = 0;
 };
 
+// True while a vertex, an edge or a face is picked for a drag.
+bool element_selected(const SceneState& scene);
+
 // What a frame adds to a transformed point to place it in the view:
 // view_centre, and for a point of the merged object also its placement,
 // 2 (merge_position - merge_origin), on each axis.

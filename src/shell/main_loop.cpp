@@ -6,6 +6,7 @@
 #include "frame/edit_frame.h"
 #include "frame/frame_driver.h"
 #include "frame/overlays.h"
+#include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
 #include "geometry/objects.h"
 #include "platform/platform.h"
@@ -31,9 +32,7 @@ bool dragging(const App& app) {
   const SceneState& scene = app.scene;
   const SidePanel& side = app.side_panel;
   return scene.rotation_anchor.x != 0 || app.input.right_drag || app.input.area_handle_drag != 0 ||
-         scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
-         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0 || side.merge_handle_drag != 0 ||
-         side.profile_drag || side.segment_drag;
+         element_selected(scene) || side.merge_handle_drag != 0 || side.profile_drag || side.segment_drag;
 }
 
 }  // namespace

@@ -56,11 +56,6 @@ bool pick_and_move_at(App& app, int vx, int vy, PickPhase phase) {
   return pick_and_move(pair_of(vx, vy), phase, mode, view, edit_points(app), app.scene);
 }
 
-bool element_selected(const SceneState& scene) {
-  return scene.selected_vertex != 0 || scene.selected_face[0] != 0 || scene.selected_face[1] != 0 ||
-         scene.selected_edge[0] != 0 || scene.selected_edge[1] != 0;
-}
-
 // The panel point of a client point, when it lies over the panel's rows.
 bool panel_point(const App& app, int x, int y, int& px) {
   px = x - (app.scene.screen_width - button_panel_width);
