@@ -1,6 +1,6 @@
-// The see-through spans, drawn four columns at a time, against the
-// one-pixel rule written out column by column: every bit of every pixel
-// the same, over spans of every length 1..13, every start column modulo 4,
+// The float spans (depth-tested and see-through), drawn four columns at a
+// time, against the one-pixel rule written out column by column: every bit
+// of every pixel and depth cell the same, over spans of every length 1..13, every start column modulo 4,
 // with and without a left clip and up to the last pixel of the buffers.
 #include <gtest/gtest.h>
 
@@ -25,12 +25,21 @@ FloatSpanEnd span_end(const PlainEnd& e) {
   return {e.column, {_mm_loadu_ps(e.normal), _mm_loadu_ps(e.depth_uv)}};
 }
 
-// The colour one pixel adds, from its own values and depth cell.
+bool depth_tested(FloatModel model) {
+  return model == FloatModel::phong || model == FloatModel::phong_textured;
+}
+
+// The colour one pixel takes (depth-tested models) or adds, from its own
+// values and depth cell.
 uint32_t plain_colour(FloatModel model, const float normal[4], const float depth_uv[4], const float* cell,
                       const uint32_t* texture, const PixelLightTable& lights) {
   const __m128 n = _mm_loadu_ps(normal), values = _mm_loadu_ps(depth_uv);
   const float z = depth_uv[0];
   switch (model) {
+    case FloatModel::phong:
+      return pack_colour(light_colour<phong_rule>(n, lights, true));
+    case FloatModel::phong_textured:
+      return modulate_pixel(light_colour<phong_textured_rule>(n, lights, true), bilinear_sample_at(texture, values));
     case FloatModel::glass:
       return pack_colour(light_colour<glass_rule>(n, lights, is_front(*cell, z)));
     case FloatModel::glass_textured:
@@ -65,11 +74,16 @@ void plain_span(FloatModel model, FloatTarget& t, const Band& band, int32_t y, c
       d[k] += d_step[k] * skip;
     }
   }
-  const float* depth = reinterpret_cast<const float*>(t.depth.data());
+  float* depth = reinterpret_cast<float*>(t.depth.data());
   for (int32_t x = first; x < std::min(b.column, band.column_limit); ++x) {
     const size_t i = size_t(y) * size_t(t.width) + size_t(x);
-    t.frame[i] =
-        add_saturated(t.frame[i], plain_colour(model, n, d, depth + i * size_t(t.cells), texture, lights));
+    float* cell = depth + i * size_t(t.cells);
+    if (!depth_tested(model)) {
+      t.frame[i] = add_saturated(t.frame[i], plain_colour(model, n, d, cell, texture, lights));
+    } else if (d[0] < *cell) {
+      *cell = d[0];
+      t.frame[i] = plain_colour(model, n, d, cell, texture, lights);
+    }
     for (int k = 0; k < 4; ++k) {
       n[k] += n_step[k];
       d[k] += d_step[k];
@@ -81,6 +95,10 @@ void draw_lanes(FloatModel model, const RasterTarget& target, const Band& band, 
                 const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
                 const PixelLightTable& lights) {
   switch (model) {
+    case FloatModel::phong:
+      return draw_phong_span(target, band, y, a, b, lights);
+    case FloatModel::phong_textured:
+      return draw_phong_textured_span(target, band, y, a, b, texture, lights);
     case FloatModel::glass:
       return draw_glass_span(target, band, y, a, b, lights);
     case FloatModel::glass_textured:
@@ -90,10 +108,9 @@ void draw_lanes(FloatModel model, const RasterTarget& target, const Band& band, 
   }
 }
 
-TEST(GlassLanes, FourColumnSpansMatchTheOnePixelRule) {
+TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
   // Starts 0..8 and lengths up to 13 reach the last pixel of the buffers.
   constexpr int32_t width = 21, height = 2, row = 1, longest = 13;
-  const FloatModel models[] = {FloatModel::glass, FloatModel::glass_textured, FloatModel::weighted};
   std::mt19937 rng(20);
   const std::vector<uint32_t> texture = random_image(rng);
   const PixelLightTable lights = startup_lights();
@@ -104,13 +121,14 @@ TEST(GlassLanes, FourColumnSpansMatchTheOnePixelRule) {
     return e;
   };
   int spans = 0;  // every seventh span has a zero normal at end a
-  for (FloatModel model : models) {
+  for (FloatModel model : all_float_models) {
     for (int32_t start = 0; start <= width - longest; ++start) {
       for (int32_t length = 1; length <= longest && start + length <= width; ++length) {
         for (int32_t clip : {0, 2}) {
           FloatTarget lanes(width, height, cells_of(model));
-          // Stored depths in the fragments' range, so the front test and the
-          // layers change along the span; the frame's bytes test saturation.
+          // Stored depths in the fragments' range, so the depth test, the
+          // front test and the layers change along the span; the frame's
+          // bytes test saturation.
           for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
               float cell[4] = {depth(rng), depth(rng), depth(rng), depth(rng)};
@@ -127,6 +145,8 @@ TEST(GlassLanes, FourColumnSpansMatchTheOnePixelRule) {
           draw_lanes(model, lanes.target(), band, row, span_end(a), span_end(b), texture.data(), lights);
           plain_span(model, plain, band, row, a, b, texture.data(), lights);
           ASSERT_EQ(lanes.frame, plain.frame)
+              << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
+          ASSERT_EQ(lanes.depth, plain.depth)
               << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
           ++spans;
         }
