@@ -19,6 +19,7 @@
 #include "frame/render_band.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/bezier.h"
+#include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
 #include "geometry/profile.h"
@@ -57,6 +58,7 @@ struct FrameBuffers {
   PageArray<uint32_t> frame_buffer;  // w * h pixels (+ slack), bytes B, G, R, fourth
   PageArray<uint8_t> depth_buffer;   // w * h * 16 bytes
   PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
+  PickWritten pick_written;          // what the handles wrote since its last reset
   PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
   PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
   PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks

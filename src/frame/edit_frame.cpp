@@ -67,8 +67,8 @@ void edit_frame(App& app) {
   }
 
   // 7: handles with the point indices as pick records.
-  const PickTarget target{frame, app.buffers.pick_buffer.data(), w, h};
-  reset_pick_buffer(target.pick_buffer, w, h);
+  const PickTarget target{frame, app.buffers.pick_buffer.data(), w, h, &app.buffers.pick_written};
+  reset_pick_buffer(target.pick_buffer, w, h, app.buffers.pick_written);
   draw_point_handles(target, path.path_screen_points, n);
 }
 

@@ -104,7 +104,7 @@ void segment_box_overlay(const DrawContext& context, const Vec3* screen_vertices
 
 PickTarget view_pick_target(App& app) {
   return PickTarget{app.buffers.frame_buffer.data(), app.buffers.pick_buffer.data(), app.scene.view_width,
-                    app.scene.view_height};
+                    app.scene.view_height, &app.buffers.pick_written};
 }
 
 PickTarget overlay_pick_target(App& app) {
@@ -118,7 +118,7 @@ void draw_frame_overlays(App& app) {
   if (app.buffers.frame_buffer.data() == nullptr || app.buffers.pick_buffer.data() == nullptr) return;
   // Every frame starts its pick records afresh, so a handle that is no
   // longer drawn can no longer be grabbed.
-  reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height);
+  reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height, app.buffers.pick_written);
   const PickTarget target = overlay_pick_target(app);
   app.draw.draw_target = target.frame_buffer;
   app.draw.draw_pitch = static_cast<uint32_t>(target.width);

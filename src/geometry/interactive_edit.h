@@ -17,6 +17,7 @@
 // means nothing in both. The buffer holds at least 10 * width * height bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,12 +31,36 @@ namespace brandlow {
 inline constexpr uint32_t handle_colour = 0x00FFFF00;  // yellow
 inline constexpr int32_t handle_size = 6;              // covers x - 3 .. x + 2
 
-// Where handles are drawn: the view's frame buffer and the pick buffer.
+// What handles may have written into a pick buffer since its last reset,
+// so that a reset rewrites those bytes only: a frame without handles
+// costs nothing, where rewriting both planes of a large view would cost
+// a pass over 10 bytes a pixel. A new record knows nothing yet: its reset
+// covers both planes whole.
+struct PickWritten {
+  bool everything = true;
+  uint8_t* first = nullptr;  // otherwise bytes first .. limit - 1, or none when equal
+  uint8_t* limit = nullptr;
+
+  void add(uint8_t* from, uint8_t* to) {
+    if (everything) return;
+    if (first == limit) {
+      first = from;
+      limit = to;
+      return;
+    }
+    first = std::min(first, from);
+    limit = std::max(limit, to);
+  }
+};
+
+// Where handles are drawn: the view's frame buffer and the pick buffer,
+// and the record of the pick bytes written (none kept when null).
 struct PickTarget {
   uint32_t* frame_buffer = nullptr;
   uint8_t* pick_buffer = nullptr;
   int32_t width = 0;
   int32_t height = 0;
+  PickWritten* written = nullptr;
 };
 
 // The "edit mesh." values.
@@ -55,9 +80,10 @@ inline std::size_t overlay_plane_offset(int32_t width, int32_t height) {
          static_cast<std::size_t>(height > 0 ? height : 0);
 }
 
-// Sets both planes, the first 10 * width * height bytes of the pick buffer,
-// to all ones.
-void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height);
+// Makes both planes, the first 10 * width * height bytes of the pick
+// buffer, all ones again by rewriting the bytes `written` names (only
+// handles write there); `written` then names none.
+void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height, PickWritten& written);
 
 // The 6 x 6 square around (x, y) in handle_colour, with `record` in the
 // pick entry (of the record's size) of each of its pixels. The caller has
@@ -71,6 +97,14 @@ void paint_handle(const PickTarget& target, int32_t x, int32_t y, const Record& 
       target.frame_buffer[index] = handle_colour;
       std::memcpy(target.pick_buffer + index * sizeof(Record), &record, sizeof(Record));
     }
+  }
+  if (target.written != nullptr) {
+    const auto record_at = [&](int32_t column, int32_t row) {
+      return target.pick_buffer +
+             (static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(column)) *
+                 sizeof(Record);
+    };
+    target.written->add(record_at(x - 3, y - 3), record_at(x + 2, y + 2) + sizeof(Record));
   }
 }
 

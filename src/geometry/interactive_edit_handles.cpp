@@ -5,10 +5,16 @@
 
 namespace brandlow {
 
-void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height) {
+void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height, PickWritten& written) {
   if (pick_buffer == nullptr || width <= 0 || height <= 0) return;
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::memset(pick_buffer, 0xFF, (element_plane_bytes_per_pixel + overlay_plane_bytes_per_pixel) * pixels);
+  uint8_t* const end = pick_buffer + (element_plane_bytes_per_pixel + overlay_plane_bytes_per_pixel) * pixels;
+  // Handles lie inside the view, so the written bytes lie inside the planes;
+  // the limits keep the reset there whatever the record says.
+  uint8_t* const first = written.everything ? pick_buffer : std::clamp(written.first, pick_buffer, end);
+  uint8_t* const limit = written.everything ? end : std::clamp(written.limit, first, end);
+  std::memset(first, 0xFF, static_cast<std::size_t>(limit - first));
+  written = PickWritten{false, nullptr, nullptr};
 }
 
 void draw_handle(const PickTarget& target, float x, float y, uint32_t id, int32_t x_limit, int32_t y_limit) {

@@ -96,7 +96,7 @@ TEST(InteractiveFrame, DroppedVertexOfEitherObjectLandsUnderThePointer) {
     app->scene.merge_position[1] = 203;
 
     render_frame(*app);
-    reset_pick_buffer(app->buffers.pick_buffer.data(), 64, 48);
+    reset_pick_buffer(app->buffers.pick_buffer.data(), 64, 48, app->buffers.pick_written);
     draw_edit_overlay(*app);
     const Vec3 before = app->mesh.screen_vertices[picked];
     const ScreenPair grab{static_cast<uint16_t>(std::nearbyint(before.x)), static_cast<uint16_t>(std::nearbyint(before.y))};
@@ -107,7 +107,7 @@ TEST(InteractiveFrame, DroppedVertexOfEitherObjectLandsUnderThePointer) {
 
     app->scene.drag_current = ScreenPair{static_cast<uint16_t>(grab.x + 5), static_cast<uint16_t>(grab.y - 3)};
     render_frame(*app);
-    reset_pick_buffer(app->buffers.pick_buffer.data(), 64, 48);
+    reset_pick_buffer(app->buffers.pick_buffer.data(), 64, 48, app->buffers.pick_written);
     draw_edit_overlay(*app);
     EXPECT_TRUE(pick_and_move(app->scene.drag_current, PickPhase::release, EditMode::vert, view, points, app->scene));
     render_frame(*app);

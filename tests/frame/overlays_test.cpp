@@ -76,7 +76,7 @@ struct NetScene {
 
 TEST(Overlays, ControlNetSegmentsNeedBothEndsInsideAndEveryPointGetsAHandle) {
   NetScene net;
-  reset_pick_buffer(net.app->buffers.pick_buffer.data(), 64, 48);
+  reset_pick_buffer(net.app->buffers.pick_buffer.data(), 64, 48, net.app->buffers.pick_written);
   net.points[3].x = 0;       // row 0's last segment ends on column 0: not drawn
   net.points[15].x = 63;     // column w - 1 still counts as inside
   net.draw();

@@ -15,8 +15,9 @@ constexpr int32_t w = 64, h = 48;
 struct Buffers {
   std::vector<uint32_t> frame = std::vector<uint32_t>(w * h, 0);
   std::vector<uint8_t> pick = std::vector<uint8_t>(w * h * 24 + 65536, 0);
-  Buffers() { reset_pick_buffer(pick.data(), w, h); }
-  PickTarget target() { return PickTarget{frame.data(), pick.data(), w, h}; }
+  PickWritten written;
+  Buffers() { reset_pick_buffer(pick.data(), w, h, written); }
+  PickTarget target() { return PickTarget{frame.data(), pick.data(), w, h, &written}; }
   PickView view() const { return PickView{pick.data(), w, h}; }
   uint16_t vertex_record(int x, int y) const {
     uint16_t r;
@@ -31,6 +32,28 @@ TEST(InteractiveEdit, ResetMakesEveryLayoutReadAllOnes) {
   const size_t bytes = 10u * w * h;  // the element plane, then the overlay plane
   for (size_t i = 0; i < bytes; ++i) ASSERT_EQ(b.pick[i], 0xFF) << i;
   EXPECT_EQ(b.pick[bytes], 0);
+}
+
+TEST(InteractiveEdit, ResetRewritesWhateverHandlesWroteSinceTheLastOne) {
+  // Records of every size, in both planes, at the view's corners and in its
+  // middle; the reset after them must leave both planes all ones again.
+  Buffers b;
+  PickTarget overlay = b.target();
+  overlay.pick_buffer += overlay_plane_offset(w, h);
+  const Face face{1, 2, 3};
+  for (int round = 0; round < 2; ++round) {
+    paint_handle(b.target(), 3, 3, uint16_t{7});
+    paint_handle(b.target(), w / 2, h / 2, face);
+    paint_handle(b.target(), w - 3, h - 3, uint32_t{9});  // an edge's two indices
+    draw_handle(overlay, 5.0f, h - 5.0f, 0x12345678u, w - 4, h - 4);
+    reset_pick_buffer(b.pick.data(), w, h, b.written);
+    for (size_t i = 0; i < 10u * w * h; ++i) ASSERT_EQ(b.pick[i], 0xFF) << "round " << round << " byte " << i;
+  }
+  // A reset with no handle drawn since rewrites nothing: a frame without
+  // handles does not pay for the planes.
+  b.pick[5] = 0;
+  reset_pick_buffer(b.pick.data(), w, h, b.written);
+  EXPECT_EQ(b.pick[5], 0);
 }
 
 TEST(InteractiveEdit, VertexHandlesStayFourPixelsInsideTheView) {
