@@ -50,13 +50,18 @@ def nested_chunks(depth):
 
 
 # Fakes of the built programs. The fake renderer's median is its drawing
-# model plus one (50 with F1); the peer's is always 10.
+# model plus one (50 with F1), a tenth of that over the speck file of the
+# fixed-cost runs; the peer's is always 10.
 FAKE_RENDER = """\
 import sys, shutil
 args = sys.argv[1:]
 keys = args[args.index("--keys") + 1].split(",") if "--keys" in args else []
-if "--object" not in args or args[args.index("--object") + 1] != "pot": sys.exit("not the teapot")
 model = int(args[args.index("--model") + 1])
+if args[-1].endswith("speck.asc") and "--object" not in args:
+    if "Faces: 1" not in open(args[-1]).read(): sys.exit("not one face")
+    print(f"frames={{args[args.index('--frames') + 1]}} median_ms={{(model + 1) / 10}} min_ms=0.1 max_ms=9")
+    sys.exit(0)
+if "--object" not in args or args[args.index("--object") + 1] != "pot": sys.exit("not the teapot")
 if "F8" in keys: shutil.copy({sphere!r}, "object.3ds")
 if "--timing" in args:
     median = 50 if "F1" in keys else model + 1
@@ -106,7 +111,9 @@ class ScriptTest(unittest.TestCase):
             self.assertEqual(done.returncode, 0, done.stderr)
             expected = [f"model={m} ours_ms={m + 1:.3f} peer_ms=10.000 ratio={(m + 1) / 10:.3f}"
                         for m in (1, 2, 5, 9, 15, 16)]
-            self.assertEqual(done.stdout.splitlines(), expected + ["floor_ms=2.500", "worst_ratio=1.700"])
+            fixed = [f"model={m} fixed_ms={(m + 1) / 10:.3f}" for m in (1, 2, 5, 9, 15, 16)]
+            self.assertEqual(done.stdout.splitlines(),
+                             expected + ["floor_ms=2.500"] + fixed + ["worst_ratio=1.700", "worst_fixed_over_floor=0.680"])
 
     def test_frames_writes_a_row_per_model_and_motion_blur(self):
         with tempfile.TemporaryDirectory() as folder:
