@@ -219,6 +219,28 @@ inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample, __m1
   return pixels_from_channels(scaled);
 }
 
+// True when adding modulate_pixel4(light, sample, weight) to the four
+// `pixels` changes no byte, whatever the light (0..255, as light_colour4
+// gives it) and the weight (0..1): in every lane each channel is at 255
+// already, or its sample is below 1, so that light x sample x weight stays
+// below 255.5, rounds below 256 and adds 0. Deep stacks of see-through
+// faces saturate most pixels; their layers then cost a sample, not a light.
+inline bool adds_nothing4(__m128i pixels, const Colour4& sample) {
+  __m128i unchanged = _mm_set1_epi32(-1);
+#pragma GCC unroll 4
+  for (int c = 0; c < 3; ++c) {
+    const __m128i byte = _mm_and_si128(_mm_srli_epi32(pixels, 8 * c), _mm_set1_epi32(0xFF));
+    const __m128i full = _mm_cmpeq_epi32(byte, _mm_set1_epi32(0xFF));
+    const __m128i dark = _mm_castps_si128(_mm_cmplt_ps(sample.channel[c], _mm_set1_ps(1.0f)));
+    unchanged = _mm_and_si128(unchanged, _mm_or_si128(full, dark));
+  }
+  return _mm_movemask_epi8(unchanged) == 0xFFFF;
+}
+
+// Whether the blue, green and red bytes of all four pixels are 255, where
+// adding any colour changes nothing.
+inline bool saturated4(__m128i pixels) { return _mm_testc_si128(pixels, _mm_set1_epi32(0x00FFFFFF)) != 0; }
+
 // Scalar twin of modulate_pixel.
 inline uint32_t modulate_pixel_scalar(const float light[4], const float sample[4], float weight = 1.0f) {
   uint32_t pixel = 0;

@@ -10,27 +10,33 @@ namespace brandlow {
 namespace {
 
 // The additive span shared by the three models, four columns at a time.
-// `cells` is the number of floats per depth cell; colour(quad, cells)
-// gives the four colours added to the pixels, reading the four pixels'
-// depth cells from `cells`. The last group of a span works on copies, so
-// nothing past the span is read or written.
+// `cells` is the number of floats per depth cell; colour(quad, cells,
+// before) gives the four colours added to the pixels `before`, reading the
+// four pixels' depth cells from `cells`. Four pixels already at 255 in
+// every channel take nothing more (the add saturates), so their colour is
+// not computed. The last group of a span works on copies, so nothing past
+// the span is read or written.
 template <int cells, class Colour>
 void additive_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                    const FloatSpanEnd& b, Colour&& colour) {
   walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatQuad& q, int count) {
     uint32_t* pixels = target.frame_buffer + i;
     const float* cell = float_depth(target) + i * cells;
+    const auto add = [&](const float* four_cells, uint32_t* four_pixels) {
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four_pixels));
+      if (saturated4(before)) return;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(four_pixels),
+                       _mm_adds_epu8(before, colour(q, four_cells, before)));
+    };
     if (count == 4) {
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_adds_epu8(before, colour(q, cell)));
+      add(cell, pixels);
       return;
     }
     alignas(16) float cell_copy[4 * cells] = {};
     alignas(16) uint32_t pixel_copy[4] = {};
     std::copy_n(cell, count * cells, cell_copy);
     std::copy_n(pixels, count, pixel_copy);
-    const __m128i before = _mm_load_si128(reinterpret_cast<const __m128i*>(pixel_copy));
-    _mm_store_si128(reinterpret_cast<__m128i*>(pixel_copy), _mm_adds_epu8(before, colour(q, cell_copy)));
+    add(cell_copy, pixel_copy);
     std::copy_n(pixel_copy, count, pixels);
   });
 }
@@ -39,7 +45,7 @@ void additive_span(const RasterTarget& target, const Band& band, int32_t y, cons
 
 void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights) {
-  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i) {
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
     return pack_colour4(light_colour4<glass_rule>(q.normal, lights, front));
   });
@@ -47,17 +53,21 @@ void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, co
 
 void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
-  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+  additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
+    const Colour4 sample = bilinear_sample4(texture, q.u, q.v);
+    if (adds_nothing4(before, sample)) return _mm_setzero_si128();
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
     const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, front);
-    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v), _mm_set1_ps(1.0f));
+    return modulate_pixel4(light, sample, _mm_set1_ps(1.0f));
   });
 }
 
 void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                         const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   if (y <= 0) return;  // the pre-pass never writes row 0, so nothing there is front
-  additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell) {
+  additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
+    const Colour4 sample = bilinear_sample4(texture, q.u, q.v);
+    if (adds_nothing4(before, sample)) return _mm_setzero_si128();  // every weight is at most 1
     const __m128i layers = layer_mask4(cell, q.depth);
     alignas(16) int32_t pattern[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(pattern), layers);
@@ -66,7 +76,7 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
     // The highlight belongs to the nearest surface alone.
     const __m128 nearest = _mm_castsi128_ps(_mm_cmpeq_epi32(layers, _mm_set1_epi32(1)));
     const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, nearest);
-    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v), weight);
+    return modulate_pixel4(light, sample, weight);
   });
 }
 

@@ -112,7 +112,22 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
   // Starts 0..8 and lengths up to 13 reach the last pixel of the buffers.
   constexpr int32_t width = 21, height = 2, row = 1, longest = 13;
   std::mt19937 rng(20);
-  const std::vector<uint32_t> texture = random_image(rng);
+  // Texels of any colour, and texels whose channels are mostly 0, so that
+  // the samples of some channels stay below 1 and add nothing.
+  const std::vector<uint32_t> bright = random_image(rng);
+  std::vector<uint32_t> dark = random_image(rng);
+  for (uint32_t& texel : dark) {
+    for (int c = 0; c < 3; ++c)
+      if (rng() % 4 != 0) texel &= ~(0xFFu << (8 * c));
+  }
+  // Pixels of any colour; pixels whose channels are mostly at 255; pixels
+  // at 255 in every channel, whatever their fourth byte.
+  const auto pixel_value = [&](int fill) {
+    uint32_t pixel = uint32_t(rng());
+    for (int c = 0; c < 3; ++c)
+      if (fill == 2 || (fill == 1 && rng() % 4 != 0)) pixel |= 0xFFu << (8 * c);
+    return pixel;
+  };
   const PixelLightTable lights = startup_lights();
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), depth(0.0f, 8.0f), coord(-20.0f, 530.0f);
   const auto random_end = [&](int32_t column, bool zero_normal) {
@@ -120,7 +135,7 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
     if (zero_normal) std::fill_n(e.normal, 3, 0.0f);  // a dark, undefined direction at one end
     return e;
   };
-  int spans = 0;  // every seventh span has a zero normal at end a
+  int spans = 0;  // every seventh span has a zero normal at end a; fills and textures alternate
   for (FloatModel model : all_float_models) {
     for (int32_t start = 0; start <= width - longest; ++start) {
       for (int32_t length = 1; length <= longest && start + length <= width; ++length) {
@@ -129,12 +144,14 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
           // Stored depths in the fragments' range, so the depth test, the
           // front test and the layers change along the span; the frame's
           // bytes test saturation.
+          const int fill = spans % 3;
+          const uint32_t* texture = (spans / 3) % 2 == 0 ? bright.data() : dark.data();
           for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
               float cell[4] = {depth(rng), depth(rng), depth(rng), depth(rng)};
               std::sort(cell, cell + 4);
               for (int32_t k = 0; k < lanes.cells; ++k) lanes.set_depth(x, y, cell[k], k);
-              lanes.pixel(x, y) = uint32_t(rng());
+              lanes.pixel(x, y) = pixel_value(fill);
             }
           }
           FloatTarget plain = lanes;
@@ -142,8 +159,8 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
           const Band band{0, height, start, width};
           const PlainEnd a = random_end(start - clip, spans % 7 == 0);
           const PlainEnd b = random_end(start + length, false);
-          draw_lanes(model, lanes.target(), band, row, span_end(a), span_end(b), texture.data(), lights);
-          plain_span(model, plain, band, row, a, b, texture.data(), lights);
+          draw_lanes(model, lanes.target(), band, row, span_end(a), span_end(b), texture, lights);
+          plain_span(model, plain, band, row, a, b, texture, lights);
           ASSERT_EQ(lanes.frame, plain.frame)
               << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
           ASSERT_EQ(lanes.depth, plain.depth)

@@ -270,5 +270,37 @@ TEST(PhongKernels, SaturatingAddPerByte) {
   }
 }
 
+TEST(PhongKernels, AddsNothingOnlyWhereTheBrightestLightAddsNothing) {
+  // Each channel of each lane: at 255 or not, with samples below 1 (said
+  // to add nothing) and at or past 1, up to where the product with the
+  // brightest light (255) at full weight first rounds to 256. Whenever
+  // adds_nothing4 says so, the add must change no byte.
+  const float samples[] = {0.0f, 0.5f, std::nextafter(1.0f, 0.0f), 1.0f, 1.002f, 1.0021f, 1.5f, 2.0f, 255.0f};
+  const Colour4 brightest{{_mm_set1_ps(255.0f), _mm_set1_ps(255.0f), _mm_set1_ps(255.0f)}};
+  for (float sample : samples) {
+    for (int channel = 0; channel < 3; ++channel) {
+      for (bool full : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "sample " << sample << " channel " << channel << (full ? " at 255" : ""));
+        // Lane 2, one channel, carries the case; the rest is dark or full.
+        Colour4 four{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
+        four.channel[channel] = _mm_set_ps(0.0f, sample, 0.0f, 0.0f);
+        const uint32_t pixel = full ? 0x00FFFFFF : 0x00FFFFFF & ~(0xFFu << (8 * channel));
+        const __m128i pixels = _mm_set_epi32(0, static_cast<int>(pixel), 0x00FFFFFF, 0);
+        const __m128i sum = _mm_adds_epu8(pixels, modulate_pixel4(brightest, four, _mm_set1_ps(1.0f)));
+        const bool unchanged = _mm_movemask_epi8(_mm_cmpeq_epi8(sum, pixels)) == 0xFFFF;
+        EXPECT_EQ(unchanged, full || std::nearbyint(255.0f * sample) < 256.0f);  // the plain rule
+        EXPECT_EQ(adds_nothing4(pixels, four), full || sample < 1.0f);
+        if (adds_nothing4(pixels, four)) {
+          EXPECT_TRUE(unchanged);
+        }
+      }
+    }
+  }
+  alignas(16) const uint32_t white[4] = {0x00FFFFFF, 0xFFFFFFFF, 0x12FFFFFF, 0x00FFFFFF};
+  alignas(16) const uint32_t not_white[4] = {0x00FFFFFF, 0xFFFFFFFF, 0x12FFFEFF, 0x00FFFFFF};
+  EXPECT_TRUE(saturated4(_mm_load_si128(reinterpret_cast<const __m128i*>(white))));
+  EXPECT_FALSE(saturated4(_mm_load_si128(reinterpret_cast<const __m128i*>(not_white))));
+}
+
 }  // namespace
 }  // namespace brandlow::test
