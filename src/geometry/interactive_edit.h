@@ -100,9 +100,9 @@ void paint_handle(const PickTarget& target, int32_t x, int32_t y, const Record& 
   }
   if (target.written != nullptr) {
     const auto record_at = [&](int32_t column, int32_t row) {
-      return target.pick_buffer +
-             (static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(column)) *
-                 sizeof(Record);
+      return target.pick_buffer + (static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) +
+                                   static_cast<std::size_t>(column)) *
+                                      sizeof(Record);
     };
     target.written->add(record_at(x - 3, y - 3), record_at(x + 2, y + 2) + sizeof(Record));
   }
@@ -158,12 +158,11 @@ Vec3 view_offset(const SceneState& scene, bool merged);
 
 // Press: selects the element under `position` (view-relative) and sets
 // drag_start = drag_current = position. Release: when a record lies under
-// `position` and drag_current differs from drag_start, moves the selected element's points to their screen position
-// of the last frame, keeping their view depth, through the inverse of the
-// matrix that placed them (main_view_matrix, or view_matrix with the merged
-// placement removed for merged points); then clears the selection and the
-// drag positions in any case. Returns true when a release moved points
-// (the caller then recomputes the texture coordinates).
+// `position` and drag_current differs from drag_start, moves the selected element's points to their screen
+// position of the last frame, keeping their view depth, through the inverse of the matrix that placed them
+// (main_view_matrix, or view_matrix with the merged placement removed for merged points); then clears the
+// selection and the drag positions in any case. Returns true when a release moved points (the caller then
+// recomputes the texture coordinates).
 bool pick_and_move(ScreenPair position, PickPhase phase, EditMode mode, const PickView& view,
                    const EditPoints& points, SceneState& scene);
 

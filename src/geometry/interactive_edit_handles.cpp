@@ -58,7 +58,8 @@ void draw_edge_handles(const PickTarget& target, const EditMesh& mesh) {
       const Vec3& a = mesh.screen_vertices[ends[e]];
       const Vec3& b = mesh.screen_vertices[ends[e + 1]];
       const uint32_t record = ends[e] | static_cast<uint32_t>(ends[e + 1]) << 16;
-      draw_handle(target, (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, record, target.width - 4, target.height - 4);
+      draw_handle(target, (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, record, target.width - 4,
+                  target.height - 4);
     }
   }
 }

@@ -32,7 +32,8 @@ void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, 
       _mm_storeu_ps(cell, _mm_blendv_ps(before, q.depth, nearer));
       const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
       const __m128i lit = colour(q);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_blendv_epi8(old, lit, _mm_castps_si128(nearer)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                       _mm_blendv_epi8(old, lit, _mm_castps_si128(nearer)));
       return true;
     };
     if (count == 4) {

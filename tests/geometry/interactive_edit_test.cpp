@@ -1,11 +1,11 @@
+#include "geometry/interactive_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include "geometry/interactive_edit.h"
 
 namespace brandlow {
 namespace {
@@ -61,9 +61,9 @@ TEST(InteractiveEdit, VertexHandlesStayFourPixelsInsideTheView) {
     float x, y;
     bool drawn;
   };
-  const Case cases[] = {{4, 20, true},          {3.4f, 20, false},     {59, 20, true},  {60, 20, false},
-                        {30, 4, true},          {30, 3, false},        {30, 43, true},  {30, 44, false},
-                        {59.4f, 43.4f, true},   {NAN, 20, false},      {30, INFINITY, false}};
+  const Case cases[] = {{4, 20, true},        {3.4f, 20, false}, {59, 20, true},       {60, 20, false},
+                        {30, 4, true},        {30, 3, false},    {30, 43, true},       {30, 44, false},
+                        {59.4f, 43.4f, true}, {NAN, 20, false},  {30, INFINITY, false}};
   for (const Case& c : cases) {
     Buffers b;
     const Vec3 point{c.x, c.y, 0};
@@ -88,7 +88,8 @@ TEST(InteractiveEdit, DrawHandleUsesStrictLimitsAndWritesItsId) {
     float x, y;
     bool drawn;
   };
-  const Case cases[] = {{4, 20, false}, {5, 20, true}, {59, 20, true}, {60, 20, false}, {30, 4, false}, {30, 43, true}};
+  const Case cases[] = {{4, 20, false},  {5, 20, true},  {59, 20, true},
+                        {60, 20, false}, {30, 4, false}, {30, 43, true}};
   for (const Case& c : cases) {
     Buffers b;
     draw_handle(b.target(), c.x, c.y, 0x12345678u, w - 4, h - 4);
@@ -125,8 +126,8 @@ TEST(InteractiveEdit, SharedEdgeIsPickedInTheDirectionOfTheLastFace) {
   draw_edit_overlay(b.target(), EditMode::edge, EditMesh{quad_screen, 4, quad_faces, 2});
   SceneState scene;
   Vec3 object[4];
-  pick_and_move(ScreenPair{25, 25}, PickPhase::press, EditMode::edge, b.view(), EditPoints{object, quad_screen, 4, 4},
-                scene);
+  pick_and_move(ScreenPair{25, 25}, PickPhase::press, EditMode::edge, b.view(),
+                EditPoints{object, quad_screen, 4, 4}, scene);
   EXPECT_EQ(scene.selected_edge[0], 3);  // vertex 2, stored plus one
   EXPECT_EQ(scene.selected_edge[1], 1);
   EXPECT_EQ(scene.selected_vertex, 0);
@@ -142,8 +143,8 @@ TEST(InteractiveEdit, FaceHandleSitsOnTheRoundedCentreWithTheFaceRecord) {
   EXPECT_EQ(record.i2, 2);
   SceneState scene;
   Vec3 object[4];
-  pick_and_move(ScreenPair{30, 30}, PickPhase::press, EditMode::face, b.view(), EditPoints{object, quad_screen, 4, 4},
-                scene);
+  pick_and_move(ScreenPair{30, 30}, PickPhase::press, EditMode::face, b.view(),
+                EditPoints{object, quad_screen, 4, 4}, scene);
   EXPECT_EQ(scene.selected_face[0], 2);
   EXPECT_EQ(scene.selected_face[1], 1);
   EXPECT_EQ(scene.selected_face[2], 3);
@@ -176,7 +177,8 @@ TEST(InteractiveEdit, DroppedFaceMovesItsVerticesByTheSameScreenOffset) {
   v.scene.selected_face[2] = 2;
   // The last frame drew the face displaced by (+5, -3); its handle lies under the pointer.
   Vec3 dragged[4];
-  for (int i = 0; i < 4; ++i) dragged[i] = Vec3{screen[i].x + (i < 3 ? 5 : 0), screen[i].y - (i < 3 ? 3 : 0), screen[i].z};
+  for (int i = 0; i < 4; ++i)
+    dragged[i] = Vec3{screen[i].x + (i < 3 ? 5 : 0), screen[i].y - (i < 3 ? 3 : 0), screen[i].z};
   v.scene.drag_start = ScreenPair{25, 33};
   v.scene.drag_current = ScreenPair{30, 30};
   Buffers b;
@@ -229,8 +231,8 @@ TEST(InteractiveEdit, ReleaseWhereThePressWasLeavesThePointsBitForBit) {
     } else {
       paint_handle(b.target(), 30, 30, uint16_t{1});
     }
-    ASSERT_FALSE(pick_and_move(ScreenPair{30, 30}, PickPhase::press, mode, b.view(), EditPoints{object, screen, 3, 3},
-                               v.scene));
+    ASSERT_FALSE(pick_and_move(ScreenPair{30, 30}, PickPhase::press, mode, b.view(),
+                               EditPoints{object, screen, 3, 3}, v.scene));
     ASSERT_TRUE(v.scene.selected_vertex != 0 || v.scene.selected_face[1] != 0);
     EXPECT_FALSE(pick_and_move(ScreenPair{30, 30}, PickPhase::release, mode, b.view(),
                                EditPoints{object, screen, 3, 3}, v.scene));
@@ -274,8 +276,8 @@ TEST(InteractiveEdit, PressesOnNothingOrOnStaleRecordsSelectNothing) {
   };
   Buffers b;
   paint_handle(b.target(), 20, 20, uint16_t{9});  // names a point that no longer exists
-  const Case cases[] = {{EditMode::vert, {20, 20}}, {EditMode::vert, {50, 40}},  {EditMode::face, {50, 40}},
-                        {EditMode::edge, {50, 40}}, {EditMode::vert, {64, 10}},  {EditMode::vert, {10, 900}}};
+  const Case cases[] = {{EditMode::vert, {20, 20}}, {EditMode::vert, {50, 40}}, {EditMode::face, {50, 40}},
+                        {EditMode::edge, {50, 40}}, {EditMode::vert, {64, 10}}, {EditMode::vert, {10, 900}}};
   for (const Case& c : cases) {
     SceneState scene;
     Vec3 object[4];

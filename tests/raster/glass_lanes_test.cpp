@@ -39,7 +39,8 @@ uint32_t plain_colour(FloatModel model, const float normal[4], const float depth
     case FloatModel::phong:
       return pack_colour(light_colour<phong_rule>(n, lights, true));
     case FloatModel::phong_textured:
-      return modulate_pixel(light_colour<phong_textured_rule>(n, lights, true), bilinear_sample_at(texture, values));
+      return modulate_pixel(light_colour<phong_textured_rule>(n, lights, true),
+                            bilinear_sample_at(texture, values));
     case FloatModel::glass:
       return pack_colour(light_colour<glass_rule>(n, lights, is_front(*cell, z)));
     case FloatModel::glass_textured:

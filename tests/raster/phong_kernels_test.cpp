@@ -48,11 +48,13 @@ void plain_light(FloatModel family, const float normal[3], const PixelLightTable
           k = light.diffuse[c] * lit + (highlight ? light.specular[c] * std::pow(lit, 16.0f) : 0.0f);
           break;
         case FloatModel::glass:  // model 17: ambient, d^8 on the front surface
-          k = light.diffuse[c] * d + light.ambient[c] + (highlight ? light.specular[c] * std::pow(d, 8.0f) : 0.0f);
+          k = light.diffuse[c] * d + light.ambient[c] +
+              (highlight ? light.specular[c] * std::pow(d, 8.0f) : 0.0f);
           break;
         case FloatModel::glass_textured:  // models 18, 19: max(d, 0), ambient, d^16 of d
         case FloatModel::weighted:
-          k = light.diffuse[c] * lit + light.ambient[c] + (highlight ? light.specular[c] * std::pow(d, 16.0f) : 0.0f);
+          k = light.diffuse[c] * lit + light.ambient[c] +
+              (highlight ? light.specular[c] * std::pow(d, 16.0f) : 0.0f);
           break;
       }
       out[c] = std::max(out[c], std::min(k, 255.0f));
@@ -160,7 +162,9 @@ TEST(PhongKernels, BilinearSampleAndScalarTwinFollowThePlainRule) {
     const float cu = std::min(u, 510.0f), cv = std::min(v, 510.0f);
     const int iu = int(cu), iv = int(cv);
     const float fu = cu - float(iu), fv = cv - float(iv);
-    const auto t = [&](int row, int column, int c) { return float((image[row * 512 + column] >> (8 * c)) & 0xFF); };
+    const auto t = [&](int row, int column, int c) {
+      return float((image[row * 512 + column] >> (8 * c)) & 0xFF);
+    };
     for (int c = 0; c < 4; ++c)
       out[c] = t(iv, iu, c) * (1 - fu) * (1 - fv) + t(iv, iu + 1, c) * fu * (1 - fv) +
                t(iv + 1, iu, c) * (1 - fu) * fv + t(iv + 1, iu + 1, c) * fu * fv;
@@ -264,7 +268,8 @@ TEST(PhongKernels, SaturatingAddPerByte) {
   for (int trial = 0; trial < 5000; ++trial) {
     const uint32_t pixel = rng(), colour = rng();
     uint32_t plain = 0;
-    for (int s = 0; s < 32; s += 8) plain |= std::min(((pixel >> s) & 0xFF) + ((colour >> s) & 0xFF), 255u) << s;
+    for (int s = 0; s < 32; s += 8)
+      plain |= std::min(((pixel >> s) & 0xFF) + ((colour >> s) & 0xFF), 255u) << s;
     EXPECT_EQ(add_saturated(pixel, colour), plain);
     EXPECT_EQ(add_saturated_scalar(pixel, colour), plain);
   }
@@ -280,7 +285,8 @@ TEST(PhongKernels, AddsNothingOnlyWhereTheBrightestLightAddsNothing) {
   for (float sample : samples) {
     for (int channel = 0; channel < 3; ++channel) {
       for (bool full : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "sample " << sample << " channel " << channel << (full ? " at 255" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "sample " << sample << " channel " << channel << (full ? " at 255" : ""));
         // Lane 2, one channel, carries the case; the rest is dark or full.
         Colour4 four{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
         four.channel[channel] = _mm_set_ps(0.0f, sample, 0.0f, 0.0f);
