@@ -17,11 +17,21 @@ bool HeadlessPlatform::create_window(int width, int height, const char* title) {
 
 void HeadlessPlatform::copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels,
                                    int pitch) {
-  copy_to_client(client_, x, y, width, height, pixels, pitch);
+  changed_ = merge_rects(changed_, copy_to_client(client_, x, y, width, height, pixels, pitch));
 }
 
 void HeadlessPlatform::fill_rect(int x, int y, int width, int height, uint32_t colour) {
-  fill_client(client_, x, y, width, height, colour);
+  changed_ = merge_rects(changed_, fill_client(client_, x, y, width, height, colour));
+}
+
+void HeadlessPlatform::mark_changed(int x, int y, int width, int height) {
+  changed_ = merge_rects(changed_, clip_rect(client_, x, y, width, height));
+}
+
+void HeadlessPlatform::present() {
+  ++presentations_;
+  last_presented_ = changed_;
+  changed_ = {};
 }
 
 bool HeadlessPlatform::peek_message() { return !messages_.empty() || quit_code_.has_value(); }
