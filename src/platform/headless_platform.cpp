@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace brandlow {
 
@@ -12,6 +14,18 @@ bool HeadlessPlatform::create_window(int width, int height, const char* title) {
   if (!client_pixels_.allocate(bytes)) return false;
   client_ = {client_pixels_.data(), width, height};
   title_ = title != nullptr ? title : "";
+  return true;
+}
+
+bool HeadlessPlatform::move_client_area() {
+  if (client_.pixels == nullptr) return false;
+  const std::size_t bytes =
+      static_cast<std::size_t>(client_.width) * static_cast<std::size_t>(client_.height) * sizeof(uint32_t);
+  PageArray<uint32_t> moved;
+  if (!moved.allocate(bytes)) return false;
+  std::memcpy(moved.data(), client_.pixels, bytes);
+  client_pixels_ = std::move(moved);
+  client_.pixels = client_pixels_.data();
   return true;
 }
 

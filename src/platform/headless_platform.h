@@ -62,6 +62,10 @@ class HeadlessPlatform final : public Platform {
   void refuse_window() { refuse_window_ = true; }
   // A desktop without a dialog program: dialogs are cancelled at once.
   void refuse_dialogs() { refuse_dialogs_ = true; }
+  // Moves the client area to new memory, keeping what it shows, as a
+  // window system may move a window's surface; the old memory is freed.
+  // False (nothing moved) when memory is refused.
+  bool move_client_area();
 
   // What a user would see or what was asked of the desktop.
   const ClientArea& client() const { return client_; }
