@@ -63,7 +63,7 @@ struct BenchScene {
 
   FrameTask task(DrawingModel model) {
     FrameTask t;
-    t.target = RasterTarget{frame.data(), depth.data(), w, h};
+    t.target = RasterTarget{frame.data(), depth.data(), w, h, w};
     t.model = model;
     t.faces = faces.data();
     t.face_count = static_cast<uint32_t>(faces.size());

@@ -24,11 +24,12 @@ PageArray<uint32_t> random_frame() {
   return frame;
 }
 
-template <void (*Blur)(uint32_t*, int32_t, int32_t, int)>
+template <void (*Blur)(const RasterTarget&, int)>
 void motion_blur_view(benchmark::State& state) {
   PageArray<uint32_t> frame = random_frame();
+  const RasterTarget target{frame.data(), nullptr, view_width, view_height, view_width};
   for (auto _ : state) {
-    Blur(frame.data(), view_width, view_height, 1);
+    Blur(target, 1);
     benchmark::DoNotOptimize(frame.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(view_pixels) * 4);
@@ -76,7 +77,8 @@ void nearest_depth_view(benchmark::State& state) {
     state.PauseTiming();
     std::fill(depth.data(), depth.data() + view_pixels, 6000.1f);
     state.ResumeTiming();
-    nearest_depth_pass(grid.mesh(), depth.data(), view_width, view_height, whole_view);
+    nearest_depth_pass(grid.mesh(), RasterTarget{nullptr, depth.data(), view_width, view_height, view_width},
+                       whole_view);
     benchmark::DoNotOptimize(depth.data());
   }
 }
@@ -90,7 +92,8 @@ void four_depth_view(benchmark::State& state) {
     state.PauseTiming();
     std::fill(layers.data(), layers.data() + 4 * view_pixels, 6000.1f);
     state.ResumeTiming();
-    four_depth_pass(grid.mesh(), layers.data(), view_width, view_height, whole_view);
+    four_depth_pass(grid.mesh(), RasterTarget{nullptr, layers.data(), view_width, view_height, view_width},
+                    whole_view);
     benchmark::DoNotOptimize(layers.data());
   }
 }

@@ -31,7 +31,7 @@ struct SpanBench {
     std::mt19937 random(1);
     for (uint32_t& t : texture) t = random() & 0x00FFFFFF;
   }
-  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), row_width, 2}; }
+  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), row_width, 2, row_width}; }
 };
 
 template <class Draw>

@@ -21,7 +21,7 @@ struct Row {
   std::vector<uint32_t> depth = std::vector<uint32_t>(span_width, depth_clear_fixed);
   std::vector<uint32_t> environment, texture;
   std::vector<uint8_t> bump;
-  RasterTarget target{frame.data(), depth.data(), span_width, 1};
+  RasterTarget target{frame.data(), depth.data(), span_width, 1, span_width};
   Band band{0, 1, 0, span_width};
   int32_t pass = 0;
 

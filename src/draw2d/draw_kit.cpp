@@ -11,7 +11,7 @@ void draw_span(const DrawContext& context, int32_t y, int32_t xa, int32_t xb) {
   int64_t first = std::min(xa, xb);
   int64_t limit = xa == xb ? int64_t{xa} + 1 : std::max(xa, xb);
   first = std::max<int64_t>(first, 0);
-  limit = std::min<int64_t>(limit, context.draw_pitch);
+  limit = std::min<int64_t>(limit, context.draw_columns);
   uint32_t* row = context.draw_target + static_cast<size_t>(y) * context.draw_pitch;
   for (int64_t x = first; x < limit; ++x) row[x] = context.draw_colour;
 }

@@ -2,10 +2,10 @@
 // editing overlays and the path editor: spans, 16.16 lines and one-pixel
 // frames in the context's colour, and text in the panel font.
 //
-// Set the DrawContext (target, pitch, colour, rows when known) before
-// drawing. Callers keep their drawing inside the target; as a guard, pixels
-// outside the columns 0 .. pitch - 1 (and, when draw_rows is given, outside
-// the rows) are skipped rather than written.
+// Set the DrawContext (target, pitch, columns, colour, rows when known)
+// before drawing. Callers keep their drawing inside the target; as a guard,
+// pixels outside the columns 0 .. draw_columns - 1 (and, when draw_rows is
+// given, outside the rows) are skipped rather than written.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,7 @@
 #include "io/random.h"
 #include "platform/memory.h"
 #include "raster/pixel_lights.h"
+#include "raster/raster.h"
 #include "scene/scene_state.h"
 #include "ui/buttons.h"
 #include "ui/name_strip.h"
@@ -54,12 +55,24 @@ struct InputState {
 };
 
 // Buffers sized by the view at start-up and kept for the whole run.
+//
+// The frame is drawn into `picture`: the view's rectangle of the window's
+// client area, which the platform presents as it is (the main loop points
+// it there at the start of every pass, as the client area may move between
+// passes), or frame_buffer where no client area holds the view (frame tests,
+// benchmarks). Its rows are `pitch` pixels apart, and so are those of the
+// depth buffer and the shadow mask: one pixel index serves all three, as
+// the rasterizers index a pixel and its depth cell alike. The pick buffer
+// keeps w records a row: only the handles write it, and the mouse handling
+// reads it without knowing the picture.
 struct FrameBuffers {
-  PageArray<uint32_t> frame_buffer;  // w * h pixels (+ slack), bytes B, G, R, fourth
-  PageArray<uint8_t> depth_buffer;   // w * h * 16 bytes
+  PageArray<uint32_t> frame_buffer;  // pitch * h pixels (+ slack), bytes B, G, R, fourth
+  PageArray<uint8_t> depth_buffer;   // pitch * h * 16 bytes
   PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
   PickWritten pick_written;          // what the handles wrote since its last reset
-  PageArray<uint8_t> shadow_mask;    // w * h * 4 bytes
+  PageArray<uint8_t> shadow_mask;    // pitch * h * 4 bytes
+  uint32_t* picture = nullptr;       // the view's pixel (0, 0); valid during a pass
+  int32_t pitch = 0;                 // pixels from one row to the next; at least w
   PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
   PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks
 };
@@ -105,6 +118,17 @@ struct App {
   // the next pass draws the object turned (the main loop's rest decision).
   bool last_pass_turned = true;
 };
+
+// The view as the frame draws it: the picture with the depth cells.
+inline RasterTarget view_target(App& app) {
+  return RasterTarget{app.buffers.picture, app.buffers.depth_buffer.data(), app.scene.view_width,
+                      app.scene.view_height, app.buffers.pitch};
+}
+
+// Row y (0 <= y < h) of the picture: how everything that reads (or, in a
+// test, prepares) the frame finds a pixel.
+inline uint32_t* view_row(App& app, int32_t y) { return app.buffers.picture + row_offset(view_target(app), y); }
+inline const uint32_t* view_row(const App& app, int32_t y) { return view_row(const_cast<App&>(app), y); }
 
 // True while one of the profile objects ("cur object" "r.s.", "pipe", "r.sp")
 // is what the view shows: then, and only then, the profile editor, the

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "draw2d/draw_kit.h"
-#include "draw2d/fill_words.h"
 #include "frame/app.h"
 #include "frame/frame_driver.h"
+#include "frame/overlays.h"
+#include "frame/render_band.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/vector_ops.h"
 #include "raster/raster.h"
+#include "raster/triangle_setup.h"
 
 namespace brandlow {
 
@@ -23,8 +25,8 @@ void edit_frame(App& app) {
   SceneState& scene = app.scene;
   LongPipePath& path = app.path;
   const int32_t w = scene.view_width, h = scene.view_height;
-  uint32_t* frame = app.buffers.frame_buffer.data();
-  if (frame == nullptr || app.buffers.pick_buffer.empty()) return;
+  const RasterTarget view = view_target(app);
+  if (view.frame_buffer == nullptr || app.buffers.pick_buffer.empty()) return;
 
   // 1, 2: the control points in view pixels, the dragged one displaced.
   build_view_matrices(scene);
@@ -47,17 +49,18 @@ void edit_frame(App& app) {
   path.sample_count = evaluate_path(path.path_screen_points, path_spans(segments, kind), steps, kind, path.path_samples);
 
   // 4, 5: black, then the curve samples inside the view.
-  fill_words(frame, static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  BandSetup black;
+  black.colour = true;
+  clear_area(view, whole_view(view), black);
   const int sample_count = std::clamp(path.sample_count, 0, path_sample_room);
   for (int i = 0; i < sample_count; ++i) {
     const Vec3& s = path.path_samples[i];
     int32_t x, y;
-    if (view_pixel(s.x, s.y, w, h, x, y))
-      frame[static_cast<size_t>(y) * static_cast<size_t>(w) + x] = path_sample_colour;
+    if (view_pixel(s.x, s.y, w, h, x, y)) view.frame_buffer[row_offset(view, y) + x] = path_sample_colour;
   }
 
   // 6: the control polygon, segments with both ends inside.
-  const DrawContext context{frame, static_cast<uint32_t>(w), overlay_green, static_cast<uint32_t>(h)};
+  const DrawContext context = view_drawing(view, overlay_green);
   for (uint32_t i = 0; i + 1 < n; ++i) {
     const Vec3& a = path.path_screen_points[i];
     const Vec3& b = path.path_screen_points[i + 1];
@@ -67,7 +70,7 @@ void edit_frame(App& app) {
   }
 
   // 7: handles with the point indices as pick records.
-  const PickTarget target{frame, app.buffers.pick_buffer.data(), w, h, &app.buffers.pick_written};
+  const PickTarget target = view_pick_target(app);
   reset_pick_buffer(target.pick_buffer, w, h, app.buffers.pick_written);
   draw_point_handles(target, path.path_screen_points, n);
 }

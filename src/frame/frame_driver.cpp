@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw2d/fill_words.h"
 #include "frame/app.h"
 #include "frame/drawing_models.h"
 #include "frame/overlays.h"
@@ -12,6 +11,7 @@
 #include "frame/workers.h"
 #include "geometry/interactive_edit.h"
 #include "geometry/vector_ops.h"
+#include "raster/triangle_setup.h"
 
 namespace brandlow {
 
@@ -90,7 +90,6 @@ bool mesh_arrays_present(const Mesh& mesh) {
 // the models it draws itself. "mot. blur" fades the last frame instead of
 // clearing it. Returns what the workers still have to set up.
 BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterTarget& target) {
-  const uint32_t pixels = static_cast<uint32_t>(target.width) * static_cast<uint32_t>(target.height);
   const bool blur = app.buttons.value(Button::mot_blur) != 1;
   const bool banded = info.split != BandSplit::whole_view;
   BandSetup band_setup;
@@ -100,14 +99,11 @@ BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterT
       info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed;
   band_setup.depth_layers = info.depth_layers;
   band_setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
-  if (blur) {
-    motion_blur(target.frame_buffer, target.width, target.height, 1);
-  } else if (!band_setup.colour) {
-    fill_words(target.frame_buffer, pixels, 0);
-  }
-  if (!band_setup.depth) {
-    fill_words(depth_words(target), static_cast<size_t>(pixels) * info.depth_layers, band_setup.depth_value);
-  }
+  if (blur) motion_blur(target, 1);
+  BandSetup main_thread = band_setup;
+  main_thread.colour = !blur && !band_setup.colour;
+  main_thread.depth = !band_setup.depth;
+  clear_area(target, whole_view(target), main_thread);
   return band_setup;
 }
 
@@ -163,8 +159,7 @@ void render_frame(App& app, DispatchMode mode) {
   const SceneState& scene = app.scene;
   const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
   const DrawingModelInfo& info = model_info(model);
-  uint32_t* frame = app.buffers.frame_buffer.data();
-  const RasterTarget target{frame, app.buffers.depth_buffer.data(), scene.view_width, scene.view_height};
+  const RasterTarget target = view_target(app);
   const uint32_t n = mesh_arrays_present(app.mesh) ? app.mesh.vertex_count : 0;
   const uint32_t m = std::min<uint32_t>(scene.merged_vertex_count, n);
   const Vec3 centre = view_offset(scene, false);
@@ -176,9 +171,7 @@ void render_frame(App& app, DispatchMode mode) {
 
   // Faces: each band cleared and, for models 17-19, depth pre-passed by its
   // worker just before it is drawn.
-  app.draw.draw_target = frame;
-  app.draw.draw_pitch = static_cast<uint32_t>(scene.view_width);
-  app.draw.draw_rows = static_cast<uint32_t>(scene.view_height);
+  app.draw = view_drawing(target, app.draw.draw_colour);
   FrameTask task = make_frame_task(app, model, target);
   task.setup = band_setup;
   dispatch_faces(task, mode);

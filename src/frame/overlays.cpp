@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "draw2d/draw_kit.h"
-#include "draw2d/fill_words.h"
 #include "frame/app.h"
+#include "frame/render_band.h"
 #include "raster/raster.h"
 
 namespace brandlow {
@@ -103,8 +103,9 @@ void segment_box_overlay(const DrawContext& context, const Vec3* screen_vertices
 }
 
 PickTarget view_pick_target(App& app) {
-  return PickTarget{app.buffers.frame_buffer.data(), app.buffers.pick_buffer.data(), app.scene.view_width,
-                    app.scene.view_height, &app.buffers.pick_written};
+  const RasterTarget view = view_target(app);
+  return PickTarget{view.frame_buffer, app.buffers.pick_buffer.data(), view.width, view.height, view.pitch,
+                    &app.buffers.pick_written};
 }
 
 PickTarget overlay_pick_target(App& app) {
@@ -115,14 +116,12 @@ PickTarget overlay_pick_target(App& app) {
 
 void draw_frame_overlays(App& app) {
   const SceneState& scene = app.scene;
-  if (app.buffers.frame_buffer.data() == nullptr || app.buffers.pick_buffer.data() == nullptr) return;
+  if (app.buffers.picture == nullptr || app.buffers.pick_buffer.data() == nullptr) return;
   // Every frame starts its pick records afresh, so a handle that is no
   // longer drawn can no longer be grabbed.
   reset_pick_buffer(app.buffers.pick_buffer.data(), scene.view_width, scene.view_height, app.buffers.pick_written);
   const PickTarget target = overlay_pick_target(app);
-  app.draw.draw_target = target.frame_buffer;
-  app.draw.draw_pitch = static_cast<uint32_t>(target.width);
-  app.draw.draw_rows = static_cast<uint32_t>(target.height);
+  app.draw = view_drawing(view_target(app), app.draw.draw_colour);
   // "bezier sr." returns to "off" whenever another object replaces the
   // Bezier surface, so the net is drawn only over its own object.
   if (app.buttons.value(Button::bezier_sr) != 0 && app.buttons.value(Button::b_derives) == 0) {

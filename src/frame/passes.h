@@ -45,14 +45,18 @@ inline constexpr uint32_t blur_fade_byte = 1;          // subtracted from every 
 inline constexpr uint32_t shadow_colour = 0xFFAFAFAF;  // subtracted per byte, saturating
 inline constexpr int16_t floor_depth = 5500;           // integer depth of the floor vertices
 
-// Blurs and fades the width x height frame in place, `passes` times: row 0
-// and row height - 3 become 0, rows 1 .. height - 4 take per byte
-// max(avg(avg(below, above), avg(left, right)) - 1, 0) with the neighbours
-// one row and four pixels away, rows height - 2 and height - 1 are kept.
-// width is a multiple of 4; frames under 4 x 5 pixels are only cleared.
-void motion_blur(uint32_t* frame, int32_t width, int32_t height, int passes);
+// Blurs and fades the target's picture (frame_buffer only) in place,
+// `passes` times: row 0 and row height - 3 become 0, rows 1 .. height - 4
+// take per byte max(avg(avg(below, above), avg(left, right)) - 1, 0) with
+// the neighbours one row and four pixels away, rows height - 2 and
+// height - 1 are kept. Rows are taken as one run, so the four pixels left
+// of a row's start are the end of the row above and those right of its end
+// the start of the row below; nothing past a row's width is read or written
+// (except the rows' own neighbours). width is a multiple of 4; frames under
+// 4 x 5 pixels are only cleared.
+void motion_blur(const RasterTarget& frame, int passes);
 // The same pass a byte at a time; the reference for motion_blur.
-void motion_blur_scalar(uint32_t* frame, int32_t width, int32_t height, int passes);
+void motion_blur_scalar(const RasterTarget& frame, int passes);
 
 // The textured floor over the whole view at floor_depth, u following the
 // screen y and v the screen x.
@@ -66,8 +70,8 @@ PackedPoint shadow_vertex(const Vec3& p, const ShadowSetup& setup);
 // this frame (shadow_mask byte 0) and marks them. Row 0 is never shadowed.
 void fill_shadow_triangle(const RasterTarget& target, uint8_t* shadow_mask, const PackedPoint p[3]);
 
-// Clears the first width * height bytes of shadow_mask, then darkens the
-// shadow triangle of every face.
+// Clears the view's bytes of shadow_mask (one byte per pixel, at the
+// target's pitch), then darkens the shadow triangle of every face.
 void draw_shadows(const RasterTarget& target, uint8_t* shadow_mask, const PassMesh& mesh,
                   const ShadowSetup& setup);
 
@@ -79,14 +83,13 @@ void floor_and_shadow(const RasterTarget& target, const uint32_t* texture, uint8
 // worker's band), each with the same value as a pass over the whole view.
 
 // Models 17, 18: the nearest depth of every pixel over all faces, one float
-// per pixel in `depth` (width x height), kept where smaller.
-void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height, const Band& band);
+// per pixel in the target's depth cells, kept where smaller.
+void nearest_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band);
 
 // Model 19: the four nearest depths of every pixel in ascending order, four
 // floats per pixel (16-byte aligned records, pixel (x, y) at record
-// y * width + x).
-void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height,
-                     const Band& band);
+// row_offset(y) + x).
+void four_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band);
 
 // Inserts z into one sorted four-float record, keeping the four smallest:
 // at the first layer z is below, the later ones move down and the last

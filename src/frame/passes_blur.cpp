@@ -9,55 +9,66 @@
 namespace brandlow {
 namespace {
 
-void clear_row(uint32_t* frame, int32_t width, int32_t row) {
-  std::memset(frame + static_cast<std::size_t>(row) * width, 0, static_cast<std::size_t>(width) * 4);
+void clear_row(const RasterTarget& frame, int32_t row) {
+  std::memset(frame.frame_buffer + row_offset(frame, row), 0, static_cast<std::size_t>(frame.width) * 4);
 }
 
-// The number of 4-pixel groups from row 1 up to row height - 4; 0 when the
-// frame is too small to have such rows.
-std::size_t blur_groups(int32_t width, int32_t height) {
-  if (width < 4 || height < 5) return 0;
-  return static_cast<std::size_t>(height - 4) * static_cast<std::size_t>(width) / 4;
+// The neighbours of the 4-pixel group at column x of a row, as if the rows
+// followed one another without a gap: left of the first group is the end of
+// the row above, right of the last group the start of the row below.
+struct GroupNeighbours {
+  const uint32_t* above;
+  const uint32_t* below;
+  const uint32_t* left;
+  const uint32_t* right;
+};
+
+GroupNeighbours neighbours(const RasterTarget& frame, const uint32_t* p, int32_t x) {
+  const std::ptrdiff_t pitch = frame.pitch, gap = frame.pitch - frame.width;
+  return {p - pitch, p + pitch, x > 0 ? p - 4 : p - gap - 4, x + 4 < frame.width ? p + 4 : p + gap + 4};
 }
 
-// One pass around a group kernel: row 0 is cleared first because row 1
-// reads it as its upper neighbour; row height - 3 is cleared last.
+// One pass around a group kernel, rows 1 .. height - 4 in memory order:
+// row 0 is cleared first because row 1 reads it as its upper neighbour;
+// row height - 3 is cleared last. Frames under 4 x 5 pixels are only
+// cleared.
 template <class Kernel>
-void blur_passes(uint32_t* frame, int32_t width, int32_t height, int passes, Kernel blur_groups_from) {
-  if (frame == nullptr || width <= 0 || height <= 0) return;
+void blur_passes(const RasterTarget& frame, int passes, Kernel blur_group) {
+  if (frame.frame_buffer == nullptr || frame.width <= 0 || frame.height <= 0) return;
   for (int pass = 0; pass < passes; ++pass) {
-    clear_row(frame, width, 0);
-    blur_groups_from(frame + width, blur_groups(width, height));
-    if (height >= 3) clear_row(frame, width, height - 3);
+    clear_row(frame, 0);
+    if (frame.width >= 4) {
+      for (int32_t y = 1; y < frame.height - 3; ++y) {
+        uint32_t* row = frame.frame_buffer + row_offset(frame, y);
+        for (int32_t x = 0; x + 4 <= frame.width; x += 4) blur_group(row + x, neighbours(frame, row + x, x));
+      }
+    }
+    if (frame.height >= 3) clear_row(frame, frame.height - 3);
   }
 }
 
 }  // namespace
 
-void motion_blur(uint32_t* frame, int32_t width, int32_t height, int passes) {
+void motion_blur(const RasterTarget& frame, int passes) {
   const __m128i fade = _mm_set1_epi8(static_cast<char>(blur_fade_byte));
-  blur_passes(frame, width, height, passes, [width, fade](uint32_t* p, std::size_t groups) {
-    // Above and left were rewritten earlier in this pass, below and right
-    // not yet: the pass runs strictly in memory order.
-    for (std::size_t g = 0; g < groups; ++g, p += 4) {
-      const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - width));
-      const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width));
-      const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4));
-      const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-      const __m128i mix = _mm_avg_epu8(_mm_avg_epu8(below, above), _mm_avg_epu8(left, right));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_subs_epu8(mix, fade));
-    }
+  // Above and left were rewritten earlier in this pass, below and right
+  // not yet.
+  blur_passes(frame, passes, [fade](uint32_t* p, const GroupNeighbours& n) {
+    const auto load = [](const uint32_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    const __m128i mix =
+        _mm_avg_epu8(_mm_avg_epu8(load(n.below), load(n.above)), _mm_avg_epu8(load(n.left), load(n.right)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_subs_epu8(mix, fade));
   });
 }
 
-void motion_blur_scalar(uint32_t* frame, int32_t width, int32_t height, int passes) {
-  const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(width) * 4;
-  blur_passes(frame, width, height, passes, [row](uint32_t* p, std::size_t groups) {
+void motion_blur_scalar(const RasterTarget& frame, int passes) {
+  blur_passes(frame, passes, [](uint32_t* p, const GroupNeighbours& n) {
     const auto avg = [](uint32_t a, uint32_t b) { return (a + b + 1) >> 1; };
+    const auto byte = [](const uint32_t* q, int i) { return reinterpret_cast<const uint8_t*>(q)[i]; };
     uint8_t* b = reinterpret_cast<uint8_t*>(p);
-    for (std::size_t i = 0; i < groups * 16; ++i, ++b) {
-      const uint32_t mix = avg(avg(b[row], b[-row]), avg(b[-16], b[16]));
-      *b = static_cast<uint8_t>(mix > blur_fade_byte ? mix - blur_fade_byte : 0);
+    for (int i = 0; i < 16; ++i) {
+      const uint32_t mix = avg(avg(byte(n.below, i), byte(n.above, i)), avg(byte(n.left, i), byte(n.right, i)));
+      b[i] = static_cast<uint8_t>(mix > blur_fade_byte ? mix - blur_fade_byte : 0);
     }
   });
 }

@@ -20,14 +20,14 @@ namespace {
 // column in the view whatever the band, so a pixel's z does not depend on
 // which band writes it.
 template <class Store>
-void depth_span(int32_t width, int32_t height, const Band& band, int32_t y, int64_t xa, int64_t xb, float za,
+void depth_span(const RasterTarget& target, const Band& band, int32_t y, int64_t xa, int64_t xb, float za,
                 float zb, Store store) {
   PassSpan span;
-  if (!pass_span(width, height, y, xa, xb, span)) return;
+  if (!pass_span(target.width, target.height, y, xa, xb, span)) return;
   if (span.swapped) std::swap(za, zb);
   const float dz = (zb - za) / static_cast<float>(span.right - span.left);
   if (span.left < 1) za += static_cast<float>(-span.left) * dz;
-  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const std::size_t row = row_offset(target, y);
   const int32_t first = std::max(span.first, band.first_column);
   const int32_t limit = std::min(span.limit, band.column_limit);
   float z = za;
@@ -38,7 +38,7 @@ void depth_span(int32_t width, int32_t height, const Band& band, int32_t y, int6
 // Rows are walked from the top of each face as over the whole view (the
 // same steps give the same z), spans stored only for the band's rows.
 template <class Store>
-void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, const Band& band, Store store) {
+void depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band, Store store) {
   for_each_pass_face(mesh, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const PackedPoint p[3] = {pack_point(a.x, a.y), pack_point(b.x, b.y), pack_point(c.x, c.y)};
     // A face covers the rows from its top corner up to, not including, its
@@ -47,9 +47,9 @@ void depth_pass(const PassMesh& mesh, int32_t width, int32_t height, const Band&
     const int32_t bottom = std::max({packed_y(p[0]), packed_y(p[1]), packed_y(p[2])});
     if (bottom <= band.first_row || top >= band.row_limit) return;
     const float z[3] = {a.z, b.z, c.z};
-    walk_triangle<10>(p, z, std::min(height, band.row_limit),
+    walk_triangle<10>(p, z, std::min(target.height, band.row_limit),
                       [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
-                        if (y >= band.first_row) depth_span(width, height, band, y, xa, xb, za, zb, store);
+                        if (y >= band.first_row) depth_span(target, band, y, xa, xb, za, zb, store);
                       });
   });
 }
@@ -92,15 +92,16 @@ void insert_depth4_scalar(float* r, float z) {
   r[layer] = z;
 }
 
-void nearest_depth_pass(const PassMesh& mesh, float* depth, int32_t width, int32_t height, const Band& band) {
-  depth_pass(mesh, width, height, band, [depth](std::size_t cell, float z) {
+void nearest_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band) {
+  float* depth = float_depth(target);
+  depth_pass(mesh, target, band, [depth](std::size_t cell, float z) {
     if (z < depth[cell]) depth[cell] = z;
   });
 }
 
-void four_depth_pass(const PassMesh& mesh, float* depth_records, int32_t width, int32_t height,
-                     const Band& band) {
-  depth_pass(mesh, width, height, band,
+void four_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band) {
+  float* depth_records = float_depth(target);
+  depth_pass(mesh, target, band,
              [depth_records](std::size_t cell, float z) { insert_depth4(depth_records + 4 * cell, z); });
 }
 

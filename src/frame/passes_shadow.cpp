@@ -55,8 +55,9 @@ void fill_shadow_triangle(const RasterTarget& target, uint8_t* shadow_mask, cons
 
 void draw_shadows(const RasterTarget& target, uint8_t* shadow_mask, const PassMesh& mesh,
                   const ShadowSetup& setup) {
-  std::memset(shadow_mask, 0,
-              static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
+  for (int32_t y = 0; y < target.height; ++y) {
+    std::memset(shadow_mask + row_offset(target, y), 0, static_cast<std::size_t>(target.width));
+  }
   for_each_pass_face(mesh, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const PackedPoint p[3] = {shadow_vertex(a, setup), shadow_vertex(b, setup), shadow_vertex(c, setup)};
     fill_shadow_triangle(target, shadow_mask, p);

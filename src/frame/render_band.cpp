@@ -25,13 +25,12 @@ Band band_of(BandSplit split, int k, int32_t width, int32_t height) {
   return Band{0, height, 0, width};
 }
 
-void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection) {
-  const BandSetup& setup = task.setup;
-  const RasterTarget& t = task.target;
+void clear_area(const RasterTarget& t, const Band& area, const BandSetup& setup) {
   const Band a = band_within(t, area);
   if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
   const size_t columns = static_cast<size_t>(a.column_limit - a.first_column);
-  // Row by row: each run stays far below the streaming size of fill_words.
+  // Row by row: the columns past the view's width belong to others, and
+  // each run stays far below the streaming size of fill_words.
   for (int32_t y = a.first_row; y < a.row_limit && (setup.colour || setup.depth); ++y) {
     const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
     if (setup.colour) fill_words(t.frame_buffer + first, columns, 0);
@@ -40,16 +39,23 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
                  setup.depth_value);
     }
   }
+}
+
+void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection) {
+  const BandSetup& setup = task.setup;
+  const RasterTarget& t = task.target;
+  const Band a = band_within(t, area);
+  if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
+  clear_area(t, a, setup);
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
   const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
                       task.face_count,      selection.entries,  selection.count};
-  float* depth = float_depth(t);
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
-      nearest_depth_pass(mesh, depth, t.width, t.height, a);
+      nearest_depth_pass(mesh, t, a);
       break;
     case PrePass::four_depth:
-      four_depth_pass(mesh, depth, t.width, t.height, a);
+      four_depth_pass(mesh, t, a);
       break;
     case PrePass::none:
     case PrePass::floor_and_shadow:

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "common/vec.h"
+#include "draw2d/draw_context.h"
 #include "frame/drawing_models.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
@@ -74,8 +75,18 @@ struct FrameTask {
   uint32_t line_colour = 0x0000FF00;  // model 13
 };
 
+// The 2D kit's context for the target's picture, in `colour`.
+inline DrawContext view_drawing(const RasterTarget& target, uint32_t colour) {
+  return DrawContext{target.frame_buffer, static_cast<uint32_t>(target.pitch), colour,
+                     static_cast<uint32_t>(target.height), static_cast<uint32_t>(target.width)};
+}
+
 // The band of worker k (0..3) for a split over a width x height view.
 Band band_of(BandSplit split, int k, int32_t width, int32_t height);
+
+// The clears of `setup` (colour, depth; not the pre-pass) over the pixels of
+// `area` within the target, row by row.
+void clear_area(const RasterTarget& target, const Band& area, const BandSetup& setup);
 
 // Applies task.setup to the pixels of `area` (rows, then columns), the
 // depth pre-pass over the selected faces.

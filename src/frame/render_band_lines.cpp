@@ -55,8 +55,7 @@ void draw_mapped_edges(const FrameTask& task, bool environment) {
 // rounded ends lie inside the view; no depth test.
 void draw_plain_edges(const FrameTask& task) {
   const RasterTarget& t = task.target;
-  const DrawContext context{t.frame_buffer, static_cast<uint32_t>(t.width), task.line_colour,
-                            static_cast<uint32_t>(t.height)};
+  const DrawContext context = view_drawing(t, task.line_colour);
   for_each_edge(task, [&](uint16_t a, uint16_t b) {
     int32_t xa, ya, xb, yb;
     if (view_pixel(t, task.screen_vertices[a], xa, ya) && view_pixel(t, task.screen_vertices[b], xb, yb)) {

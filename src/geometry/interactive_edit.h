@@ -53,13 +53,16 @@ struct PickWritten {
   }
 };
 
-// Where handles are drawn: the view's frame buffer and the pick buffer,
-// and the record of the pick bytes written (none kept when null).
+// Where handles are drawn: the view's frame buffer, whose rows are
+// frame_pitch pixels apart, and the pick buffer, whose records are indexed
+// y * width + x whatever the frame's pitch; and the record of the pick
+// bytes written (none kept when null).
 struct PickTarget {
   uint32_t* frame_buffer = nullptr;
   uint8_t* pick_buffer = nullptr;
   int32_t width = 0;
   int32_t height = 0;
+  int32_t frame_pitch = 0;  // at least width
   PickWritten* written = nullptr;
 };
 
@@ -91,11 +94,12 @@ void reset_pick_buffer(uint8_t* pick_buffer, int32_t width, int32_t height, Pick
 template <class Record>
 void paint_handle(const PickTarget& target, int32_t x, int32_t y, const Record& record) {
   for (int32_t row = y - 3; row < y + 3; ++row) {
+    const auto r = static_cast<std::size_t>(row);
     for (int32_t column = x - 3; column < x + 3; ++column) {
-      const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) +
-                                static_cast<std::size_t>(column);
-      target.frame_buffer[index] = handle_colour;
-      std::memcpy(target.pick_buffer + index * sizeof(Record), &record, sizeof(Record));
+      const auto c = static_cast<std::size_t>(column);
+      target.frame_buffer[r * static_cast<std::size_t>(target.frame_pitch) + c] = handle_colour;
+      const std::size_t pick = r * static_cast<std::size_t>(target.width) + c;
+      std::memcpy(target.pick_buffer + pick * sizeof(Record), &record, sizeof(Record));
     }
   }
   if (target.written != nullptr) {

@@ -76,6 +76,12 @@ ClientRect fill_client(const ClientArea& client, int x, int y, int width, int he
   return changed.rect(c);
 }
 
+ClientRect clip_rect(const ClientArea& client, int x, int y, int width, int height) {
+  const Clip c = clip_to(client, x, y, width, height);
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return {};
+  return {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+}
+
 ClientRect merge_rects(const ClientRect& a, const ClientRect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;

@@ -35,6 +35,10 @@ ClientRect copy_to_client(const ClientArea& client, int x, int y, int width, int
 // returns what changed, as copy_to_client does.
 ClientRect fill_client(const ClientArea& client, int x, int y, int width, int height, uint32_t colour);
 
+// The part of the rectangle that lies inside the client area (empty when
+// none does).
+ClientRect clip_rect(const ClientArea& client, int x, int y, int width, int height);
+
 // The smallest rectangle holding both (an empty one adds nothing).
 ClientRect merge_rects(const ClientRect& a, const ClientRect& b);
 

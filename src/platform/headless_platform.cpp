@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace brandlow {
 
@@ -15,13 +17,35 @@ bool HeadlessPlatform::create_window(int width, int height, const char* title) {
   return true;
 }
 
+bool HeadlessPlatform::move_client_area() {
+  if (client_.pixels == nullptr) return false;
+  const std::size_t bytes =
+      static_cast<std::size_t>(client_.width) * static_cast<std::size_t>(client_.height) * sizeof(uint32_t);
+  PageArray<uint32_t> moved;
+  if (!moved.allocate(bytes)) return false;
+  std::memcpy(moved.data(), client_.pixels, bytes);
+  client_pixels_ = std::move(moved);
+  client_.pixels = client_pixels_.data();
+  return true;
+}
+
 void HeadlessPlatform::copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels,
                                    int pitch) {
-  copy_to_client(client_, x, y, width, height, pixels, pitch);
+  changed_ = merge_rects(changed_, copy_to_client(client_, x, y, width, height, pixels, pitch));
 }
 
 void HeadlessPlatform::fill_rect(int x, int y, int width, int height, uint32_t colour) {
-  fill_client(client_, x, y, width, height, colour);
+  changed_ = merge_rects(changed_, fill_client(client_, x, y, width, height, colour));
+}
+
+void HeadlessPlatform::mark_changed(int x, int y, int width, int height) {
+  changed_ = merge_rects(changed_, clip_rect(client_, x, y, width, height));
+}
+
+void HeadlessPlatform::present() {
+  ++presentations_;
+  last_presented_ = changed_;
+  changed_ = {};
 }
 
 bool HeadlessPlatform::peek_message() { return !messages_.empty() || quit_code_.has_value(); }

@@ -38,7 +38,9 @@ class HeadlessPlatform final : public Platform {
   bool create_window(int width, int height, const char* title) override;
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
-  void present() override { ++presentations_; }
+  ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }
+  void mark_changed(int x, int y, int width, int height) override;
+  void present() override;
   bool peek_message() override;
   Message get_message() override;
   void post_quit(int code) override;
@@ -60,12 +62,20 @@ class HeadlessPlatform final : public Platform {
   void refuse_window() { refuse_window_ = true; }
   // A desktop without a dialog program: dialogs are cancelled at once.
   void refuse_dialogs() { refuse_dialogs_ = true; }
+  // Moves the client area to new memory, keeping what it shows, as a
+  // window system may move a window's surface; the old memory is freed.
+  // False (nothing moved) when memory is refused.
+  bool move_client_area();
 
   // What a user would see or what was asked of the desktop.
   const ClientArea& client() const { return client_; }
   uint32_t pixel(int x, int y) const;
   const std::string& title() const { return title_; }
   int presentations() const { return presentations_; }
+  // The smallest rectangle holding everything the last present had to show
+  // anew (copied, filled or marked since the one before): what a window
+  // would have uploaded.
+  const ClientRect& last_presented() const { return last_presented_; }
   long slept_ms() const { return slept_ms_; }
   const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
   const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
@@ -80,6 +90,8 @@ class HeadlessPlatform final : public Platform {
   bool refuse_window_ = false;
   bool refuse_dialogs_ = false;
   int presentations_ = 0;
+  ClientRect changed_;
+  ClientRect last_presented_;
   long slept_ms_ = 0;
   std::deque<Message> messages_;
   std::optional<int> quit_code_;

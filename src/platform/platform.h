@@ -3,7 +3,8 @@
 // SdlPlatform (a real window) and HeadlessPlatform (memory only, scripted).
 //
 // Order of calls: screen_size, create_window once, then per frame any
-// copy_bitmap / fill_rect calls and one present; between frames at most one
+// copy_bitmap / fill_rect calls, drawing in place into client_pixels
+// (fetched afresh each frame) with mark_changed, and one present; between frames at most one
 // peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are modal: while one
 // is open the caller's loop is blocked, so no message is handled meanwhile.
 //
@@ -69,6 +70,15 @@ struct FileFilter {
 
 enum class MessageIcon : uint8_t { none, stop, warning, information };
 
+// The client area as memory, for drawing in place: top-down 32-bit pixels
+// (bytes B, G, R, ignored), rows `pitch` pixels apart.
+struct ClientPixels {
+  uint32_t* pixels = nullptr;  // client (0, 0); null while there is no window
+  int pitch = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -86,7 +96,14 @@ class Platform {
                            int pitch) = 0;
   // Fills a client rectangle with one colour (0x00RRGGBB), clipped.
   virtual void fill_rect(int x, int y, int width, int height, uint32_t colour) = 0;
-  // Makes everything copied since the last call visible.
+  // The client area's pixels, to draw into in place. Valid until the next
+  // present or message call: a resize or an uncovered window may move them
+  // (keeping what they show), so fetch them again for every frame.
+  virtual ClientPixels client_pixels() = 0;
+  // Marks a client rectangle drawn in place as changed, so that present
+  // shows it; clipped to the client area.
+  virtual void mark_changed(int x, int y, int width, int height) = 0;
+  // Makes everything copied, filled or marked since the last call visible.
   virtual void present() = 0;
 
   // True when a message (or the quit message) is waiting.

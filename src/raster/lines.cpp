@@ -72,6 +72,11 @@ void walk_line(const LinePlan& plan, ptrdiff_t start, int bits, Pixel&& pixel) {
   }
 }
 
+// The index of pixel (x, y) of the view; both inside it.
+ptrdiff_t pixel_index(const RasterTarget& target, int32_t x, int32_t y) {
+  return static_cast<ptrdiff_t>(row_offset(target, y)) + x;
+}
+
 constexpr int gouraud_minor_bits = 10;
 constexpr int mapped_minor_bits = 8;
 
@@ -84,14 +89,13 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
   if (!within_view(ax, ay, 1, target.width, target.height) ||
       !within_view(bx, by, 1, target.width, target.height))
     return;
-  const LinePlan plan = plan_line(ax, ay, bx, by, target.width, gouraud_minor_bits);
+  const LinePlan plan = plan_line(ax, ay, bx, by, target.pitch, gouraud_minor_bits);
   if (plan.count == 0) return;
   const __m128 at_a = _mm_loadu_ps(attr_a), at_b = _mm_loadu_ps(attr_b);
   __m128 values = plan.start_is_b ? at_b : at_a;
   const __m128 step = _mm_div_ps(_mm_sub_ps(plan.start_is_b ? at_a : at_b, values),
                                  _mm_set1_ps(static_cast<float>(plan.count)));
-  const ptrdiff_t start =
-      plan.start_is_b ? ptrdiff_t{by} * target.width + bx : ptrdiff_t{ay} * target.width + ax;
+  const ptrdiff_t start = plan.start_is_b ? pixel_index(target, bx, by) : pixel_index(target, ax, ay);
   walk_line(plan, start, gouraud_minor_bits, [&](ptrdiff_t i) {
     if (nearer_float(float_depth(target)[i], _mm_cvtss_f32(values))) {
       // Lanes blue, green, red move down one, the fourth becomes 0.
@@ -105,7 +109,7 @@ void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEn
   if (!within_view(a.x, a.y, 0, target.width, target.height) ||
       !within_view(b.x, b.y, 0, target.width, target.height))
     return;
-  const LinePlan plan = plan_line(a.x, a.y, b.x, b.y, target.width, mapped_minor_bits);
+  const LinePlan plan = plan_line(a.x, a.y, b.x, b.y, target.pitch, mapped_minor_bits);
   if (plan.count == 0) return;
   const LineEnd& s = plan.start_is_b ? b : a;
   const LineEnd& e = plan.start_is_b ? a : b;
@@ -113,7 +117,7 @@ void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEn
   Fixed24_8 depth = s.depth * one_24_8, u = s.uv.u * one_24_8, v = s.uv.v * one_24_8;
   const Fixed24_8 depth_step = step(s.depth, e.depth), u_step = step(s.uv.u, e.uv.u),
                   v_step = step(s.uv.v, e.uv.v);
-  walk_line(plan, ptrdiff_t{s.y} * target.width + s.x, mapped_minor_bits, [&](ptrdiff_t i) {
+  walk_line(plan, pixel_index(target, s.x, s.y), mapped_minor_bits, [&](ptrdiff_t i) {
     if (nearer_fixed(fixed_depth(target)[i], depth)) target.frame_buffer[i] = image[texel_index(u, v)];
     depth += depth_step;
     u += u_step;

@@ -3,10 +3,13 @@
 // they all share: the row offset, the two depth tests and the view bounds.
 //
 // Buffers: frame_buffer is width x height 32-bit pixels (bytes blue, green,
-// red, fourth), row-major, row 0 at the top. depth_buffer has one 32-bit
-// cell per pixel (signed fixed-point or float by drawing model), or four
-// floats per pixel for the weighted-transparency model. Smaller depth is
-// nearer. The cells are read and written only through the typed views
+// red, fourth), row 0 at the top, rows `pitch` pixels apart: the view may be
+// a rectangle inside a wider picture (the window's client area), whose
+// columns from width on belong to others and are never written. depth_buffer
+// has one 32-bit cell per pixel (signed fixed-point or float by drawing
+// model), or four floats per pixel for the weighted-transparency model, at
+// the same pitch, so that one pixel index (row_offset + x) serves both.
+// Smaller depth is nearer. The cells are read and written only through the typed views
 // below (fixed_depth, float_depth, depth_words), the one place that says
 // what the storage holds.
 #pragma once
@@ -24,8 +27,9 @@ namespace brandlow {
 struct RasterTarget {
   uint32_t* frame_buffer = nullptr;
   void* depth_buffer = nullptr;  // the depth cells' storage: use the views below
-  int32_t width = 0;             // w, a multiple of 4; also the row stride
+  int32_t width = 0;             // w, a multiple of 4
   int32_t height = 0;            // h, even
+  int32_t pitch = 0;             // pixels from one row to the next, at least width
 };
 
 // The depth cells of the integer families: one signed fixed-point depth per
@@ -56,9 +60,10 @@ inline Band band_within(const RasterTarget& target, const Band& band) {
           std::max(band.first_column, int32_t{0}), std::min(band.column_limit, target.width)};
 }
 
-// The index of the first pixel (and depth cell) of row y; y >= 0.
+// The index of the first pixel (and depth cell) of row y; y >= 0. The one
+// place a row's index is formed.
 inline std::size_t row_offset(const RasterTarget& target, int32_t y) {
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width);
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch);
 }
 
 // The depth tests of one pixel: a strictly nearer depth replaces the cell

@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "frame/drawing_models.h"
 #include "frame/edit_frame.h"
@@ -86,9 +87,28 @@ void show_side_panel(App& app) {
   app.side_panel.on_screen = true;
 }
 
+namespace {
+
+// The view's rectangle of the client area, where the frame is drawn and
+// presented from; frame_buffer in the odd case that the client area cannot
+// hold the view at the buffers' pitch (no window), which nothing shows.
+uint32_t* view_picture(App& app, const ClientPixels& client) {
+  const SceneState& scene = app.scene;
+  const bool holds_view = client.pixels != nullptr && client.pitch == app.buffers.pitch &&
+                          client.width >= scene.view_width && client.height >= view_top + scene.view_height;
+  if (!holds_view) return app.buffers.frame_buffer.data();
+  return client.pixels + static_cast<std::size_t>(view_top) * static_cast<std::size_t>(client.pitch);
+}
+
+}  // namespace
+
 void draw_and_present(App& app) {
   Platform& platform = *app.platform;
   const SceneState& scene = app.scene;
+  // The client area may have moved since the last pass (a resized or
+  // uncovered window), keeping its pixels: the motion blur still finds the
+  // last picture there.
+  app.buffers.picture = view_picture(app, platform.client_pixels());
   // Each frame resets the pick buffer itself before its handles (the path
   // editor's, or the overlays of render_frame); the mesh's handles follow
   // only over a frame that shows the mesh.
@@ -101,8 +121,7 @@ void draw_and_present(App& app) {
   const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);
   app.last_pass_turned = drawn[0] != scene.angle_x || drawn[1] != scene.angle_y || drawn[2] != scene.angle_z;
-  platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height,
-                       app.buffers.frame_buffer.data(), scene.view_width);
+  platform.mark_changed(0, view_top, scene.view_width, scene.view_height);
   show_button_panel(app);
   present_side_panel(app);
   // All 36 characters, trailing blanks included, so a shorter name covers a longer one.

@@ -32,14 +32,19 @@ StartupResult fail_startup(Platform& platform) {
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height) {
+bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height, int32_t pitch) {
+  if (pitch < view_width) return false;
   const std::size_t pixels = std::size_t{view_width} * view_height;
-  return buffers.depth_buffer.allocate(pixels * 16) &&
-         buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
-         buffers.shadow_mask.allocate(pixels * 4) &&
-         buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
-         buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
-         buffers.frame_buffer.allocate(pixels * 4 + 16);
+  const std::size_t pitched = static_cast<std::size_t>(pitch) * view_height;
+  buffers.pitch = pitch;
+  const bool allocated = buffers.depth_buffer.allocate(pitched * 16) &&
+                         buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
+                         buffers.shadow_mask.allocate(pitched * 4) &&
+                         buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
+                         buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
+                         buffers.frame_buffer.allocate(pitched * 4 + 16);
+  buffers.picture = buffers.frame_buffer.data();
+  return allocated;
 }
 
 void normalise_shadow_plane(float plane[4]) {
@@ -54,8 +59,10 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   SceneState& scene = app.scene;
 
   if (!set_view_geometry(scene, platform.screen_size())) return fail_startup(platform);
-  if (!allocate_buffers(app.buffers, scene.view_width, scene.view_height)) return fail_startup(platform);
   const ScreenSize client = client_size(scene);
+  if (!allocate_buffers(app.buffers, scene.view_width, scene.view_height, client.width)) {
+    return fail_startup(platform);
+  }
   if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
 
   init_teaset(app.teaset);

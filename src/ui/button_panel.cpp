@@ -6,7 +6,7 @@
 namespace brandlow {
 
 DrawContext panel_draw_context(uint32_t* panel_bitmap) {
-  return DrawContext{panel_bitmap, panel_width, overlay_green, panel_height};
+  return DrawContext{panel_bitmap, panel_width, overlay_green, panel_height, panel_width};
 }
 
 void redraw_button_panel(const ButtonTable& table, uint32_t* panel_bitmap) {

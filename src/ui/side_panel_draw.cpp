@@ -49,6 +49,7 @@ void draw_profile_editor(SidePanel& panel, Profile& profile, DrawContext& contex
   context.draw_pitch = side_panel_size;
   context.draw_colour = overlay_green;
   context.draw_rows = side_panel_rows;
+  context.draw_columns = side_panel_size;
   draw_line(context, a[0], a[1], b[0], b[1]);
   const auto& p = profile.profile_points;
   for (int leg : {0, 2, 4, 6}) draw_line(context, p[leg][0], p[leg][1], p[leg + 1][0], p[leg + 1][1]);

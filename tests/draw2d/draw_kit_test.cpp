@@ -14,12 +14,13 @@ namespace {
 using Pixels = std::set<std::pair<int, int>>;  // (x, y)
 
 constexpr uint32_t pitch = 24;
+constexpr uint32_t columns = 20;  // the last four pixels of each row belong to others
 constexpr uint32_t rows = 12;
 constexpr uint32_t ink = 0x0012AB34;
 
 struct Canvas {
   std::vector<uint32_t> bits = std::vector<uint32_t>(pitch * rows, 0);
-  DrawContext context{bits.data(), pitch, ink, rows};
+  DrawContext context{bits.data(), pitch, ink, rows, columns};
 
   Pixels written() const {
     Pixels p;
@@ -74,7 +75,7 @@ TEST(DrawKit, LineSplitsTheRunOverOneRowMore) {
 }
 
 TEST(DrawKit, FrameIsAClosedOutline) {
-  const struct { int x0, y0, x1, y1; } cases[] = {{2, 2, 5, 4}, {0, 0, 23, 11}, {4, 3, 5, 4}, {6, 6, 6, 9}};
+  const struct { int x0, y0, x1, y1; } cases[] = {{2, 2, 5, 4}, {0, 0, 19, 11}, {4, 3, 5, 4}, {6, 6, 6, 9}};
   for (const auto& c : cases) {
     Canvas canvas;
     draw_frame(canvas.context, c.x0, c.y0, c.x1, c.y1);
@@ -94,10 +95,12 @@ TEST(DrawKit, DrawingOutsideTheTargetIsSkipped) {
   draw_line(canvas.context, 3, -100, 3, 100);
   draw_line(canvas.context, -2147483647, -5, 2147483647, 50);
   Pixels expected;
-  for (int x = 0; x < static_cast<int>(pitch); ++x) expected.insert({x, 2});
+  for (int x = 0; x < static_cast<int>(columns); ++x) expected.insert({x, 2});
   for (int y = 0; y < static_cast<int>(rows); ++y) expected.insert({3, y});
   Pixels got = canvas.written();
   for (const auto& p : expected) EXPECT_TRUE(got.count(p)) << p.first << "," << p.second;
+  // Columns past the bitmap's width, inside the pitch, stay untouched.
+  for (const auto& p : got) EXPECT_LT(p.first, static_cast<int>(columns)) << p.first << "," << p.second;
 }
 
 TEST(DrawKit, TextWritesWhiteInkAndLeavesTheBackground) {

@@ -71,9 +71,7 @@ class Commands : public E2e {
     return client_block(0, 30, app_->scene.view_width, app_->scene.view_height);
   }
   std::vector<uint32_t> side_panel() const { return client_block(side_x, side_y, 400, 500); }
-  uint32_t& frame_pixel(int x, int y) {
-    return app_->buffers.frame_buffer.data()[static_cast<std::size_t>(y) * app_->scene.view_width + x];
-  }
+  uint32_t& frame_pixel(int x, int y) { return view_row(*app_, y)[x]; }
 
   Before snapshot(std::optional<Button> b) const {
     const App& a = *app_;

@@ -238,11 +238,10 @@ TEST_F(E2e, PathPointsStayPickableWhileTheMeshIsEditedToo) {
   const int n = path_point_count(path.path_segments);
   const int w = app_->scene.view_width, h = app_->scene.view_height;
   // Only the path's handles are drawn: every yellow pixel lies on one.
-  const uint32_t* frame = app_->buffers.frame_buffer.data();
   int stray = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if (frame[y * w + x] != 0x00FFFF00u) continue;
+      if (view_row(*app_, y)[x] != 0x00FFFF00u) continue;
       bool on_point = false;
       for (int i = 0; i < n && !on_point; ++i) {
         const long px = std::lrint(path.path_screen_points[i].x), py = std::lrint(path.path_screen_points[i].y);

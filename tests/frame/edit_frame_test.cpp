@@ -29,17 +29,17 @@ TEST(EditFrame, DrawsSamplesPolygonAndHandlesOfThePath) {
   const float zoom = app->scene.zoom_scale;  // 24: identity rotation maps (x, y) to (32 + 24 x, 24 + 24 y)
   for (int i = 0; i < 7; ++i) path.path_points[i] = Vec3{-0.9f + 0.3f * i, 0.4f * (i % 2), 0.5f};
   path.path_points[7] = Vec3{5, 5, 0};  // past the used points: no handle
-  app->buffers.frame_buffer[5] = 0x00123456;  // the previous frame is cleared
+  view_row(*app, 0)[5] = 0x00123456;  // the previous frame is cleared
 
   edit_frame(*app);
-  const uint32_t* frame = app->buffers.frame_buffer.data();
-  EXPECT_EQ(frame[5], 0u);
+  const auto pixel = [&](int x, int y) { return test::view_pixel(*app, x, y); };
+  EXPECT_EQ(pixel(5, 0), 0u);
   // Two Bezier spans of 12 samples, white where nothing is drawn over them.
   ASSERT_EQ(path.sample_count, 24);
   int white = 0;
   for (int i = 0; i < 24; ++i) {
     const Vec3& s = path.path_samples[i];
-    white += frame[static_cast<int>(std::nearbyint(s.y)) * 64 + static_cast<int>(std::nearbyint(s.x))] == 0x00FFFFFFu;
+    white += pixel(static_cast<int>(std::nearbyint(s.x)), static_cast<int>(std::nearbyint(s.y))) == 0x00FFFFFFu;
   }
   EXPECT_GT(white, 4);
   for (int i = 0; i < 7; ++i) {
@@ -47,11 +47,11 @@ TEST(EditFrame, DrawsSamplesPolygonAndHandlesOfThePath) {
     EXPECT_FLOAT_EQ(p.x, 32 + zoom * path.path_points[i].x);
     EXPECT_FLOAT_EQ(p.z, zoom * 0.5f);
     EXPECT_EQ(vertex_record(*app, static_cast<int>(p.x), static_cast<int>(p.y)), i);
-    EXPECT_EQ(frame[static_cast<int>(p.y) * 64 + static_cast<int>(p.x)], handle_colour);
+    EXPECT_EQ(pixel(static_cast<int>(p.x), static_cast<int>(p.y)), handle_colour);
   }
   // Between two handles the polygon runs in green: points 0 (10, 24) and 1 (18, 34).
   int green = 0;
-  for (int x = 11; x <= 16; ++x) green += frame[29 * 64 + x] == 0x0000FF00u;
+  for (int x = 11; x <= 16; ++x) green += pixel(x, 29) == 0x0000FF00u;
   EXPECT_GT(green, 0);
 }
 

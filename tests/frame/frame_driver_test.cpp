@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include <cmath>
+#include <random>
 
+#include "frame/edit_frame.h"
 #include "frame/frame_driver.h"
 #include "frame/drawing_models.h"
 #include "frame/frame_fixture.h"
+#include "frame/overlays.h"
+#include "geometry/long_pipe.h"
+#include "geometry/objects.h"
+#include "raster/phong.h"
 #include "raster/raster.h"
 
 namespace brandlow {
@@ -120,17 +126,21 @@ TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
   for (const Case& c : cases) {
     auto app = make_frame_app();
     app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(c.model);
-    const size_t pixels = 64 * 48;
+    const size_t pitch = static_cast<size_t>(app->buffers.pitch), cells = pitch * 48;
     uint32_t* words = reinterpret_cast<uint32_t*>(app->buffers.depth_buffer.data());
-    std::fill_n(words, pixels * 4 + 1, 0xABCDEF01u);
+    std::fill_n(words, cells * 4 + 1, 0xABCDEF01u);
     render_frame(*app);
-    const size_t cleared = pixels * c.words_per_pixel;
-    // Every word, whichever thread clears it.
-    const size_t first_missed = static_cast<size_t>(std::find_if(words, words + cleared, [&](uint32_t word) {
-                                                      return word != c.pattern;
-                                                    }) - words);
-    EXPECT_EQ(first_missed, cleared) << c.model;
-    EXPECT_EQ(words[cleared], 0xABCDEF01u) << c.model;
+    // Every word of the view, whichever thread clears it; none of the
+    // cells past a row's end.
+    size_t missed = 0, past_view = 0;
+    for (size_t i = 0; i < cells * c.words_per_pixel; ++i) {
+      const bool in_view = i / c.words_per_pixel % pitch < 64;
+      if (in_view) missed += words[i] != c.pattern;
+      if (!in_view) past_view += words[i] != 0xABCDEF01u;
+    }
+    EXPECT_EQ(missed, 0u) << c.model;
+    EXPECT_EQ(past_view, 0u) << c.model;
+    EXPECT_EQ(words[cells * c.words_per_pixel], 0xABCDEF01u) << c.model;
   }
 }
 
@@ -140,33 +150,32 @@ TEST(FrameDriver, EveryPixelIsClearedWhenBlurIsOffInEveryBandSplit) {
   for (int model : {14, 0, 1, 5, 15, 17, 19}) {
     auto app = make_frame_app(64, 50);
     app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(model);
-    uint32_t* frame = app->buffers.frame_buffer.data();
-    std::fill_n(frame, 64 * 50, 0x00808080u);
+    test::fill_view(*app, 0x00808080u);
     render_frame(*app);
     if (model == 0) {
       // The floor covers the view from row 1 and column 1.
-      EXPECT_NE(frame[25 * 64 + 32], 0x00808080u);
+      EXPECT_NE(test::view_pixel(*app, 32, 25), 0x00808080u);
       continue;
     }
-    EXPECT_EQ(std::count(frame, frame + 64 * 50, 0u), 64 * 50) << model;
+    const std::vector<uint32_t> frame = test::view_pixels(*app);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0u), 64 * 50) << model;
   }
 }
 
 TEST(FrameDriver, ColourIsClearedWhenBlurIsOffAndKeptFadingWhenOn) {
   auto app = make_frame_app();
   app->buttons.row(Button::dr_model).value = nodes_model;
-  uint32_t* frame = app->buffers.frame_buffer.data();
-  const size_t centre = 24 * 64 + 32;
-  frame[centre] = 0x00808080;
+  uint32_t& centre = view_row(*app, 24)[32];
+  centre = 0x00808080;
   render_frame(*app);
-  EXPECT_EQ(frame[centre], 0u);
+  EXPECT_EQ(centre, 0u);
 
   app->buttons.row(Button::mot_blur).value = 0;
-  std::fill_n(frame, 64 * 48, 0x00808080u);
+  test::fill_view(*app, 0x00808080u);
   render_frame(*app);
   // Not cleared: the previous frame stays, slightly faded.
-  EXPECT_LT(frame[centre], 0x00808080u);
-  EXPECT_GT(frame[centre], 0x00707070u);
+  EXPECT_LT(centre, 0x00808080u);
+  EXPECT_GT(centre, 0x00707070u);
 }
 
 TEST(FrameDriver, SpotLightModelDrawsTheObjectOverTheFloor) {
@@ -177,9 +186,8 @@ TEST(FrameDriver, SpotLightModelDrawsTheObjectOverTheFloor) {
   set_mesh(*app, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}}, {{0, 1, 2}, {0, 2, 1}});
   for (int i = 0; i < 3; ++i) app->mesh.vertex_normals[i] = Vec3{0, 0, 1};
   render_frame(*app);
-  const uint32_t* frame = app->buffers.frame_buffer.data();
-  EXPECT_EQ(frame[24 * 64 + 32], 0x0047330Bu);  // red 71, green 51, blue 11
-  EXPECT_NE(frame[46 * 64 + 62], 0u);           // the floor fills the rest of the view
+  EXPECT_EQ(test::view_pixel(*app, 32, 24), 0x0047330Bu);  // red 71, green 51, blue 11
+  EXPECT_NE(test::view_pixel(*app, 62, 46), 0u);           // the floor fills the rest of the view
 }
 
 TEST(FrameDriver, NonFiniteVerticesAndStaleSelectionsAreHarmless) {
@@ -191,8 +199,72 @@ TEST(FrameDriver, NonFiniteVerticesAndStaleSelectionsAreHarmless) {
   app->scene.selected_face[1] = 8;
   app->scene.merged_vertex_count = 50;  // more than the mesh holds
   render_frame(*app);
-  const uint32_t* frame = app->buffers.frame_buffer.data();
-  for (size_t i = 0; i < 64 * 48; ++i) ASSERT_EQ(frame[i], 0u);
+  for (uint32_t pixel : test::view_pixels(*app)) ASSERT_EQ(pixel, 0u);
+  EXPECT_TRUE(test::margins_untouched(*app, 1));
+}
+
+// The heart, turned, over random images, with the texture-area overlay on
+// and the vertex handles of "edit mesh." drawn after each frame; or the
+// path editor of "Long pipe".
+struct PitchScene {
+  int model;
+  bool blur;
+  bool path_editor;
+};
+
+std::unique_ptr<App> draw_scene(const PitchScene& c, int32_t margin) {
+  auto app = make_frame_app(64, 48, margin);
+  EXPECT_TRUE(build_heart(app->mesh, 0));
+  init_path(app->path, 6);
+  std::mt19937 random(7);
+  for (int t = 0; t < image_texels; ++t) {
+    app->images.texture_map[t] = static_cast<uint32_t>(random()) & 0x00FFFFFF;
+    app->images.environment_map[t] = static_cast<uint32_t>(random()) | 0xFF000000;
+    app->images.shade_map[t] = static_cast<uint32_t>(random()) & 0x00FFFFFF;
+    app->images.bump_map[t] = static_cast<uint8_t>(random());
+  }
+  app->pixel_light_table = default_pixel_light_table();
+  normalise_pixel_lights(app->pixel_light_table);
+  app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(c.model);
+  app->buttons.row(Button::mot_blur).value = c.blur ? 0 : 1;
+  app->buttons.row(Button::set_t_area).value = 0;
+  app->buttons.row(Button::edit_mesh).value = 1;
+  app->scene.angle_x = 20;
+  app->scene.angle_y = 40;
+  // Two frames, so that the blur works on a picture the frame drew.
+  for (int frame = 0; frame < 2; ++frame) {
+    if (c.path_editor) {
+      edit_frame(*app);
+    } else {
+      render_frame(*app);
+      draw_edit_overlay(*app);
+    }
+    app->scene.angle_y += 9;
+  }
+  return app;
+}
+
+TEST(FrameDriver, PictureIsTheSameWhateverThePitchAndNothingPastTheViewChanges) {
+  // Margins 1 and 6 leave the rows off 16-byte alignment; 12 keeps it.
+  std::vector<PitchScene> cases;
+  for (int model = 0; model < 20; ++model) {
+    for (bool blur : {false, true}) cases.push_back({model, blur, false});
+  }
+  cases.push_back({0, false, true});
+  for (const PitchScene& c : cases) {
+    const std::unique_ptr<App> packed = draw_scene(c, 0);
+    const std::vector<uint32_t> expected = test::view_pixels(*packed);
+    ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](uint32_t p) { return p != 0; }), 100)
+        << "model " << c.model << ": too little drawn to compare";
+    for (int32_t margin : {1, 6, 12}) {
+      const std::unique_ptr<App> apart = draw_scene(c, margin);
+      const size_t layers = model_info(drawing_model_of(static_cast<uint8_t>(c.model))).depth_layers;
+      EXPECT_EQ(test::view_pixels(*apart), expected)
+          << "model " << c.model << " blur " << c.blur << " path " << c.path_editor << " margin " << margin;
+      EXPECT_TRUE(test::margins_untouched(*apart, layers))
+          << "model " << c.model << " blur " << c.blur << " path " << c.path_editor << " margin " << margin;
+    }
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ uint16_t vertex_record(const App& app, int x, int y) {
   return r;
 }
 
-uint32_t pixel(const App& app, int x, int y) { return app.buffers.frame_buffer[y * app.scene.view_width + x]; }
+uint32_t pixel(const App& app, int x, int y) { return test::view_pixel(app, x, y); }
 
 TEST(Overlays, TextureAreaRectangleWithItsTwoCornerHandles) {
   auto app = make_frame_app();
@@ -67,9 +67,7 @@ struct NetScene {
   }
   void draw() {
     const BezierSelection bezier{indices, points, 1, 16};
-    app->draw.draw_target = app->buffers.frame_buffer.data();
-    app->draw.draw_pitch = 64;
-    app->draw.draw_rows = 48;
+    app->draw = view_drawing(view_target(*app), overlay_green);
     control_net_overlay(overlay_pick_target(*app), app->draw, bezier, points);
   }
 };

@@ -27,8 +27,8 @@ struct DepthView : ::testing::Test {
   void run(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
     const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
                         static_cast<uint32_t>(faces.size())};
-    nearest_depth_pass(mesh, nearest.data(), width, height, whole_view);
-    four_depth_pass(mesh, records(), width, height, whole_view);
+    nearest_depth_pass(mesh, RasterTarget{nullptr, nearest.data(), width, height, width}, whole_view);
+    four_depth_pass(mesh, RasterTarget{nullptr, records(), width, height, width}, whole_view);
   }
 };
 
@@ -125,7 +125,7 @@ TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
                       static_cast<uint32_t>(faces.size())};
   const auto nearest = [&](const Band& band) {
     std::vector<float> depth(width * height, cleared);
-    nearest_depth_pass(mesh, depth.data(), width, height, band);
+    nearest_depth_pass(mesh, RasterTarget{nullptr, depth.data(), width, height, width}, band);
     return depth;
   };
   struct alignas(16) Record {
@@ -133,7 +133,7 @@ TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
   };
   const auto four = [&](const Band& band) {
     std::vector<Record> records(width * height);
-    four_depth_pass(mesh, records.data()->layers, width, height, band);
+    four_depth_pass(mesh, RasterTarget{nullptr, records.data()->layers, width, height, width}, band);
     std::vector<float> layers;
     for (const Record& r : records) layers.insert(layers.end(), r.layers, r.layers + 4);
     return layers;

@@ -16,7 +16,7 @@ struct FloorView : ::testing::Test {
   GuardedBuffer<uint32_t> depth{width * height, depth_clear_fixed, 0xA5A5A5A5u};
   GuardedBuffer<uint8_t> mask{width * height, 1, 0x5A};
   std::vector<uint32_t> texture = std::vector<uint32_t>(image_texels);
-  RasterTarget target{frame.data(), depth.data(), width, height};
+  RasterTarget target{frame.data(), depth.data(), width, height, width};
   uint32_t pixel(int x, int y) { return frame.data()[y * width + x]; }
 };
 

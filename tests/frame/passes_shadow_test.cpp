@@ -17,7 +17,7 @@ struct ShadowView : ::testing::Test {
   static constexpr int32_t width = 40, height = 30;
   GuardedBuffer<uint32_t> frame{width * height, floor_grey, 0xA5A5A5A5u};
   GuardedBuffer<uint8_t> mask{width * height, 0, 0x5A};
-  RasterTarget target{frame.data(), nullptr, width, height};
+  RasterTarget target{frame.data(), nullptr, width, height, width};
   uint32_t pixel(int x, int y) { return frame.data()[y * width + x]; }
   void fill(PackedPoint a, PackedPoint b, PackedPoint c) {
     const PackedPoint p[3] = {a, b, c};

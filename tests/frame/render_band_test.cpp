@@ -19,7 +19,7 @@ struct LineScene {
   FrameTask task(DrawingModel model) {
     screen.push_back(Vec3{});  // slack for 16-byte readers
     FrameTask t;
-    t.target = RasterTarget{frame.data(), depth.data(), w, h};
+    t.target = RasterTarget{frame.data(), depth.data(), w, h, w};
     t.model = model;
     t.screen_vertices = screen.data();
     t.vertex_count = static_cast<uint32_t>(screen.size() - 1);

@@ -186,7 +186,7 @@ TEST(ModelInputs, EnvironmentModelsUseTheNormalTextureModelsTheTextureCoordinate
   for (const Case& c : cases) {
     std::vector<uint32_t> frame(64 * 48, 0), depth(64 * 48, depth_clear_fixed);
     FrameTask t;
-    t.target = RasterTarget{frame.data(), depth.data(), 64, 48};
+    t.target = RasterTarget{frame.data(), depth.data(), 64, 48, 64};
     t.model = c.model;
     t.faces = &face;
     t.face_count = 1;

@@ -69,14 +69,14 @@ struct RandomScene {
   void pre_pass(DrawingModel model, uint32_t* depth) const {
     const PassMesh mesh{screen.data(), static_cast<uint32_t>(screen.size() - 1), faces.data(),
                         static_cast<uint32_t>(faces.size())};
-    float* cells = reinterpret_cast<float*>(depth);
-    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
-    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, w, h, Band{0, h, 0, w});
+    const RasterTarget cells{nullptr, depth, w, h, w};
+    if (model_info(model).pre_pass == PrePass::nearest_depth) nearest_depth_pass(mesh, cells, Band{0, h, 0, w});
+    if (model_info(model).pre_pass == PrePass::four_depth) four_depth_pass(mesh, cells, Band{0, h, 0, w});
   }
 
   FrameTask task(DrawingModel model, uint32_t* frame, uint32_t* depth) const {
     FrameTask t;
-    t.target = RasterTarget{frame, depth, width, height};
+    t.target = RasterTarget{frame, depth, width, height, width};
     t.model = model;
     t.faces = faces.data();
     t.face_count = static_cast<uint32_t>(faces.size());
@@ -134,7 +134,7 @@ TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {
     for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
       std::vector<uint32_t> frame(w * odd_h + 4, 0x00ABCDEFu), depth(w * odd_h * layers + 4, 0x01020304u);
       FrameTask task;
-      task.target = RasterTarget{frame.data(), depth.data(), w, odd_h};
+      task.target = RasterTarget{frame.data(), depth.data(), w, odd_h, w};
       task.model = model;
       task.setup = BandSetup{true, true, 0x0BADF00Du, layers, false};
       dispatch_faces(task, mode);

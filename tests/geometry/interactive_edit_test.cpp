@@ -11,20 +11,24 @@ namespace brandlow {
 namespace {
 
 constexpr int32_t w = 64, h = 48;
+// The frame's rows are wider than the view, as in a window's client area,
+// while the pick records stay w to a row: a handle indexed with the wrong
+// one lands on the wrong pixel.
+constexpr int32_t pitch = w + 12;
 
 struct Buffers {
-  std::vector<uint32_t> frame = std::vector<uint32_t>(w * h, 0);
+  std::vector<uint32_t> frame = std::vector<uint32_t>(pitch * h, 0);
   std::vector<uint8_t> pick = std::vector<uint8_t>(w * h * 24 + 65536, 0);
   PickWritten written;
   Buffers() { reset_pick_buffer(pick.data(), w, h, written); }
-  PickTarget target() { return PickTarget{frame.data(), pick.data(), w, h, &written}; }
+  PickTarget target() { return PickTarget{frame.data(), pick.data(), w, h, pitch, &written}; }
   PickView view() const { return PickView{pick.data(), w, h}; }
   uint16_t vertex_record(int x, int y) const {
     uint16_t r;
     std::memcpy(&r, pick.data() + 2 * (y * w + x), 2);
     return r;
   }
-  uint32_t pixel(int x, int y) const { return frame[y * w + x]; }
+  uint32_t pixel(int x, int y) const { return frame[y * pitch + x]; }
 };
 
 TEST(InteractiveEdit, ResetMakesEveryLayoutReadAllOnes) {

@@ -41,6 +41,49 @@ TEST(ClientArea, CopiesOneToOneAndClipsEveryEdge) {
   EXPECT_EQ(platform.pixel(2, 4), 0u);
 }
 
+TEST(ClientArea, DrawnInPlaceAndMarkedItShowsAtTheNextPresent) {
+  HeadlessPlatform platform({8, 6});
+  EXPECT_EQ(platform.client_pixels().pixels, nullptr);  // no window yet
+  ASSERT_TRUE(platform.create_window(8, 6, "t"));
+  const ClientPixels client = platform.client_pixels();
+  ASSERT_NE(client.pixels, nullptr);
+  EXPECT_EQ(client.pitch, 8);
+  EXPECT_EQ(client.width, 8);
+  EXPECT_EQ(client.height, 6);
+  client.pixels[2 * client.pitch + 3] = 0x00ABCDEF;
+  EXPECT_EQ(platform.pixel(3, 2), 0x00ABCDEFu);
+
+  // Each present shows what was marked, copied or filled since the last
+  // one, clipped to the client area.
+  struct Case {
+    int x, y, width, height;
+    ClientRect shown;
+  };
+  const Case cases[] = {{1, 2, 3, 2, {1, 2, 3, 2}},
+                        {-2, 4, 5, 9, {0, 4, 3, 2}},
+                        {7, -1, 4, 2, {7, 0, 1, 1}},
+                        {8, 0, 2, 2, {}},
+                        {2147483000, 2147483000, 2147483647, 2147483647, {}}};
+  for (const Case& c : cases) {
+    platform.mark_changed(c.x, c.y, c.width, c.height);
+    platform.present();
+    const ClientRect& shown = platform.last_presented();
+    EXPECT_EQ(shown.empty(), c.shown.empty()) << c.x << "," << c.y;
+    if (c.shown.empty()) continue;
+    EXPECT_EQ((std::vector<int>{shown.x, shown.y, shown.width, shown.height}),
+              (std::vector<int>{c.shown.x, c.shown.y, c.shown.width, c.shown.height}))
+        << c.x << "," << c.y;
+  }
+  platform.mark_changed(0, 0, 1, 1);
+  platform.fill_rect(6, 5, 1, 1, 0x123456);
+  platform.present();
+  EXPECT_EQ((std::vector<int>{platform.last_presented().x, platform.last_presented().y,
+                              platform.last_presented().width, platform.last_presented().height}),
+            (std::vector<int>{0, 0, 7, 6}));
+  platform.present();
+  EXPECT_TRUE(platform.last_presented().empty());
+}
+
 TEST(HeadlessPlatform, DeliversScriptThenQuitWithItsCode) {
   HeadlessPlatform platform;
   EXPECT_FALSE(platform.peek_message());

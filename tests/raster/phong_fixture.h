@@ -85,7 +85,7 @@ struct FloatTarget {
         cells(c),
         frame(size_t(w) * size_t(h), 0),
         depth(size_t(w) * size_t(h) * size_t(c), depth_clear_float_bits) {}
-  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height}; }
+  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height, width}; }
   Band whole() const { return Band{0, height, 0, width}; }
   uint32_t& pixel(int32_t x, int32_t y) { return frame[size_t(y) * size_t(width) + size_t(x)]; }
   float depth_at(int32_t x, int32_t y, int32_t k = 0) const {

@@ -20,7 +20,7 @@ struct TestTarget {
   TestTarget(int32_t w, int32_t h, uint32_t depth_clear = depth_clear_fixed)
       : width(w), height(h), frame(size_t(w) * size_t(h), 0), depth(size_t(w) * size_t(h), depth_clear) {}
 
-  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height}; }
+  RasterTarget target() { return RasterTarget{frame.data(), depth.data(), width, height, width}; }
   Band whole() const { return Band{0, height, 0, width}; }
   uint32_t& pixel(int32_t x, int32_t y) { return frame[size_t(y) * size_t(width) + size_t(x)]; }
   uint32_t& cell(int32_t x, int32_t y) { return depth[size_t(y) * size_t(width) + size_t(x)]; }

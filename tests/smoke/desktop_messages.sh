@@ -153,7 +153,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n $said ]] || fail "a refused N printed nothing: $(cat "$work/err")"
-grep -q -- '--error' "$FAKE_LOG" || fail "a refused N showed no message: $(cat "$FAKE_LOG")"
+# The line goes to stderr before the box is tried, so the dialog program
+# may start a little later.
+shown=""
+for _ in $(seq 100); do
+  grep -q -- '--error' "$FAKE_LOG" && { shown=1; break; }
+  sleep 0.1
+done
+[[ -n $shown ]] || fail "a refused N showed no message: $(cat "$FAKE_LOG")"
 stop
 
 # --screen chooses the layout: client W x (H + 30).

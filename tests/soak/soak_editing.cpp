@@ -320,10 +320,9 @@ void SoakRun::path_point_step() {
   const int w = scene.view_width, h = scene.view_height;
   const int n = path_point_count(path.path_segments);
   // Over the path editor only the path's handles are drawn.
-  const uint32_t* frame = app_->buffers.frame_buffer.data();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if ((frame[std::size_t(y) * w + x] & 0x00FFFFFF) != handle_colour) continue;
+      if ((view_row(*app_, y)[x] & 0x00FFFFFF) != handle_colour) continue;
       bool on_point = false;
       for (int i = 0; i < n && !on_point; ++i)
         on_point = std::isfinite(path.path_screen_points[i].x) &&

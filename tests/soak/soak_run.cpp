@@ -179,9 +179,11 @@ void SoakRun::check_pass() {
 
   // Every pixel of the frame is read, so an undefined one is found by the
   // sanitizers that track them.
-  const uint32_t* frame = app.buffers.frame_buffer.data();
   uint64_t sum = findings_.frame_checksum;
-  for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i) sum = (sum ^ frame[i]) * 1099511628211ull;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = view_row(app, y);
+    for (int x = 0; x < w; ++x) sum = (sum ^ row[x]) * 1099511628211ull;
+  }
   findings_.frame_checksum = sum;
 
   const ClientArea& client = platform_->client();

@@ -143,7 +143,7 @@ void SdlPlatform::detach_surface() {
   on_surface_ = false;
 }
 
-void SdlPlatform::mark_changed(const ClientRect& rect) {
+void SdlPlatform::add_changed(const ClientRect& rect) {
   if (rect.empty()) return;
   if (changed_.size() < max_changed_rects) {
     changed_.push_back(rect);
@@ -153,11 +153,15 @@ void SdlPlatform::mark_changed(const ClientRect& rect) {
 }
 
 void SdlPlatform::copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) {
-  mark_changed(copy_to_client(client_, x, y, width, height, pixels, pitch));
+  add_changed(copy_to_client(client_, x, y, width, height, pixels, pitch));
 }
 
 void SdlPlatform::fill_rect(int x, int y, int width, int height, uint32_t colour) {
-  mark_changed(fill_client(client_, x, y, width, height, colour));
+  add_changed(fill_client(client_, x, y, width, height, colour));
+}
+
+void SdlPlatform::mark_changed(int x, int y, int width, int height) {
+  add_changed(clip_rect(client_, x, y, width, height));
 }
 
 bool SdlPlatform::upload_changed() {

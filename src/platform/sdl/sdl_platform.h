@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window on a real window system (X11 or
-// Wayland), whose client area is kept in memory and whose changed
-// rectangles are copied to the window surface on present; SDL keys mapped
+// Wayland), whose client area is kept in memory (the window surface itself
+// where it can be) and whose changed rectangles are uploaded to the window
+// on present; SDL keys mapped
 // to the program's virtual-key codes, mouse events in client coordinates,
 // window close as wm_destroy; message boxes that also go to stderr and fall
 // back to the desktop's dialog program; that program for open-file dialogs.
@@ -58,6 +59,8 @@ class SdlPlatform final : public Platform {
   bool create_window(int width, int height, const char* title) override;
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
+  ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }
+  void mark_changed(int x, int y, int width, int height) override;
   void present() override;
   bool peek_message() override;
   Message get_message() override;
@@ -73,8 +76,8 @@ class SdlPlatform final : public Platform {
 
  private:
   void translate(const SDL_Event& event);
-  void mark_changed(const ClientRect& rect);
-  void mark_all_changed() { mark_changed({0, 0, client_.width, client_.height}); }
+  void add_changed(const ClientRect& rect);
+  void mark_all_changed() { add_changed({0, 0, client_.width, client_.height}); }
   std::string search_path() const;
   void attach_surface();
   bool upload_changed();
