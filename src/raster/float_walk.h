@@ -143,23 +143,27 @@ struct FloatQuad {
   __m128 depth, u, v;
 };
 
-// Four columns on: each lane plus its step four times over, one add at a
-// time, as the walk steps column by column.
-inline void advance_quad(FloatQuad& q, const FloatQuad& steps) {
-#pragma GCC unroll 4
-  for (int t = 0; t < 4; ++t) {
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c) q.normal[c] = _mm_add_ps(q.normal[c], steps.normal[c]);
-    q.depth = _mm_add_ps(q.depth, steps.depth);
-    q.u = _mm_add_ps(q.u, steps.u);
-    q.v = _mm_add_ps(q.v, steps.v);
+// Four consecutive columns of a span as the one-column walk steps them;
+// lanes() turns them into a FloatQuad. A quad that needs no values (its
+// pixels can take nothing more) never pays for the turn.
+struct FloatColumns {
+  FloatAttributes column[4];
+
+  FloatQuad lanes() const {
+    __m128 n[4] = {column[0].normal, column[1].normal, column[2].normal, column[3].normal};
+    __m128 d[4] = {column[0].depth_uv, column[1].depth_uv, column[2].depth_uv, column[3].depth_uv};
+    _MM_TRANSPOSE4_PS(n[0], n[1], n[2], n[3]);
+    _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+    return FloatQuad{{n[0], n[1], n[2], n[3]}, d[0], d[1], d[2]};
   }
-}
+};
 
 // walk_float_span four columns at a time with the same values in every
-// column: quad(i, const FloatQuad&, count) for the columns i .. i + count - 1
-// (count 1..4, below 4 only at the span's end; the lanes past count hold
-// the values the steps would give there, to be ignored).
+// column: quad(i, const FloatColumns&, count) for the columns i .. i +
+// count - 1 (count 1..4, below 4 only at the span's end; the columns past
+// count hold the values the steps would give there, to be ignored). The
+// columns are stepped one at a time, two vector adds a column, as
+// walk_float_span steps them.
 template <class Quad>
 void walk_float_span4(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
                       Quad&& quad) {
@@ -167,26 +171,14 @@ void walk_float_span4(const RasterTarget& target, const Band& band, int32_t y, F
   size_t row = 0;
   FloatAttributes steps, values;
   if (!start_float_span(target, band, y, a, b, extent, row, steps, values)) return;
-  // Columns first .. first + 3 by single steps, then in lanes.
-  __m128 normal[4], depth_uv[4];
-  for (int k = 0; k < 4; ++k) {
-    normal[k] = values.normal;
-    depth_uv[k] = values.depth_uv;
-    values = add(values, steps);
-  }
-  _MM_TRANSPOSE4_PS(normal[0], normal[1], normal[2], normal[3]);
-  _MM_TRANSPOSE4_PS(depth_uv[0], depth_uv[1], depth_uv[2], depth_uv[3]);
-  FloatQuad q{{normal[0], normal[1], normal[2], normal[3]}, depth_uv[0], depth_uv[1], depth_uv[2]};
-  alignas(16) float n[4], d[4];
-  _mm_store_ps(n, steps.normal);
-  _mm_store_ps(d, steps.depth_uv);
-  const FloatQuad step{{_mm_set1_ps(n[0]), _mm_set1_ps(n[1]), _mm_set1_ps(n[2]), _mm_set1_ps(n[3])},
-                       _mm_set1_ps(d[0]),
-                       _mm_set1_ps(d[1]),
-                       _mm_set1_ps(d[2])};
+  FloatColumns columns;
   for (int32_t x = extent.first; x < extent.limit; x += 4) {
-    quad(row + static_cast<size_t>(x), q, std::min(extent.limit - x, int32_t{4}));
-    advance_quad(q, step);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      columns.column[k] = values;
+      values = add(values, steps);
+    }
+    quad(row + static_cast<size_t>(x), columns, std::min(extent.limit - x, int32_t{4}));
   }
 }
 

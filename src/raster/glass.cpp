@@ -19,14 +19,14 @@ namespace {
 template <int cells, class Colour>
 void additive_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                    const FloatSpanEnd& b, Colour&& colour) {
-  walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatQuad& q, int count) {
+  walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatColumns& columns, int count) {
     uint32_t* pixels = target.frame_buffer + i;
     const float* cell = float_depth(target) + i * cells;
     const auto add = [&](const float* four_cells, uint32_t* four_pixels) {
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four_pixels));
       if (saturated4(before)) return;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(four_pixels),
-                       _mm_adds_epu8(before, colour(q, four_cells, before)));
+                       _mm_adds_epu8(before, colour(columns.lanes(), four_cells, before)));
     };
     if (count == 4) {
       add(cell, pixels);

@@ -1,7 +1,7 @@
 // The float spans (the see-through ones drawn four columns at a time, the
 // depth-tested ones a column at a time) against the one-pixel rule written
-// out column by column: every bit of every pixel and depth cell the same, over spans of every length 1..13, every start column modulo 4,
-// with and without a left clip and up to the last pixel of the buffers.
+// out column by column: every bit of every pixel and depth cell the same, over spans of every length 1..13,
+// every start column modulo 4, with and without a left clip and up to the last pixel of the buffers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
