@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/passes.h"
+#include "frame/passes_walk.h"
 #include "passes_test_buffers.h"
 
 namespace brandlow {
@@ -150,8 +151,8 @@ TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
     const std::vector<float> part_nearest = nearest(band), part_four = four(band);
     for (int32_t py = 0; py < height; ++py) {
       for (int32_t px = 0; px < width; ++px) {
-        const bool inside = py >= band.first_row && py < band.row_limit && px >= band.first_column &&
-                            px < band.column_limit;
+        const bool inside =
+            py >= band.first_row && py < band.row_limit && px >= band.first_column && px < band.column_limit;
         const size_t i = static_cast<size_t>(py * width + px);
         const float expected = inside ? whole_nearest[i] : cleared;
         ASSERT_EQ(std::bit_cast<uint32_t>(part_nearest[i]), std::bit_cast<uint32_t>(expected))
@@ -162,6 +163,78 @@ TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
                     std::bit_cast<uint32_t>(inside ? whole_four[4 * i + k] : cleared))
               << px << ", " << py << " layer " << k;
         }
+      }
+    }
+  }
+}
+
+// Each row's z written out as one chain of adds from the row's first column
+// in the view (after the jump over columns left of it), stored where the
+// band holds the pixel: what the passes must give bit for bit, however they
+// group their rows.
+void plain_depth_pass(const std::vector<Vec3>& vertices, const std::vector<Face>& faces, int32_t width,
+                      int32_t height, const Band& band, float* cells, int cells_per_pixel) {
+  for (const Face& f : faces) {
+    const Vec3 v[3] = {vertices[f.i0], vertices[f.i1], vertices[f.i2]};
+    const PackedPoint p[3] = {pack_point(v[0].x, v[0].y), pack_point(v[1].x, v[1].y),
+                              pack_point(v[2].x, v[2].y)};
+    const float z[3] = {v[0].z, v[1].z, v[2].z};
+    walk_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
+      PassSpan span;
+      if (y < band.first_row || y >= band.row_limit || !pass_span(width, height, y, xa, xb, span)) return;
+      if (span.swapped) std::swap(za, zb);
+      const float dz = (zb - za) / static_cast<float>(span.right - span.left);
+      if (span.left < 1) za += static_cast<float>(-span.left) * dz;
+      float depth = za;
+      for (int32_t x = span.first; x < span.limit; ++x, depth += dz) {
+        if (x < band.first_column || x >= band.column_limit) continue;
+        float* cell = cells + cells_per_pixel * (y * width + x);
+        if (cells_per_pixel == 1) {
+          if (depth < *cell) *cell = depth;
+        } else {
+          insert_depth4_scalar(cell, depth);
+        }
+      }
+    });
+  }
+}
+
+TEST(DepthPassRows, EveryRowStepsItsOwnChainFromItsFirstColumn) {
+  // Slanted faces, so neighbouring rows start at other columns; faces
+  // reaching left of the view, so rows start at a jump; bands that cut
+  // rows, so rows are stepped where nothing is stored.
+  constexpr int32_t width = 44, height = 34;
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> x(-40, width + 40), y(-10, height + 10), z(-50, 50);
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+  for (uint16_t i = 0; i < 150; ++i) {
+    vertices.push_back({x(random), y(random), z(random)});
+    if (i % 3 == 2) faces.push_back({static_cast<uint16_t>(i - 2), static_cast<uint16_t>(i - 1), i});
+  }
+  const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
+                      static_cast<uint32_t>(faces.size())};
+  struct alignas(16) Record {
+    float layers[4] = {cleared, cleared, cleared, cleared};
+  };
+  const Band bands[] = {{0, height, 0, width}, {0, 17, 22, 44}, {17, 34, 0, 22}, {0, 34, 21, 22}};
+  for (const Band& band : bands) {
+    SCOPED_TRACE(testing::Message() << "band " << band.first_row << ".." << band.row_limit << " x "
+                                    << band.first_column << ".." << band.column_limit);
+    std::vector<float> nearest(width * height, cleared), plain_nearest = nearest;
+    nearest_depth_pass(mesh, RasterTarget{nullptr, nearest.data(), width, height, width}, band);
+    plain_depth_pass(vertices, faces, width, height, band, plain_nearest.data(), 1);
+    for (size_t i = 0; i < nearest.size(); ++i)
+      ASSERT_EQ(std::bit_cast<uint32_t>(nearest[i]), std::bit_cast<uint32_t>(plain_nearest[i]))
+          << "pixel " << i;
+    std::vector<Record> four(width * height), plain_four = four;
+    four_depth_pass(mesh, RasterTarget{nullptr, four.data()->layers, width, height, width}, band);
+    plain_depth_pass(vertices, faces, width, height, band, plain_four.data()->layers, 4);
+    for (size_t i = 0; i < four.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(four[i].layers[k]),
+                  std::bit_cast<uint32_t>(plain_four[i].layers[k]))
+            << "pixel " << i << " layer " << k;
       }
     }
   }
