@@ -149,6 +149,12 @@ struct FloatQuad {
 struct FloatColumns {
   FloatAttributes column[4];
 
+  // The four depths alone, column k in lane k.
+  __m128 depths() const {
+    return _mm_movelh_ps(_mm_unpacklo_ps(column[0].depth_uv, column[1].depth_uv),
+                         _mm_unpacklo_ps(column[2].depth_uv, column[3].depth_uv));
+  }
+
   FloatQuad lanes() const {
     __m128 n[4] = {column[0].normal, column[1].normal, column[2].normal, column[3].normal};
     __m128 d[4] = {column[0].depth_uv, column[1].depth_uv, column[2].depth_uv, column[3].depth_uv};
