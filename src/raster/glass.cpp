@@ -22,7 +22,7 @@ void additive_span(const RasterTarget& target, const Band& band, int32_t y, cons
   walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatColumns& columns, int count) {
     uint32_t* pixels = target.frame_buffer + i;
     const float* cell = float_depth(target) + i * cells;
-    const auto add = [&](const float* four_cells, uint32_t* four_pixels) {
+    const auto add = [&](const float* four_cells, uint32_t* four_pixels) __attribute__((always_inline)) {
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four_pixels));
       if (saturated4(before)) return;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(four_pixels),
