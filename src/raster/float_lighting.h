@@ -219,6 +219,13 @@ inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample, __m1
   return pixels_from_channels(scaled);
 }
 
+// All ones in the lanes of the four pixels whose channel c (0 blue, 1 green,
+// 2 red) is 255.
+inline __m128i channel_full4(__m128i pixels, int c) {
+  const __m128i byte = _mm_and_si128(_mm_srli_epi32(pixels, 8 * c), _mm_set1_epi32(0xFF));
+  return _mm_cmpeq_epi32(byte, _mm_set1_epi32(0xFF));
+}
+
 // True when adding modulate_pixel4(light, sample, weight) to the four
 // `pixels` changes no byte, whatever the light (0..255, as light_colour4
 // gives it) and the weight (0..1): in every lane each channel is at 255
@@ -229,8 +236,7 @@ inline bool adds_nothing4(__m128i pixels, const Colour4& sample) {
   __m128i unchanged = _mm_set1_epi32(-1);
 #pragma GCC unroll 4
   for (int c = 0; c < 3; ++c) {
-    const __m128i byte = _mm_and_si128(_mm_srli_epi32(pixels, 8 * c), _mm_set1_epi32(0xFF));
-    const __m128i full = _mm_cmpeq_epi32(byte, _mm_set1_epi32(0xFF));
+    const __m128i full = channel_full4(pixels, c);
     const __m128i dark = _mm_castps_si128(_mm_cmplt_ps(sample.channel[c], _mm_set1_ps(1.0f)));
     unchanged = _mm_and_si128(unchanged, _mm_or_si128(full, dark));
   }

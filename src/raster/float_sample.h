@@ -68,35 +68,73 @@ inline __m128 bilinear_sample_at(const uint32_t* image, __m128 depth_uv) {
   return bilinear_sample(image, _mm_shuffle_ps(depth_uv, depth_uv, _MM_SHUFFLE(3, 3, 2, 1)));
 }
 
-// bilinear_sample of four pixels at (u, v) = lane k of `u` and `v`, pixel
-// k in lane k of each channel.
-inline Colour4 bilinear_sample4(const uint32_t* image, __m128 u, __m128 v) {
+// The texels under four pixels at (u, v) = lane k of `u` and `v` and their
+// weights: texel i (top left, top right, bottom left, bottom right) of
+// pixel k in lane k of texels[i], its weight in lane k of weights[i].
+struct BilinearTexels4 {
+  __m128i texels[4];
+  __m128 weights[4];
+};
+
+inline BilinearTexels4 bilinear_texels4(const uint32_t* image, __m128 u, __m128 v) {
   const __m128 limit = _mm_set1_ps(bilinear_limit), one = _mm_set1_ps(1.0f);
   const __m128 cu = _mm_max_ps(_mm_min_ps(u, limit), _mm_setzero_ps());
   const __m128 cv = _mm_max_ps(_mm_min_ps(v, limit), _mm_setzero_ps());
   const __m128i iu = _mm_cvttps_epi32(cu), iv = _mm_cvttps_epi32(cv);
   const __m128 fu = _mm_sub_ps(cu, _mm_cvtepi32_ps(iu)), fv = _mm_sub_ps(cv, _mm_cvtepi32_ps(iv));
   const __m128 gu = _mm_sub_ps(one, fu), gv = _mm_sub_ps(one, fv);
-  const __m128 weights[4] = {_mm_mul_ps(gu, gv), _mm_mul_ps(fu, gv), _mm_mul_ps(gu, fv), _mm_mul_ps(fu, fv)};
+  BilinearTexels4 t{{}, {_mm_mul_ps(gu, gv), _mm_mul_ps(fu, gv), _mm_mul_ps(gu, fv), _mm_mul_ps(fu, fv)}};
   alignas(16) int32_t index[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(index),
                   _mm_add_epi32(_mm_mullo_epi32(iv, _mm_set1_epi32(image_side)), iu));
   const int32_t offsets[4] = {0, 1, image_side, image_side + 1};
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t* at = image + offsets[i];
+    t.texels[i] = _mm_set_epi32(static_cast<int>(at[index[3]]), static_cast<int>(at[index[2]]),
+                                static_cast<int>(at[index[1]]), static_cast<int>(at[index[0]]));
+  }
+  return t;
+}
+
+// True when the samples of these texels, whatever the light and weight
+// that modulate them, can change no byte of the four `pixels`: in every
+// lane each channel is at 255 already or is 0 in all four texels, so that
+// its sample is exactly 0. The test of adds_nothing4 for the darkest
+// texels, before any sample is formed.
+inline bool texels_add_nothing4(__m128i pixels, const BilinearTexels4& t) {
+  const __m128i any =
+      _mm_or_si128(_mm_or_si128(t.texels[0], t.texels[1]), _mm_or_si128(t.texels[2], t.texels[3]));
+  __m128i unchanged = _mm_set1_epi32(-1);
+#pragma GCC unroll 4
+  for (int c = 0; c < 3; ++c) {
+    const __m128i dark =
+        _mm_cmpeq_epi32(_mm_and_si128(any, _mm_set1_epi32(0xFF << (8 * c))), _mm_setzero_si128());
+    unchanged = _mm_and_si128(unchanged, _mm_or_si128(channel_full4(pixels, c), dark));
+  }
+  return _mm_movemask_epi8(unchanged) == 0xFFFF;
+}
+
+// The bilinear sample of each of the four pixels, per channel.
+inline Colour4 bilinear_blend4(const BilinearTexels4& t) {
   Colour4 sample;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    const uint32_t* t = image + offsets[i];
-    const __m128i texels = _mm_set_epi32(static_cast<int>(t[index[3]]), static_cast<int>(t[index[2]]),
-                                         static_cast<int>(t[index[1]]), static_cast<int>(t[index[0]]));
 #pragma GCC unroll 4
     for (int c = 0; c < 3; ++c) {
       const __m128 channel =
-          _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texels, 8 * c), _mm_set1_epi32(0xFF)));
-      const __m128 term = _mm_mul_ps(channel, weights[i]);
+          _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t.texels[i], 8 * c), _mm_set1_epi32(0xFF)));
+      const __m128 term = _mm_mul_ps(channel, t.weights[i]);
       sample.channel[c] = i == 0 ? term : _mm_add_ps(sample.channel[c], term);
     }
   }
   return sample;
+}
+
+// bilinear_sample of four pixels at (u, v) = lane k of `u` and `v`, pixel
+// k in lane k of each channel.
+inline Colour4 bilinear_sample4(const uint32_t* image, __m128 u, __m128 v) {
+  return bilinear_blend4(bilinear_texels4(image, u, v));
 }
 
 // Scalar twin of bilinear_sample.

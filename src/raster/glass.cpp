@@ -54,7 +54,9 @@ void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, co
 void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
-    const Colour4 sample = bilinear_sample4(texture, q.u, q.v);
+    const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
+    if (texels_add_nothing4(before, texels)) return _mm_setzero_si128();
+    const Colour4 sample = bilinear_blend4(texels);
     if (adds_nothing4(before, sample)) return _mm_setzero_si128();
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
     const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, front);
@@ -66,7 +68,9 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
                         const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   if (y <= 0) return;  // the pre-pass never writes row 0, so nothing there is front
   additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
-    const Colour4 sample = bilinear_sample4(texture, q.u, q.v);
+    const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
+    if (texels_add_nothing4(before, texels)) return _mm_setzero_si128();
+    const Colour4 sample = bilinear_blend4(texels);
     if (adds_nothing4(before, sample)) return _mm_setzero_si128();  // every weight is at most 1
     const __m128i layers = layer_mask4(cell, q.depth);
     alignas(16) int32_t pattern[4];
