@@ -63,7 +63,7 @@ void depth_rows(const DepthRow* rows, int count, const Band& band, Store store) 
   const __m128 step = _mm_load_ps(dz);
   const __m128i starts = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
   alignas(16) float lane[4];
-  for (int32_t x = columns_from; x < columns_to; ++x) {
+  const auto column = [&](int32_t x) {
     _mm_store_ps(lane, z);
 #pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
@@ -73,7 +73,20 @@ void depth_rows(const DepthRow* rows, int count, const Band& band, Store store) 
     // yet keep their z0.
     const __m128 started = _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(x + 1), starts));
     z = _mm_blendv_ps(z, _mm_add_ps(z, step), started);
+  };
+  // Where all four rows are inside the band every lane stores and steps:
+  // no test per lane.
+  const int32_t inner_from = count == 4 ? *std::max_element(from, from + 4) : columns_to;
+  const int32_t inner_to = count == 4 ? std::max(*std::min_element(to, to + 4), inner_from) : columns_to;
+  int32_t x = columns_from;
+  for (; x < inner_from; ++x) column(x);
+  for (; x < inner_to; ++x) {
+    _mm_store_ps(lane, z);
+#pragma GCC unroll 4
+    for (int r = 0; r < 4; ++r) store(rows[r].row + static_cast<std::size_t>(x), lane[r]);
+    z = _mm_add_ps(z, step);
   }
+  for (; x < columns_to; ++x) column(x);
 }
 
 // Rows are walked from the top of each face as over the whole view (the
