@@ -110,27 +110,41 @@ TEST_F(DepthView, HostileVerticesStayInsideTheView) {
   }
 }
 
+// Random faces (every three vertices one face) with x and y drawn from
+// the ranges and z from -50..50.
+struct RandomFaces {
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+
+  RandomFaces(unsigned seed, uint16_t vertex_count, float x0, float x1, float y0, float y1) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> x(x0, x1), y(y0, y1), z(-50, 50);
+    for (uint16_t i = 0; i < vertex_count; ++i) {
+      vertices.push_back({x(random), y(random), z(random)});
+      if (i % 3 == 2) faces.push_back({static_cast<uint16_t>(i - 2), static_cast<uint16_t>(i - 1), i});
+    }
+  }
+  PassMesh mesh() const {
+    return PassMesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
+                    static_cast<uint32_t>(faces.size())};
+  }
+};
+
+// One pixel of the four-depth pass.
+struct alignas(16) Record {
+  float layers[4] = {cleared, cleared, cleared, cleared};
+};
+
 // Each worker runs the passes over its own band: inside it every depth must
 // be the whole-view pass's, bit for bit, and nothing outside it written.
 TEST(DepthPassBands, BandsWriteTheWholeViewDepthsInsideAndNothingOutside) {
   constexpr int32_t width = 40, height = 30;
-  std::mt19937 random(9);
-  std::uniform_real_distribution<float> x(-30, width + 30), y(-30, height + 30), z(-50, 50);
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
-  for (uint16_t i = 0; i < 90; ++i) {
-    vertices.push_back({x(random), y(random), z(random)});
-    if (i % 3 == 2) faces.push_back({static_cast<uint16_t>(i - 2), static_cast<uint16_t>(i - 1), i});
-  }
-  const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
-                      static_cast<uint32_t>(faces.size())};
+  const RandomFaces random(9, 90, -30, width + 30, -30, height + 30);
+  const PassMesh mesh = random.mesh();
   const auto nearest = [&](const Band& band) {
     std::vector<float> depth(width * height, cleared);
     nearest_depth_pass(mesh, RasterTarget{nullptr, depth.data(), width, height, width}, band);
     return depth;
-  };
-  struct alignas(16) Record {
-    float layers[4] = {cleared, cleared, cleared, cleared};
   };
   const auto four = [&](const Band& band) {
     std::vector<Record> records(width * height);
@@ -204,32 +218,21 @@ TEST(DepthPassRows, EveryRowStepsItsOwnChainFromItsFirstColumn) {
   // reaching left of the view, so rows start at a jump; bands that cut
   // rows, so rows are stepped where nothing is stored.
   constexpr int32_t width = 44, height = 34;
-  std::mt19937 random(31);
-  std::uniform_real_distribution<float> x(-40, width + 40), y(-10, height + 10), z(-50, 50);
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
-  for (uint16_t i = 0; i < 150; ++i) {
-    vertices.push_back({x(random), y(random), z(random)});
-    if (i % 3 == 2) faces.push_back({static_cast<uint16_t>(i - 2), static_cast<uint16_t>(i - 1), i});
-  }
-  const PassMesh mesh{vertices.data(), static_cast<uint32_t>(vertices.size()), faces.data(),
-                      static_cast<uint32_t>(faces.size())};
-  struct alignas(16) Record {
-    float layers[4] = {cleared, cleared, cleared, cleared};
-  };
+  const RandomFaces random(31, 150, -40, width + 40, -10, height + 10);
+  const PassMesh mesh = random.mesh();
   const Band bands[] = {{0, height, 0, width}, {0, 17, 22, 44}, {17, 34, 0, 22}, {0, 34, 21, 22}};
   for (const Band& band : bands) {
     SCOPED_TRACE(testing::Message() << "band " << band.first_row << ".." << band.row_limit << " x "
                                     << band.first_column << ".." << band.column_limit);
     std::vector<float> nearest(width * height, cleared), plain_nearest = nearest;
     nearest_depth_pass(mesh, RasterTarget{nullptr, nearest.data(), width, height, width}, band);
-    plain_depth_pass(vertices, faces, width, height, band, plain_nearest.data(), 1);
+    plain_depth_pass(random.vertices, random.faces, width, height, band, plain_nearest.data(), 1);
     for (size_t i = 0; i < nearest.size(); ++i)
       ASSERT_EQ(std::bit_cast<uint32_t>(nearest[i]), std::bit_cast<uint32_t>(plain_nearest[i]))
           << "pixel " << i;
     std::vector<Record> four(width * height), plain_four = four;
     four_depth_pass(mesh, RasterTarget{nullptr, four.data()->layers, width, height, width}, band);
-    plain_depth_pass(vertices, faces, width, height, band, plain_four.data()->layers, 4);
+    plain_depth_pass(random.vertices, random.faces, width, height, band, plain_four.data()->layers, 4);
     for (size_t i = 0; i < four.size(); ++i) {
       for (int k = 0; k < 4; ++k) {
         ASSERT_EQ(std::bit_cast<uint32_t>(four[i].layers[k]),
