@@ -81,8 +81,9 @@ void present_side_panel(App& app) {
 void show_side_panel(App& app) {
   const int rows = side_panel_shown_rows(app.scene);
   if (rows > 0) {
-    app.platform->copy_bitmap(app.scene.screen_width - side_panel_size, side_panel_top(app.scene.screen_height),
-                              side_panel_size, rows, app.side_panel.side_panel_bitmap, side_panel_size);
+    app.platform->copy_bitmap(app.scene.screen_width - side_panel_size,
+                              side_panel_top(app.scene.screen_height), side_panel_size, rows,
+                              app.side_panel.side_panel_bitmap, side_panel_size);
   }
   app.side_panel.on_screen = true;
 }
@@ -91,7 +92,7 @@ namespace {
 
 // The view's rectangle of the client area, where the frame is drawn and
 // presented from; frame_buffer in the odd case that the client area cannot
-// hold the view at the buffers' pitch (no window), which nothing shows.
+// hold the view at the buffers' pitch, from which the pass copies it.
 uint32_t* view_picture(App& app, const ClientPixels& client) {
   const SceneState& scene = app.scene;
   const bool holds_view = client.pixels != nullptr && client.pitch == app.buffers.pitch &&
@@ -121,7 +122,12 @@ void draw_and_present(App& app) {
   const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);
   app.last_pass_turned = drawn[0] != scene.angle_x || drawn[1] != scene.angle_y || drawn[2] != scene.angle_z;
-  platform.mark_changed(0, view_top, scene.view_width, scene.view_height);
+  if (app.buffers.picture == app.buffers.frame_buffer.data()) {
+    platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height, app.buffers.picture,
+                         app.buffers.pitch);
+  } else {
+    platform.mark_changed(0, view_top, scene.view_width, scene.view_height);
+  }
   show_button_panel(app);
   present_side_panel(app);
   // All 36 characters, trailing blanks included, so a shorter name covers a longer one.
