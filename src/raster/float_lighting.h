@@ -6,9 +6,12 @@
 //
 // One function serves every family: a LightRule chooses the variant
 // (diffuse cosine clamped or not, power of the highlight, ambient term,
-// absolute z of the normal). light_colour is the SIMD product;
-// light_colour_scalar is its twin for tests. Neither converts to integers:
-// the callers round (pack_colour below), so NaN never reaches a C++ cast.
+// absolute z of the normal). The spans light four pixels at a time
+// (light_colour4 and the other ...4 kernels); light_colour and the other
+// one-pixel forms are the per-pixel rule those are compared with bit for
+// bit, and the _scalar twins write it out in plain floats. None converts
+// to integers: the callers round (pack_colour below), so NaN never
+// reaches a C++ cast.
 #pragma once
 
 #include <immintrin.h>

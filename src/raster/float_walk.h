@@ -10,8 +10,7 @@
 // in full precision.
 //
 // Order of calls: a family's triangle calls draw_float_triangle with its
-// span; its span calls walk_float_span with a per-pixel callable or
-// walk_float_span4 with a four-column one.
+// span; its span calls walk_float_span4 with a four-column callable.
 #pragma once
 
 #include <immintrin.h>
@@ -120,23 +119,6 @@ inline bool start_float_span(const RasterTarget& target, const Band& band, int32
   return true;
 }
 
-// The span rules inside the band limited to the target (start_float_span),
-// then pixel(i, const FloatAttributes&) for each visited column, i the
-// pixel's index in the target's buffers; each column's values are the
-// previous column's plus the steps.
-template <class Pixel>
-void walk_float_span(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
-                     Pixel&& pixel) {
-  SpanExtent extent;
-  size_t row = 0;
-  FloatAttributes steps, values;
-  if (!start_float_span(target, band, y, a, b, extent, row, steps, values)) return;
-  for (int32_t x = extent.first; x < extent.limit; ++x) {
-    pixel(row + static_cast<size_t>(x), values);
-    values = add(values, steps);
-  }
-}
-
 // Four consecutive columns of a span, column k in lane k of every vector.
 struct FloatQuad {
   __m128 normal[4];  // x, y, z and fourth component
@@ -164,12 +146,13 @@ struct FloatColumns {
   }
 };
 
-// walk_float_span four columns at a time with the same values in every
-// column: quad(i, const FloatColumns&, count) for the columns i .. i +
-// count - 1 (count 1..4, below 4 only at the span's end; the columns past
-// count hold the values the steps would give there, to be ignored). The
-// columns are stepped one at a time, two vector adds a column, as
-// walk_float_span steps them.
+// The span rules inside the band limited to the target (start_float_span),
+// then quad(i, const FloatColumns&, count) for the visited columns i .. i +
+// count - 1, four at a time (count 1..4, below 4 only at the span's end;
+// the columns past count hold the values the steps would give there, to be
+// ignored); i is the first pixel's index in the target's buffers. Each
+// column's values are the previous column's plus the steps: two vector
+// adds a column.
 template <class Quad>
 void walk_float_span4(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
                       Quad&& quad) {
