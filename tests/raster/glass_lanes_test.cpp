@@ -92,23 +92,6 @@ void plain_span(FloatModel model, FloatTarget& t, const Band& band, int32_t y, c
   }
 }
 
-void draw_lanes(FloatModel model, const RasterTarget& target, const Band& band, int32_t y,
-                const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
-                const PixelLightTable& lights) {
-  switch (model) {
-    case FloatModel::phong:
-      return draw_phong_span(target, band, y, a, b, lights);
-    case FloatModel::phong_textured:
-      return draw_phong_textured_span(target, band, y, a, b, texture, lights);
-    case FloatModel::glass:
-      return draw_glass_span(target, band, y, a, b, lights);
-    case FloatModel::glass_textured:
-      return draw_glass_textured_span(target, band, y, a, b, texture, lights);
-    default:
-      return draw_weighted_span(target, band, y, a, b, texture, lights);
-  }
-}
-
 TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
   // Starts 0..8 and lengths up to 13 reach the last pixel of the buffers.
   constexpr int32_t width = 21, height = 2, row = 1, longest = 13;
@@ -160,7 +143,7 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
           const Band band{0, height, start, width};
           const PlainEnd a = random_end(start - clip, spans % 7 == 0);
           const PlainEnd b = random_end(start + length, false);
-          draw_lanes(model, lanes.target(), band, row, span_end(a), span_end(b), texture, lights);
+          draw_span(model, lanes.target(), band, row, span_end(a), span_end(b), texture, lights);
           plain_span(model, plain, band, row, a, b, texture, lights);
           ASSERT_EQ(lanes.frame, plain.frame)
               << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;

@@ -117,6 +117,24 @@ inline void draw_face(FloatModel model, const RasterTarget& target, const Band& 
   }
 }
 
+// One span of `model` on row y from end a to end b.
+inline void draw_span(FloatModel model, const RasterTarget& target, const Band& band, int32_t y,
+                      const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
+                      const PixelLightTable& lights) {
+  switch (model) {
+    case FloatModel::phong:
+      return draw_phong_span(target, band, y, a, b, lights);
+    case FloatModel::phong_textured:
+      return draw_phong_textured_span(target, band, y, a, b, texture, lights);
+    case FloatModel::glass:
+      return draw_glass_span(target, band, y, a, b, lights);
+    case FloatModel::glass_textured:
+      return draw_glass_textured_span(target, band, y, a, b, texture, lights);
+    case FloatModel::weighted:
+      return draw_weighted_span(target, band, y, a, b, texture, lights);
+  }
+}
+
 inline constexpr FloatModel all_float_models[] = {FloatModel::phong, FloatModel::phong_textured,
                                                   FloatModel::glass, FloatModel::glass_textured,
                                                   FloatModel::weighted};

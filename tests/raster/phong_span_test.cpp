@@ -7,23 +7,6 @@
 namespace brandlow::test {
 namespace {
 
-void draw_span(FloatModel model, const RasterTarget& target, const Band& band, int32_t y,
-               const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
-               const PixelLightTable& lights) {
-  switch (model) {
-    case FloatModel::phong:
-      return draw_phong_span(target, band, y, a, b, lights);
-    case FloatModel::phong_textured:
-      return draw_phong_textured_span(target, band, y, a, b, texture, lights);
-    case FloatModel::glass:
-      return draw_glass_span(target, band, y, a, b, lights);
-    case FloatModel::glass_textured:
-      return draw_glass_textured_span(target, band, y, a, b, texture, lights);
-    case FloatModel::weighted:
-      return draw_weighted_span(target, band, y, a, b, texture, lights);
-  }
-}
-
 TEST(PhongSpans, ColumnsDrawnByOrderBandAndClip) {
   struct Case {
     const char* what;
