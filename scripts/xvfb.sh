@@ -1,6 +1,7 @@
 # Sourced by the scripts that need a virtual X display.
 #
 #   start_xvfb WIDTHxHEIGHT LOG
+#   xvfb_workspace
 #
 # Starts Xvfb on a display number it chooses itself (-displayfd: the server
 # takes the first free number under its own lock, so scripts started at the
@@ -21,4 +22,20 @@ start_xvfb() {
   rm -f "$number_file"
   [[ -n $number ]] || return 1
   export DISPLAY=":$number"
+}
+
+# Makes a scratch folder, $work, and an exit trap that stops the program
+# under test ($app_pid) and the server ($xvfb_pid) when they are set and
+# removes the folder.
+xvfb_workspace() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  app_pid=""
+  trap stop_xvfb_workspace EXIT
+}
+
+stop_xvfb_workspace() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
 }

@@ -22,15 +22,7 @@ convert=/usr/bin/convert
 [[ -x $convert ]] || convert=$(command -v convert) || { echo "FAIL: ImageMagick convert is not installed"; exit 1; }
 [[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_workspace
 
 start_xvfb 1280x1024 "$work/xvfb.log" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 for _ in $(seq 100); do

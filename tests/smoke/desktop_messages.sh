@@ -23,15 +23,7 @@ for tool in xdotool xwd convert compare; do
 done
 [[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_workspace
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 
