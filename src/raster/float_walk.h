@@ -146,6 +146,30 @@ struct FloatColumns {
   }
 };
 
+// group(cells, pixels) on the depth cells and pixels of the columns i ..
+// i + count - 1 (cells_per_pixel floats a cell): the buffers themselves
+// for a whole group, or for the last group of a span (count below 4)
+// copies, whose first count pixels (and cells, when `writes_cells`) are put
+// back when group returns true, so that nothing past the span is read or
+// written.
+template <int cells_per_pixel, bool writes_cells, class Group>
+inline __attribute__((always_inline)) void on_group(const RasterTarget& target, size_t i, int count,
+                                                    Group&& group) {
+  uint32_t* pixels = target.frame_buffer + i;
+  float* cells = float_depth(target) + i * cells_per_pixel;
+  if (count == 4) {
+    group(cells, pixels);
+    return;
+  }
+  alignas(16) float cell_copy[4 * cells_per_pixel] = {};
+  alignas(16) uint32_t pixel_copy[4] = {};
+  std::copy_n(cells, count * cells_per_pixel, cell_copy);
+  std::copy_n(pixels, count, pixel_copy);
+  if (!group(cell_copy, pixel_copy)) return;
+  if constexpr (writes_cells) std::copy_n(cell_copy, count * cells_per_pixel, cells);
+  std::copy_n(pixel_copy, count, pixels);
+}
+
 // The span rules inside the band limited to the target (start_float_span),
 // then quad(i, const FloatColumns&, count) for the visited columns i .. i +
 // count - 1, four at a time (count 1..4, below 4 only at the span's end;

@@ -1,8 +1,6 @@
 // Models 17 to 19: the float walk with an additive, depth-reading pixel.
 #include "raster/glass.h"
 
-#include <algorithm>
-
 #include "raster/float_lighting.h"
 #include "raster/float_sample.h"
 
@@ -14,31 +12,31 @@ namespace {
 // before) gives the four colours added to the pixels `before`, reading the
 // four pixels' depth cells from `cells`. Four pixels already at 255 in
 // every channel take nothing more (the add saturates), so their colour is
-// not computed. The last group of a span works on copies, so nothing past
-// the span is read or written.
+// not computed.
 template <int cells, class Colour>
 void additive_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                    const FloatSpanEnd& b, Colour&& colour) {
   walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatColumns& columns, int count) {
-    uint32_t* pixels = target.frame_buffer + i;
-    const float* cell = float_depth(target) + i * cells;
-    const auto add = [&](const float* four_cells, uint32_t* four_pixels) __attribute__((always_inline)) {
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four_pixels));
-      if (saturated4(before)) return;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(four_pixels),
-                       _mm_adds_epu8(before, colour(columns.lanes(), four_cells, before)));
-    };
-    if (count == 4) {
-      add(cell, pixels);
-      return;
-    }
-    alignas(16) float cell_copy[4 * cells] = {};
-    alignas(16) uint32_t pixel_copy[4] = {};
-    std::copy_n(cell, count * cells, cell_copy);
-    std::copy_n(pixels, count, pixel_copy);
-    add(cell_copy, pixel_copy);
-    std::copy_n(pixel_copy, count, pixels);
+    on_group<cells, false>(
+        target, i, count, [&](const float* four_cells, uint32_t* pixels) __attribute__((always_inline)) {
+          const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+          if (saturated4(before)) return false;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                           _mm_adds_epu8(before, colour(columns.lanes(), four_cells, before)));
+          return true;
+        });
   });
+}
+
+// The bilinear sample of a textured layer's four pixels, in `sample`; false
+// when the layer can change no byte of the pixels `before` (the texels, or
+// else the samples, add nothing where a channel is not full), and then no
+// light need be formed.
+bool layer_sample(const uint32_t* texture, const FloatQuad& q, __m128i before, Colour4& sample) {
+  const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
+  if (texels_add_nothing4(before, texels)) return false;
+  sample = bilinear_blend4(texels);
+  return !adds_nothing4(before, sample);
 }
 
 }  // namespace
@@ -54,10 +52,8 @@ void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, co
 void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
-    const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
-    if (texels_add_nothing4(before, texels)) return _mm_setzero_si128();
-    const Colour4 sample = bilinear_blend4(texels);
-    if (adds_nothing4(before, sample)) return _mm_setzero_si128();
+    Colour4 sample;
+    if (!layer_sample(texture, q, before, sample)) return _mm_setzero_si128();
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
     const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, front);
     return modulate_pixel4(light, sample, _mm_set1_ps(1.0f));
@@ -68,10 +64,8 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
                         const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
   if (y <= 0) return;  // the pre-pass never writes row 0, so nothing there is front
   additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
-    const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
-    if (texels_add_nothing4(before, texels)) return _mm_setzero_si128();
-    const Colour4 sample = bilinear_blend4(texels);
-    if (adds_nothing4(before, sample)) return _mm_setzero_si128();  // every weight is at most 1
+    Colour4 sample;  // every weight is at most 1, as layer_sample needs
+    if (!layer_sample(texture, q, before, sample)) return _mm_setzero_si128();
     const __m128i layers = layer_mask4(cell, q.depth);
     alignas(16) int32_t pattern[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(pattern), layers);

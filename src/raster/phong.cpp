@@ -1,8 +1,6 @@
 // Models 15 and 16: the float walk with a depth-tested lit pixel.
 #include "raster/phong.h"
 
-#include <algorithm>
-
 #include "raster/float_lighting.h"
 #include "raster/float_sample.h"
 
@@ -17,38 +15,23 @@ __m128 all_lanes() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
 // passes), so equal depths keep the first surface; the columns of a span
 // are distinct pixels, so testing four at once is testing them one by one.
 // colour(quad) gives the four pixels, computed only when a lane passes.
-// The last group of a span works on copies, so nothing past the span is
-// read or written.
 template <class Colour>
 void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                        const FloatSpanEnd& b, Colour&& colour) {
   walk_float_span4(target, band, y, a, b, [&](size_t i, const FloatColumns& columns, int count) {
-    uint32_t* pixels = target.frame_buffer + i;
-    float* cells = float_depth(target) + i;
-    const auto draw = [&](float* four_cells, uint32_t* four_pixels) __attribute__((always_inline)) {
-      const __m128 before = _mm_loadu_ps(four_cells);
-      const __m128 depth = columns.depths();
-      const __m128 nearer = _mm_cmplt_ps(depth, before);
-      if (_mm_movemask_ps(nearer) == 0) return false;
-      _mm_storeu_ps(four_cells, _mm_blendv_ps(before, depth, nearer));
-      const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four_pixels));
-      const __m128i lit = colour(columns.lanes());
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(four_pixels),
-                       _mm_blendv_epi8(old, lit, _mm_castps_si128(nearer)));
-      return true;
-    };
-    if (count == 4) {
-      draw(cells, pixels);
-      return;
-    }
-    // The copies' lanes past `count` are never copied back.
-    alignas(16) float cell_copy[4] = {};
-    alignas(16) uint32_t pixel_copy[4] = {};
-    std::copy_n(cells, count, cell_copy);
-    std::copy_n(pixels, count, pixel_copy);
-    if (!draw(cell_copy, pixel_copy)) return;
-    std::copy_n(cell_copy, count, cells);
-    std::copy_n(pixel_copy, count, pixels);
+    on_group<1, true>(
+        target, i, count, [&](float* cells, uint32_t* pixels) __attribute__((always_inline)) {
+          const __m128 before = _mm_loadu_ps(cells);
+          const __m128 depth = columns.depths();
+          const __m128 nearer = _mm_cmplt_ps(depth, before);
+          if (_mm_movemask_ps(nearer) == 0) return false;
+          _mm_storeu_ps(cells, _mm_blendv_ps(before, depth, nearer));
+          const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+          const __m128i lit = colour(columns.lanes());
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                           _mm_blendv_epi8(old, lit, _mm_castps_si128(nearer)));
+          return true;
+        });
   });
 }
 
