@@ -46,8 +46,10 @@ void normalise_lights(LightTable& lights);
 void draw_random_lights(LightTable& lights, uint16_t& seed);
 
 // shade_map texel (u, v): the brightest contribution per channel of the
-// lights whose intensity on the normal ((u-256)/256, (v-256)/256, -...) is
-// strictly between 0 and 1; black where none contributes. Fourth byte 0.
+// lights whose intensity t on the normal ((u-256)/256, (v-256)/256, -...) is
+// above 0; black where none contributes. Inside the unit disc a light with
+// t >= 1 gives its full colour C (shade_colour(1)); outside it t must stay
+// below 1. Fourth byte 0.
 void build_shade_map(const LightTable& lights, uint32_t* shade_map);
 
 // environment_map: a round spot per light centred at (256 + 256 x,

@@ -137,6 +137,12 @@ bool find_item(const SidePanel& panel, uint8_t id, int& x, int& y) {
 }
 
 TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
+  // The start profile is random; a fixed one keeps point 0's handle away from
+  // the edges and from the other handles, so the drag below always moves it.
+  for (int i = 0; i < 8; ++i) {
+    app_->profile.profile_points[i][0] = static_cast<int16_t>(100 + 30 * i);
+    app_->profile.profile_points[i][1] = static_cast<int16_t>(200 + (i % 2) * 40);
+  }
   for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "r.s."
   passes(1);
   int x = 0, y = 0;
@@ -148,6 +154,8 @@ TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
   pass(mouse_message(wm_lbuttonup, side_x + x + 15, side_y + y + 10));
   EXPECT_NE(app_->profile.profile_points[0][0], before[0]);
   EXPECT_NE(app_->profile.profile_points[0][1], before[1]);
+  EXPECT_EQ(app_->profile.profile_points[0][0], x + 15);  // under the pointer
+  EXPECT_EQ(app_->profile.profile_points[0][1], y + 10);
   EXPECT_EQ(app_->mesh.vertex_count, 288);
   const Vec3 moved = app_->mesh.vertex_array[0];
   EXPECT_TRUE(moved.x != vertex.x || moved.y != vertex.y || moved.z != vertex.z);

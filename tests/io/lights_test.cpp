@@ -141,17 +141,26 @@ struct ImageFixture : ::testing::Test {
 
 using ShadeMap = ImageFixture;
 
-TEST_F(ShadeMap, FacingLightIsCutOffWhereItReachesOne) {
-  LightTable lights;
-  lights.light[0] = make_light(0, 0, -1, 100, 10, 250);
-  lights.light[1] = lights.light[2] = dark;
-  build_shade_map(lights, images->shade_map);
-  EXPECT_EQ(shade(256, 256), 0u);  // t = 1 exactly: nothing
-  EXPECT_EQ(shade(0, 0), 0u);      // |1 + 1 - 1| = 1, so t = 1 again
-  // u = 384: nx = 0.5, t = sqrt(0.75).
-  EXPECT_EQ(shade(384, 256), shade_colour(std::sqrt(0.75f), lights.light[0]));
-  EXPECT_NE(shade(384, 256), 0u);
-  EXPECT_EQ(shade(384, 256) >> 24, 0u);
+// On the sphere a light reaching t >= 1 gives its full colour C (a direction
+// normalised by the estimate can be a little longer than 1, so t passes 1 at
+// the texels nearest the light); the corners off the sphere keep the strict
+// bound and stay black there.
+TEST_F(ShadeMap, FacingLightGivesItsFullColourOnTheSphereOnly) {
+  const uint32_t c = 0xFAFAFA;  // C = 250 in every channel
+  for (const float length : {1.0f, 1.0001f}) {
+    SCOPED_TRACE(length);
+    LightTable lights;
+    lights.light[0] = make_light(0, 0, -length, 100, 10, 250);
+    lights.light[1] = lights.light[2] = dark;
+    build_shade_map(lights, images->shade_map);
+    EXPECT_EQ(shade(256, 256), c);   // t = length >= 1 at the centre
+    EXPECT_EQ(shade(257, 256), c);   // and beside it, where t is still >= 1 when length > 1
+    EXPECT_EQ(shade(0, 0), 0u);      // off the sphere: |1 + 1 - 1| = 1, t = length
+    // u = 384: nx = 0.5, t = sqrt(0.75) * length < 1.
+    EXPECT_EQ(shade(384, 256), shade_colour(std::sqrt(0.75f) * length, lights.light[0]));
+    EXPECT_NE(shade(384, 256), 0u);
+    EXPECT_EQ(shade(384, 256) >> 24, 0u);
+  }
 }
 
 TEST_F(ShadeMap, EachChannelTakesTheBrightestLight) {
