@@ -54,7 +54,13 @@ inline constexpr uint32_t make_lparam(int x, int y) {
 inline constexpr int lparam_x(uint32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFFu); }
 inline constexpr int lparam_y(uint32_t lparam) { return static_cast<int16_t>(lparam >> 16); }
 
-inline constexpr Message key_message(uint32_t code) { return {wm_keydown, code, 0}; }
+// Key messages carry in lparam the modifier keys held down with the key.
+inline constexpr uint32_t key_ctrl = 1u << 0;
+inline constexpr uint32_t key_shift = 1u << 1;
+
+inline constexpr Message key_message(uint32_t code, uint32_t modifiers = 0) {
+  return {wm_keydown, code, modifiers};
+}
 inline constexpr Message mouse_message(uint32_t id, int x, int y) { return {id, 0, make_lparam(x, y)}; }
 
 struct ScreenSize {

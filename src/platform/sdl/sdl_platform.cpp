@@ -224,7 +224,10 @@ void SdlPlatform::translate(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       // Auto-repeat arrives as further key-down events and is passed on.
       const uint32_t code = virtual_key_of(event.key.keysym.sym);
-      if (code != 0) pending_.push_back(key_message(code));
+      const uint16_t mod = event.key.keysym.mod;
+      const uint32_t modifiers =
+          ((mod & KMOD_CTRL) != 0 ? key_ctrl : 0) | ((mod & KMOD_SHIFT) != 0 ? key_shift : 0);
+      if (code != 0) pending_.push_back(key_message(code, modifiers));
       break;
     }
     case SDL_MOUSEMOTION:
