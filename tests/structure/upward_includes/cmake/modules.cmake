@@ -1,0 +1,1 @@
+# No libraries: the fixture checks includes only.
