@@ -48,8 +48,7 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
   if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
   clear_area(t, a, setup);
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
-  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
-                      task.face_count,      selection.entries,  selection.count};
+  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces, task.face_count, selection};
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
       nearest_depth_pass(mesh, t, a);
@@ -153,14 +152,6 @@ constexpr std::size_t chunk_bytes = 256 * 1024;
 constexpr int32_t min_chunk_rows = 8;
 constexpr int32_t max_chunks = 255;  // chunk numbers fit a byte
 
-// A binned face: face index in the high 16 bits, its first chunk in bits
-// 8..15 and its last in bits 0..7. Entries order as their faces do.
-uint32_t chunk_entry(uint32_t face, int32_t first, int32_t last) {
-  return face << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(last);
-}
-int32_t first_chunk(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
-int32_t last_chunk(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
-
 // The chunk height for the band's area and the faces that can draw in it,
 // in face order, with the chunks of their first and last rows.
 void bin_band(const FrameTask& task, ChunkedBand& b) {
@@ -201,14 +192,9 @@ void ensure_binned(const FrameTask& task, ChunkedBand& b) {
 
 // Draws chunks of the band until none is left to claim: each chunk set up
 // just before its faces (those reaching into it, in face order) are drawn.
-void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, uint32_t* selected) {
+void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b) {
   for (int32_t c = b.next_chunk.fetch_add(1); c < b.chunks; c = b.next_chunk.fetch_add(1)) {
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < b.count; ++i) {
-      const uint32_t entry = b.entries[i];
-      if (first_chunk(entry) <= c && c <= last_chunk(entry)) selected[count++] = entry;
-    }
-    const FaceSelection selection{selected, count};
+    const FaceSelection selection{b.entries, b.count, c};
     const Band& a = b.area;
     const int32_t chunk_first = a.first_row + c * b.chunk_rows;
     const int32_t chunk_limit = std::min(chunk_first + b.chunk_rows, a.row_limit);
@@ -233,12 +219,11 @@ bool draws_in_chunks(const FrameTask& task) {
 }
 
 void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {
-  uint32_t* selected = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
   for (int n = 0; n < band_count; ++n) {
     ChunkedBand& b = bands[(k + n) % band_count];
     if (b.area.first_row >= b.area.row_limit || b.area.first_column >= b.area.column_limit) continue;
     ensure_binned(task, b);
-    draw_claimed_chunks(task, b, selected);
+    draw_claimed_chunks(task, b);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "common/vec.h"
 #include "draw2d/draw_context.h"
 #include "frame/drawing_models.h"
+#include "frame/face_selection.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
 #include "io/images.h"
@@ -37,16 +38,8 @@ struct BandSetup {
   bool depth_pre_pass = false;  // the nearest or four nearest depths (models 17-19)
 };
 
-// The faces a band draws, in face order: face index in the high 16 bits of
-// each of `count` entries; every face when entries is null.
-struct FaceSelection {
-  const uint32_t* entries = nullptr;
-  uint32_t count = 0;
-};
-
-// Words of scratch per worker for the row chunks: its band's binned faces,
-// then the faces of the chunk it draws.
-inline constexpr std::size_t chunk_scratch_words = 2 * std::size_t{max_mesh_count};
+// Words of scratch per band for the row chunks: its binned faces.
+inline constexpr std::size_t chunk_scratch_words = max_mesh_count;
 
 struct FrameTask {
   RasterTarget target;
@@ -64,7 +57,7 @@ struct FrameTask {
   // Room for vertex_count records, filled by prepare_corner_inputs; the
   // face models draw nothing without it.
   CornerInputs* corner_inputs = nullptr;
-  // chunk_scratch_words per worker (four), for the row chunks; without it
+  // chunk_scratch_words per band (four), for the row chunks; without it
   // each band is drawn as one chunk.
   uint32_t* chunk_scratch = nullptr;
 
@@ -105,9 +98,10 @@ void render_band(const FrameTask& task, const Band& band, const FaceSelection& s
 // by chunk once; a chunk draws those reaching into it in face order, and
 // every face walks a chunk's rows as it walks them over the whole band, so
 // the pixels are those of one set_up_band and render_band per band. Any
-// worker may draw any unclaimed chunk: one that has finished its own band
-// takes chunks of the others, so a worker that waits for a processor does
-// not hold the frame back.
+// drawer (a worker, or the main thread while the workers run) may draw any
+// unclaimed chunk: one that has finished its own band takes chunks of the
+// others, so a worker that waits for a processor does not hold the frame
+// back.
 struct ChunkedBand {
   static constexpr int unbinned = 0, binning = 1, binned = 2;
 
@@ -126,8 +120,9 @@ struct ChunkedBand {
 // the view.
 bool draws_in_chunks(const FrameTask& task);
 
-// Worker k's part: the chunks of band k, then any chunks left of the other
-// bands, in order k + 1, k + 2, ...
+// A drawer's part: the chunks of band k, then any chunks left of the other
+// bands, in order k + 1, k + 2, ..., until none is left to claim. Worker k
+// starts at band k.
 void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k);
 
 }  // namespace brandlow

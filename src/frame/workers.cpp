@@ -52,6 +52,10 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
       draw(k);  // no thread to be had: the band is still drawn
     }
   }
+  // While the workers run, the calling thread claims chunks from the same
+  // counters (from band 0 on) instead of only waiting: a worker that waits
+  // for a processor then holds back no chunk of its band.
+  if (chunked) draw_chunked_bands(task, bands, count, 0);
   for (int k = 0; k < count; ++k) {
     if (workers[k].joinable()) workers[k].join();
   }

@@ -258,11 +258,13 @@ TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
       scene.screen.push_back(Vec3{});  // the sentinel past the last vertex
       scene.normals.push_back(Vec3{});
       scene.uv.push_back(MapCoords{});
-      // In one go; in chunks by the workers; every chunk of every band by
-      // the worker of the last band, as when it finishes first and takes
-      // the chunks the others have not reached.
-      std::vector<Target> targets(3, Target(model, size_t{wide} * tall));
-      for (int run = 0; run < 3; ++run) {
+      // In one go; in chunks by the workers and the calling thread; every
+      // chunk of every band by one drawer starting at band 0 (as the
+      // calling thread does), 1, 2 or 3, as when it finishes first and
+      // takes the chunks the others have not reached.
+      const int bands = worker_count(info.split);
+      std::vector<Target> targets(2 + bands, Target(model, size_t{wide} * tall));
+      for (int run = 0; run < 2 + bands; ++run) {
         FrameTask task = scene.task(model, targets[run].frame.data(), targets[run].depth.data());
         const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
         const uint32_t clear =
@@ -274,11 +276,11 @@ TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
           continue;
         }
         prepare_corner_inputs(task);
-        ChunkedBand bands[4];
-        const int count = chunked_bands_of(task, false, bands);
-        draw_chunked_bands(task, bands, count, count - 1);
+        ChunkedBand chunked[4];
+        const int count = chunked_bands_of(task, false, chunked);
+        draw_chunked_bands(task, chunked, count, run - 2);
       }
-      for (int run = 1; run < 3; ++run) {
+      for (int run = 1; run < 2 + bands; ++run) {
         EXPECT_TRUE(targets[0].frame == targets[run].frame) << "model " << m << " seed " << seed << " run " << run;
         EXPECT_TRUE(targets[0].depth == targets[run].depth) << "model " << m << " seed " << seed << " run " << run;
       }
