@@ -74,7 +74,11 @@ struct FrameBuffers {
   uint32_t* picture = nullptr;       // the view's pixel (0, 0); valid during a pass
   int32_t pitch = 0;                 // pixels from one row to the next; at least w
   PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
-  PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks
+  PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the drawers' row chunks
+  // Whether depth_buffer holds the frame's depths after the frame. Nothing
+  // in the program reads them then, so the bands keep them in their
+  // drawers' scratch alone; tests that read them turn this on.
+  bool keep_depths = false;
 };
 
 // What the mesh holds, as far as the editors and labels care: the object of

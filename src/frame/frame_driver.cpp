@@ -71,6 +71,7 @@ FrameTask make_frame_task(App& app, DrawingModel model, const RasterTarget& targ
   task.vertex_count = task.screen_vertices != nullptr ? mesh.vertex_count : 0;
   task.corner_inputs = app.buffers.corner_inputs.data();
   task.chunk_scratch = app.buffers.chunk_scratch.data();
+  task.keep_depths = app.buffers.keep_depths;
   std::copy_n(app.scene.light_position, 3, task.light_position);
   task.light0 = app.light_table.light[0];
   task.images = &app.images;

@@ -15,22 +15,21 @@
 #include <cstdint>
 
 #include "common/vec.h"
+#include "frame/face_selection.h"
 #include "geometry/mesh.h"
 #include "raster/raster.h"
 
 namespace brandlow {
 
 // The faces a pass walks and the screen positions they index. A face with
-// an index at or past vertex_count is skipped. With `selected`, only the
-// faces it names are walked, in its order: selected_count entries, each
-// with a face index in its high 16 bits.
+// an index at or past vertex_count is skipped; only the selected faces are
+// walked, in order.
 struct PassMesh {
   const Vec3* screen_vertices = nullptr;
   uint32_t vertex_count = 0;
   const Face* faces = nullptr;
   uint32_t face_count = 0;
-  const uint32_t* selected = nullptr;
-  uint32_t selected_count = 0;
+  FaceSelection selection = {};
 };
 
 // Light and plane of the projected shadow, and the centre offset that the

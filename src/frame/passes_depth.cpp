@@ -18,7 +18,7 @@ namespace {
 // One row of a face, ready to step: z is z0 at column `first` and adds dz
 // for every column after it, up to (not including) `limit`.
 struct DepthRow {
-  std::size_t row = 0;  // index of the row's first cell
+  std::size_t row = 0;  // pixel index of the row's first column
   int32_t first = 0, limit = 0;
   float z0 = 0.0f, dz = 0.0f;
 };
@@ -36,7 +36,7 @@ bool depth_row(const RasterTarget& target, int32_t y, int64_t xa, int64_t xb, fl
   return true;
 }
 
-// Calls store(cell_index, z) for the columns of up to four rows of one face
+// Calls store(pixel_index, z) for the columns of up to four rows of one face
 // that lie in [first_column, column_limit) (order free). Each row's z is
 // stepped from its first column in the view whatever the band, so a
 // pixel's z does not depend on which band writes it. One row's steps are
@@ -155,16 +155,15 @@ void insert_depth4_scalar(float* r, float z) {
 }
 
 void nearest_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band) {
-  float* depth = float_depth(target);
-  depth_pass(mesh, target, band, [depth](std::size_t cell, float z) {
-    if (z < depth[cell]) depth[cell] = z;
+  depth_pass(mesh, target, band, [&target](std::size_t pixel, float z) {
+    float& cell = *float_depth(target, pixel);
+    if (z < cell) cell = z;
   });
 }
 
 void four_depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& band) {
-  float* depth_records = float_depth(target);
   depth_pass(mesh, target, band,
-             [depth_records](std::size_t cell, float z) { insert_depth4(depth_records + 4 * cell, z); });
+             [&target](std::size_t pixel, float z) { insert_depth4(float_depth(target, pixel, 4), z); });
 }
 
 }  // namespace brandlow

@@ -44,14 +44,11 @@ inline bool pass_span(int32_t width, int32_t height, int32_t y, int64_t xa, int6
 // order, skipping faces that name a vertex past vertex_count.
 template <class FaceFn>
 void for_each_pass_face(const PassMesh& mesh, FaceFn face) {
-  const uint32_t count = mesh.selected != nullptr ? mesh.selected_count : mesh.face_count;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t f = mesh.selected != nullptr ? mesh.selected[i] >> 16 : i;
-    if (f >= mesh.face_count) continue;
+  for_each_selected_face(mesh.selection, mesh.face_count, [&](uint32_t f) {
     const Face& indices = mesh.faces[f];
-    if (!face_in_range(indices, mesh.vertex_count)) continue;
+    if (!face_in_range(indices, mesh.vertex_count)) return;
     face(mesh.screen_vertices[indices.i0], mesh.screen_vertices[indices.i1], mesh.screen_vertices[indices.i2]);
-  }
+  });
 }
 
 // Calls span(y, xa, xb, za, zb) for the rows 1 <= y < height of the

@@ -1,11 +1,12 @@
 #include "frame/render_band.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
+#include "draw2d/fill_words.h"
 #include "frame/passes.h"
 #include "frame/render_band_faces.h"
-#include "draw2d/fill_words.h"
 
 namespace brandlow {
 
@@ -35,8 +36,7 @@ void clear_area(const RasterTarget& t, const Band& area, const BandSetup& setup)
     const size_t first = row_offset(t, y) + static_cast<size_t>(a.first_column);
     if (setup.colour) fill_words(t.frame_buffer + first, columns, 0);
     if (setup.depth) {
-      fill_words(depth_words(t) + first * setup.depth_layers, columns * setup.depth_layers,
-                 setup.depth_value);
+      fill_words(depth_words(t, first, setup.depth_layers), columns * setup.depth_layers, setup.depth_value);
     }
   }
 }
@@ -48,8 +48,7 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
   if (a.first_row >= a.row_limit || a.first_column >= a.column_limit) return;
   clear_area(t, a, setup);
   if (!setup.depth_pre_pass || task.screen_vertices == nullptr || task.faces == nullptr) return;
-  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces,
-                      task.face_count,      selection.entries,  selection.count};
+  const PassMesh mesh{task.screen_vertices, task.vertex_count, task.faces, task.face_count, selection};
   switch (model_info(task.model).pre_pass) {
     case PrePass::nearest_depth:
       nearest_depth_pass(mesh, t, a);
@@ -153,14 +152,6 @@ constexpr std::size_t chunk_bytes = 256 * 1024;
 constexpr int32_t min_chunk_rows = 8;
 constexpr int32_t max_chunks = 255;  // chunk numbers fit a byte
 
-// A binned face: face index in the high 16 bits, its first chunk in bits
-// 8..15 and its last in bits 0..7. Entries order as their faces do.
-uint32_t chunk_entry(uint32_t face, int32_t first, int32_t last) {
-  return face << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(last);
-}
-int32_t first_chunk(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
-int32_t last_chunk(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
-
 // The chunk height for the band's area and the faces that can draw in it,
 // in face order, with the chunks of their first and last rows.
 void bin_band(const FrameTask& task, ChunkedBand& b) {
@@ -199,23 +190,47 @@ void ensure_binned(const FrameTask& task, ChunkedBand& b) {
   while (b.state.load(std::memory_order_acquire) != ChunkedBand::binned) std::this_thread::yield();
 }
 
+// The task for one chunk's rows: the drawer's own depth cells (from the
+// chunk's first row at the target's pitch) where the chunk clears its depth
+// and they fit, else the task's.
+FrameTask chunk_task(const FrameTask& task, const Band& chunk, const ChunkDepths& depths) {
+  FrameTask t = task;
+  const std::size_t origin = row_offset(task.target, chunk.first_row);
+  const std::size_t words = (row_offset(task.target, chunk.row_limit) - origin) * task.setup.depth_layers;
+  if (task.setup.depth && depths.words != nullptr && words <= depths.count) {
+    t.target.depth_buffer = depths.words;
+    t.target.depth_origin = origin;
+  }
+  return t;
+}
+
+// The chunk's depth cells back into the task's depth buffer.
+void keep_chunk_depths(const FrameTask& task, const FrameTask& chunk_task, const Band& chunk) {
+  const std::size_t layers = task.setup.depth_layers;
+  const std::size_t bytes = static_cast<std::size_t>(chunk.column_limit - chunk.first_column) * layers * 4;
+  for (int32_t y = chunk.first_row; y < chunk.row_limit; ++y) {
+    const std::size_t first = row_offset(task.target, y) + static_cast<std::size_t>(chunk.first_column);
+    std::memcpy(depth_words(task.target, first, layers), depth_words(chunk_task.target, first, layers),
+                bytes);
+  }
+}
+
 // Draws chunks of the band until none is left to claim: each chunk set up
 // just before its faces (those reaching into it, in face order) are drawn.
-void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, uint32_t* selected) {
+void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, const ChunkDepths& depths) {
   for (int32_t c = b.next_chunk.fetch_add(1); c < b.chunks; c = b.next_chunk.fetch_add(1)) {
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < b.count; ++i) {
-      const uint32_t entry = b.entries[i];
-      if (first_chunk(entry) <= c && c <= last_chunk(entry)) selected[count++] = entry;
-    }
-    const FaceSelection selection{selected, count};
+    const FaceSelection selection{b.entries, b.count, c};
     const Band& a = b.area;
     const int32_t chunk_first = a.first_row + c * b.chunk_rows;
-    const int32_t chunk_limit = std::min(chunk_first + b.chunk_rows, a.row_limit);
-    set_up_band(task, Band{chunk_first, chunk_limit, a.first_column, a.column_limit}, selection);
-    const Band part{std::max(chunk_first, b.band.first_row), std::min(chunk_limit, b.band.row_limit),
+    const Band chunk{chunk_first, std::min(chunk_first + b.chunk_rows, a.row_limit), a.first_column,
+                     a.column_limit};
+    const FrameTask t = chunk_task(task, chunk, depths);
+    set_up_band(t, chunk, selection);
+    const Band part{std::max(chunk.first_row, b.band.first_row), std::min(chunk.row_limit, b.band.row_limit),
                     b.band.first_column, b.band.column_limit};
-    if (part.first_row < part.row_limit) render_band(task, part, selection);
+    if (part.first_row < part.row_limit) render_band(t, part, selection);
+    if (task.keep_depths && t.target.depth_buffer != task.target.depth_buffer)
+      keep_chunk_depths(task, t, chunk);
   }
 }
 
@@ -232,13 +247,19 @@ bool draws_in_chunks(const FrameTask& task) {
          task.screen_vertices != nullptr;
 }
 
-void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k) {
-  uint32_t* selected = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words + max_mesh_count;
+ChunkDepths chunk_depths_of(const FrameTask& task, int drawer) {
+  if (task.chunk_scratch == nullptr) return {};
+  uint32_t* slots = task.chunk_scratch + 4 * std::size_t{max_mesh_count};
+  return {slots + static_cast<std::size_t>(drawer) * drawer_depth_words, drawer_depth_words};
+}
+
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k,
+                        const ChunkDepths& depths) {
   for (int n = 0; n < band_count; ++n) {
     ChunkedBand& b = bands[(k + n) % band_count];
     if (b.area.first_row >= b.area.row_limit || b.area.first_column >= b.area.column_limit) continue;
     ensure_binned(task, b);
-    draw_claimed_chunks(task, b, selected);
+    draw_claimed_chunks(task, b, depths);
   }
 }
 

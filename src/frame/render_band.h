@@ -16,6 +16,7 @@
 #include "common/vec.h"
 #include "draw2d/draw_context.h"
 #include "frame/drawing_models.h"
+#include "frame/face_selection.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
 #include "io/images.h"
@@ -37,16 +38,16 @@ struct BandSetup {
   bool depth_pre_pass = false;  // the nearest or four nearest depths (models 17-19)
 };
 
-// The faces a band draws, in face order: face index in the high 16 bits of
-// each of `count` entries; every face when entries is null.
-struct FaceSelection {
-  const uint32_t* entries = nullptr;
-  uint32_t count = 0;
-};
-
-// Words of scratch per worker for the row chunks: its band's binned faces,
-// then the faces of the chunk it draws.
-inline constexpr std::size_t chunk_scratch_words = 2 * std::size_t{max_mesh_count};
+// The row chunks' scratch is 4 x chunk_scratch_words words: the binned
+// faces of the four bands (max_mesh_count words each), then one slot of
+// drawer_depth_words per drawer (the four workers, then the calling
+// thread) for the depth cells of the chunk it draws. A slot holds the rows
+// of a chunk at the target's pitch (ChunkDepths).
+inline constexpr int max_drawers = 5;
+inline constexpr std::size_t drawer_depth_words = 131072;  // 512 KiB, 16-byte aligned slots
+inline constexpr std::size_t chunk_scratch_words = max_mesh_count + max_drawers * drawer_depth_words / 4;
+static_assert(max_drawers * drawer_depth_words % 4 == 0 && max_mesh_count % 2 == 0,
+              "the slots start 16-byte aligned after the bins");
 
 struct FrameTask {
   RasterTarget target;
@@ -64,9 +65,14 @@ struct FrameTask {
   // Room for vertex_count records, filled by prepare_corner_inputs; the
   // face models draw nothing without it.
   CornerInputs* corner_inputs = nullptr;
-  // chunk_scratch_words per worker (four), for the row chunks; without it
-  // each band is drawn as one chunk.
+  // 4 x chunk_scratch_words, 16-byte aligned, for the row chunks; without
+  // it each band is drawn as one chunk.
   uint32_t* chunk_scratch = nullptr;
+  // Whether the target's depth buffer holds the frame's depths when the
+  // faces are drawn (tests read them). Otherwise a drawer keeps the depth
+  // cells of a chunk that clears its own depth in its slot of the scratch
+  // alone, where they stay in its cache, and the buffer is not written.
+  bool keep_depths = true;
 
   float light_position[3] = {0, 0, 0};
   Light light0{};  // colours of model 0
@@ -105,9 +111,10 @@ void render_band(const FrameTask& task, const Band& band, const FaceSelection& s
 // by chunk once; a chunk draws those reaching into it in face order, and
 // every face walks a chunk's rows as it walks them over the whole band, so
 // the pixels are those of one set_up_band and render_band per band. Any
-// worker may draw any unclaimed chunk: one that has finished its own band
-// takes chunks of the others, so a worker that waits for a processor does
-// not hold the frame back.
+// drawer (a worker, or the main thread while the workers run) may draw any
+// unclaimed chunk: one that has finished its own band takes chunks of the
+// others, so a worker that waits for a processor does not hold the frame
+// back.
 struct ChunkedBand {
   static constexpr int unbinned = 0, binning = 1, binned = 2;
 
@@ -126,8 +133,22 @@ struct ChunkedBand {
 // the view.
 bool draws_in_chunks(const FrameTask& task);
 
-// Worker k's part: the chunks of band k, then any chunks left of the other
-// bands, in order k + 1, k + 2, ...
-void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k);
+// A drawer's own depth cells: `count` 16-byte aligned words (none without
+// the chunk scratch). A chunk that clears its depth and whose rows fit is
+// set up and drawn on these cells, then copied back to the target's depth
+// buffer only when the task keeps its depths; other chunks use the buffer.
+struct ChunkDepths {
+  uint32_t* words = nullptr;
+  std::size_t count = 0;
+};
+
+// The slot of drawer d (worker d, or the calling thread at d = max_drawers - 1).
+ChunkDepths chunk_depths_of(const FrameTask& task, int drawer);
+
+// A drawer's part: the chunks of band k, then any chunks left of the other
+// bands, in order k + 1, k + 2, ..., until none is left to claim, each on
+// the drawer's own depth cells where it can. Worker k starts at band k.
+void draw_chunked_bands(const FrameTask& task, ChunkedBand* bands, int band_count, int k,
+                        const ChunkDepths& depths = {});
 
 }  // namespace brandlow

@@ -20,15 +20,12 @@ static_assert(image_side == static_cast<uint32_t>(image_size) && image_index_mas
 template <class DrawFace>
 void for_each_face(const FrameTask& task, const FaceSelection& selection, DrawFace&& draw) {
   if (task.corner_inputs == nullptr) return;
-  const uint32_t count = selection.entries != nullptr ? selection.count : task.face_count;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t f = selection.entries != nullptr ? selection.entries[i] >> 16 : i;
-    if (f >= task.face_count) continue;
+  for_each_selected_face(selection, task.face_count, [&](uint32_t f) {
     const Face& face = task.faces[f];
-    if (!face_in_range(face, task.vertex_count)) continue;
+    if (!face_in_range(face, task.vertex_count)) return;
     const uint16_t v[3] = {face.i0, face.i1, face.i2};
     draw(v);
-  }
+  });
 }
 
 inline void packed_points(const FrameTask& task, const uint16_t v[3], PackedPoint p[3]) {

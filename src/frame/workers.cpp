@@ -20,7 +20,8 @@ int chunked_bands_of(const FrameTask& task, bool one_thread, ChunkedBand bands[4
     b.area = b.band;
     if (k == count - 1) b.area.row_limit = h;
     b.area = band_within(task.target, b.area);
-    if (task.chunk_scratch != nullptr) b.entries = task.chunk_scratch + static_cast<std::size_t>(k) * chunk_scratch_words;
+    if (task.chunk_scratch != nullptr)
+      b.entries = task.chunk_scratch + static_cast<std::size_t>(k) * max_mesh_count;
   }
   return count;
 }
@@ -34,7 +35,7 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   const bool chunked = draws_in_chunks(task);
   const auto draw = [&task, &bands, count, chunked](int k) {
     if (chunked) {
-      draw_chunked_bands(task, bands, count, k);
+      draw_chunked_bands(task, bands, count, k, chunk_depths_of(task, k));
     } else {
       set_up_band(task, bands[k].area);
       render_band(task, bands[k].band);
@@ -52,6 +53,10 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
       draw(k);  // no thread to be had: the band is still drawn
     }
   }
+  // While the workers run, the calling thread claims chunks from the same
+  // counters (from band 0 on) instead of only waiting: a worker that waits
+  // for a processor then holds back no chunk of its band.
+  if (chunked) draw_chunked_bands(task, bands, count, 0, chunk_depths_of(task, max_drawers - 1));
   for (int k = 0; k < count; ++k) {
     if (workers[k].joinable()) workers[k].join();
   }

@@ -2,9 +2,10 @@
 // model's split (2 halves or 4 quadrants, worker k on the processors of
 // mask 1, 2, 3 or 4), or by the calling thread for the line and node
 // models. Worker k starts on band k; with row chunks (draws_in_chunks) a
-// worker that has finished its band draws chunks left of the others. Every
-// worker is joined before this returns, so all writes are done when the
-// overlays follow.
+// worker that has finished its band draws chunks left of the others, and
+// the calling thread draws chunks from band 0 on while the workers run.
+// Every worker is joined before this returns, so all writes are done when
+// the overlays follow.
 #pragma once
 
 #include "frame/frame_driver.h"

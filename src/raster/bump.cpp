@@ -69,7 +69,7 @@ void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpan
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
     const auto& q = lanes.value;
-    if (nearer_fixed(fixed_depth(target)[row + x], q[0])) {
+    if (nearer_fixed(*fixed_depth(target, row + x), q[0])) {
       uint32_t pixel = bump_environment_texel(q[1], q[2], q[3], q[4], environment, bump);
       if constexpr (textured) {
         if (pixel != 0) pixel = modulate_bytes(pixel, texture[texel_index(q[5], q[6])]);

@@ -41,7 +41,7 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  int32_t* cells = fixed_depth(target) + row;
+  int32_t* cells = fixed_depth(target, row);
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
   const Fixed24_8x4 lane_steps = _mm_mullo_epi32(_mm_set1_epi32(step), _mm_setr_epi32(0, 1, 2, 3));
   const Fixed24_8x4 group_step = _mm_set1_epi32(wrapping_mul(step, 4));
@@ -71,7 +71,7 @@ void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t
   if (!flat_span_start(band, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   for (int32_t x = span.first; x < span.limit; ++x) {
-    if (nearer_fixed(fixed_depth(target)[row + x], depth)) target.frame_buffer[row + x] = colour | opaque;
+    if (nearer_fixed(*fixed_depth(target, row + x), depth)) target.frame_buffer[row + x] = colour | opaque;
     depth = wrapping_add(depth, step);
   }
 }
@@ -83,7 +83,7 @@ void draw_flat_span_float(const RasterTarget& target, int32_t y, FlatSpanEndFloa
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  float* cells = float_depth(target) + row;
+  float* cells = float_depth(target, row);
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
   const __m128 lane_steps = _mm_mul_ps(_mm_set1_ps(step), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
   const __m128 group_step = _mm_set1_ps(4.0f * step);
@@ -115,7 +115,7 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
   float depth, step;
   if (!flat_span_float_start(target, y, a, b, span, depth, step)) return;
   const size_t row = row_offset(target, y);
-  float* cells = float_depth(target) + row;
+  float* cells = float_depth(target, row);
   const std::array<float, 4> lane_steps = {step * 0.0f, step * 1.0f, step * 2.0f, step * 3.0f};
   const float group_step = 4.0f * step;
   const int32_t groups_end = span.first + (span.limit - span.first) / 4 * 4;

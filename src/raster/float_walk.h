@@ -156,7 +156,7 @@ template <int cells_per_pixel, bool writes_cells, class Group>
 inline __attribute__((always_inline)) void on_group(const RasterTarget& target, size_t i, int count,
                                                     Group&& group) {
   uint32_t* pixels = target.frame_buffer + i;
-  float* cells = float_depth(target) + i * cells_per_pixel;
+  float* cells = float_depth(target, i, cells_per_pixel);
   if (count == 4) {
     group(cells, pixels);
     return;

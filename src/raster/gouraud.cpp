@@ -96,7 +96,7 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  int32_t* cells = fixed_depth(target) + row;
+  int32_t* cells = fixed_depth(target, row);
   int32_t x = s.span.first;
   // Most spans of a detailed mesh are a few pixels: set up the groups only
   // where there is one.
@@ -121,7 +121,7 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
   if (!gouraud_span_start(band, y, a, b, s)) return;
   const size_t row = row_offset(target, y);
   for (int32_t x = s.span.first; x < s.span.limit; ++x) {
-    if (nearer_fixed(fixed_depth(target)[row + x], s.value[3])) {
+    if (nearer_fixed(*fixed_depth(target, row + x), s.value[3])) {
       target.frame_buffer[row + x] =
           channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
     }

@@ -97,7 +97,7 @@ void draw_gouraud_line(const RasterTarget& target, PackedPoint a, PackedPoint b,
                                  _mm_set1_ps(static_cast<float>(plan.count)));
   const ptrdiff_t start = plan.start_is_b ? pixel_index(target, bx, by) : pixel_index(target, ax, ay);
   walk_line(plan, start, gouraud_minor_bits, [&](ptrdiff_t i) {
-    if (nearer_float(float_depth(target)[i], _mm_cvtss_f32(values))) {
+    if (nearer_float(*float_depth(target, i), _mm_cvtss_f32(values))) {
       // Lanes blue, green, red move down one, the fourth becomes 0.
       target.frame_buffer[i] = pack_colour(_mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(values), 4)));
     }
@@ -118,7 +118,7 @@ void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEn
   const Fixed24_8 depth_step = step(s.depth, e.depth), u_step = step(s.uv.u, e.uv.u),
                   v_step = step(s.uv.v, e.uv.v);
   walk_line(plan, pixel_index(target, s.x, s.y), mapped_minor_bits, [&](ptrdiff_t i) {
-    if (nearer_fixed(fixed_depth(target)[i], depth)) target.frame_buffer[i] = image[texel_index(u, v)];
+    if (nearer_fixed(*fixed_depth(target, i), depth)) target.frame_buffer[i] = image[texel_index(u, v)];
     depth += depth_step;
     u += u_step;
     v += v_step;

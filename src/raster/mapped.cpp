@@ -78,7 +78,7 @@ void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, M
   if (!mapped_span_start(band, y, a, b, extent, lanes)) return;
   const size_t row = row_offset(target, y);
   uint32_t* pixels = target.frame_buffer + row;
-  int32_t* cells = fixed_depth(target) + row;
+  int32_t* cells = fixed_depth(target, row);
   int32_t x = extent.first;
   // Most spans of a detailed mesh are a few pixels: groups only where there is one.
   if (extent.limit - x >= 4) x = draw_mapped_groups(pixels, cells, extent, lanes, image);
@@ -91,7 +91,7 @@ void draw_mapped_span_scalar(const RasterTarget& target, const Band& band, int32
   SpanLanes<3> lanes;
   if (!mapped_span_start(band, y, a, b, extent, lanes)) return;
   const size_t row = row_offset(target, y);
-  draw_mapped_pixels(target.frame_buffer + row, fixed_depth(target) + row, extent.first, extent.limit, lanes,
+  draw_mapped_pixels(target.frame_buffer + row, fixed_depth(target, row), extent.first, extent.limit, lanes,
                      image);
 }
 

@@ -20,7 +20,7 @@ void draw_gouraud_textured_span(const RasterTarget& target, const Band& band, in
                           {b.blue, b.green, b.red, b.u, b.v, b.depth_x128}, {t, t, t, t, t, t}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    if (nearer_fixed(fixed_depth(target)[row + x], lanes.value[5])) {
+    if (nearer_fixed(*fixed_depth(target, row + x), lanes.value[5])) {
       // Truncated steps keep the channels between their ends; the clamp only
       // guards wrapped extremes.
       uint32_t colour = 0;
@@ -63,7 +63,7 @@ void draw_double_mapped_span(const RasterTarget& target, const Band& band, int32
                                    {SpanStep::truncate, f, f, f, f}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    if (nearer_fixed(fixed_depth(target)[row + x], lanes.value[0])) {
+    if (nearer_fixed(*fixed_depth(target, row + x), lanes.value[0])) {
       const uint32_t e = environment[texel_index(lanes.value[3], lanes.value[4])];
       const uint32_t t = texture[texel_index(lanes.value[1], lanes.value[2])];
       target.frame_buffer[row + x] = modulate_bytes(e, t) | 0xff000000u;

@@ -9,9 +9,11 @@
 // has one 32-bit cell per pixel (signed fixed-point or float by drawing
 // model), or four floats per pixel for the weighted-transparency model, at
 // the same pitch, so that one pixel index (row_offset + x) serves both.
-// Smaller depth is nearer. The cells are read and written only through the typed views
-// below (fixed_depth, float_depth, depth_words), the one place that says
-// what the storage holds.
+// Its first cell is that of pixel index depth_origin: 0 for a whole view's
+// buffer, the first pixel of a row chunk for the cells a drawer keeps of
+// that chunk alone. Smaller depth is nearer. The cells are read and written
+// only through the typed views below (fixed_depth, float_depth,
+// depth_words), the one place that says what the storage holds.
 #pragma once
 
 #include <algorithm>
@@ -30,18 +32,24 @@ struct RasterTarget {
   int32_t width = 0;             // w, a multiple of 4
   int32_t height = 0;            // h, even
   int32_t pitch = 0;             // pixels from one row to the next, at least width
+  std::size_t depth_origin = 0;  // the pixel index of depth_buffer's first cell
 };
 
-// The depth cells of the integer families: one signed fixed-point depth per
-// pixel, depth x 256 (Fixed24_8), or depth x 128 for model 6.
-inline int32_t* fixed_depth(const RasterTarget& target) { return static_cast<int32_t*>(target.depth_buffer); }
-// The depth cells of the float families: one float per pixel, or four
-// ascending floats per pixel (cell of pixel p at index 4p) for model 19.
-inline float* float_depth(const RasterTarget& target) { return static_cast<float*>(target.depth_buffer); }
-// The cells as 32-bit words, for the clears: depth_clear_fixed or
-// depth_clear_float_bits in every word.
-inline uint32_t* depth_words(const RasterTarget& target) {
-  return static_cast<uint32_t*>(target.depth_buffer);
+// The depth cell of pixel index `pixel` (at or past depth_origin) in the
+// integer families: one signed fixed-point depth per pixel, depth x 256
+// (Fixed24_8), or depth x 128 for model 6.
+inline int32_t* fixed_depth(const RasterTarget& target, std::size_t pixel) {
+  return static_cast<int32_t*>(target.depth_buffer) + (pixel - target.depth_origin);
+}
+// The depth cell of a pixel in the float families: one float per pixel, or
+// `layers` = 4 ascending floats per pixel for model 19.
+inline float* float_depth(const RasterTarget& target, std::size_t pixel, std::size_t layers = 1) {
+  return static_cast<float*>(target.depth_buffer) + (pixel - target.depth_origin) * layers;
+}
+// A pixel's cell of `layers` 32-bit words, for the clears: depth_clear_fixed
+// or depth_clear_float_bits in every word.
+inline uint32_t* depth_words(const RasterTarget& target, std::size_t pixel, std::size_t layers) {
+  return static_cast<uint32_t*>(target.depth_buffer) + (pixel - target.depth_origin) * layers;
 }
 
 // Rows first_row <= y < row_limit and columns first_column <= x < column_limit.

@@ -232,17 +232,26 @@ TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
 }
 
 // A band that sets itself up is drawn in row chunks, each chunk's faces in
-// face order: the pixels and depths must be those of the band drawn in one
-// go. A 2048-column view makes chunks of 12 to 32 rows, 2 to 6 per band;
-// the faces cross many.
+// face order, each chunk's depths in its drawer's own cells where they fit:
+// the pixels and depths must be those of the band drawn in one go. A
+// 2048-column view makes chunks of 12 to 32 rows, 2 to 6 per band; the
+// faces cross many. At 8192 columns model 19's chunks no longer fit a
+// drawer's cells and are drawn on the depth buffer.
 TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
-  constexpr int32_t wide = 2048, tall = 128;
-  for (int m = 1; m < drawing_model_count; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
-    const DrawingModelInfo& info = model_info(model);
-    if (info.split == BandSplit::whole_view) continue;
-    for (uint32_t seed : {12u}) {
-      RandomScene scene(seed, 60, 120, wide, tall);
+  struct View {
+    int32_t width, height;
+    int first_model, last_model;
+    bool own_cells;  // the chunks fit the drawers' cells
+  };
+  constexpr uint32_t guard = 0x01020304u;
+  for (const View& view :
+       {View{2048, 128, 1, drawing_model_count - 1, true}, View{8192, 64, 19, 19, false}}) {
+    const int32_t wide = view.width, tall = view.height;
+    for (int m = view.first_model; m <= view.last_model; ++m) {
+      const DrawingModel model = static_cast<DrawingModel>(m);
+      const DrawingModelInfo& info = model_info(model);
+      if (info.split == BandSplit::whole_view) continue;
+      RandomScene scene(12, 60, 120, wide, tall);
       // Flat-topped faces whose top row ends a chunk (chunk heights are
       // multiples of 4 here): they draw from the last row of one chunk on.
       for (int32_t y = 3; y < tall; y += 4) {
@@ -258,29 +267,45 @@ TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
       scene.screen.push_back(Vec3{});  // the sentinel past the last vertex
       scene.normals.push_back(Vec3{});
       scene.uv.push_back(MapCoords{});
-      // In one go; in chunks by the workers; every chunk of every band by
-      // the worker of the last band, as when it finishes first and takes
-      // the chunks the others have not reached.
-      std::vector<Target> targets(3, Target(model, size_t{wide} * tall));
-      for (int run = 0; run < 3; ++run) {
+      // In one go; in chunks by the workers and the calling thread, keeping
+      // the depths and not; every chunk of every band by one drawer
+      // starting at band 0 (as the calling thread does), 1, 2 or 3, as
+      // when it finishes first and takes the chunks the others have not
+      // reached.
+      const int bands = worker_count(info.split);
+      const int runs = 3 + bands, unkept = 2;
+      std::vector<Target> targets(runs, Target(model, static_cast<size_t>(wide) * tall));
+      std::fill(targets[unkept].depth.begin(), targets[unkept].depth.end(), guard);
+      for (int run = 0; run < runs; ++run) {
         FrameTask task = scene.task(model, targets[run].frame.data(), targets[run].depth.data());
         const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
         const uint32_t clear =
             info.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
         task.setup = BandSetup{true, true, clear, info.depth_layers, pre_pass};
         if (run == 0) task.chunk_scratch = nullptr;
-        if (run < 2) {
+        task.keep_depths = run != unkept;
+        if (run <= unkept) {
           dispatch_faces(task, DispatchMode::workers);
           continue;
         }
         prepare_corner_inputs(task);
-        ChunkedBand bands[4];
-        const int count = chunked_bands_of(task, false, bands);
-        draw_chunked_bands(task, bands, count, count - 1);
+        ChunkedBand chunked[4];
+        const int count = chunked_bands_of(task, false, chunked);
+        draw_chunked_bands(task, chunked, count, run - 3, chunk_depths_of(task, run - 3));
       }
-      for (int run = 1; run < 3; ++run) {
-        EXPECT_TRUE(targets[0].frame == targets[run].frame) << "model " << m << " seed " << seed << " run " << run;
-        EXPECT_TRUE(targets[0].depth == targets[run].depth) << "model " << m << " seed " << seed << " run " << run;
+      for (int run = 1; run < runs; ++run) {
+        EXPECT_TRUE(targets[0].frame == targets[run].frame) << "model " << m << " run " << run;
+        if (run != unkept) {
+          EXPECT_TRUE(targets[0].depth == targets[run].depth) << "model " << m << " run " << run;
+        }
+      }
+      // Unkept depths stay in the drawers' cells: the buffer is not
+      // written, unless the chunks did not fit.
+      const bool untouched = std::all_of(targets[unkept].depth.begin(), targets[unkept].depth.end(),
+                                         [](uint32_t word) { return word == guard; });
+      EXPECT_EQ(untouched, view.own_cells) << "model " << m;
+      if (!view.own_cells) {
+        EXPECT_TRUE(targets[0].depth == targets[unkept].depth) << "model " << m;
       }
     }
   }
