@@ -1,16 +1,18 @@
 # Sourced by the scripts that need a virtual X display.
 #
-#   start_xvfb WIDTHxHEIGHT LOG
+#   start_xvfb WIDTHxHEIGHT LOG [SERVER_OPTION...]
 #   xvfb_workspace
 #
 # Starts Xvfb on a display number it chooses itself (-displayfd: the server
 # takes the first free number under its own lock, so scripts started at the
-# same moment never share one), waits until it accepts clients and sets
-# DISPLAY and xvfb_pid. Returns 1 when the server does not come up.
+# same moment never share one), with any further options given, waits until
+# it accepts clients and sets DISPLAY and xvfb_pid. Returns 1 when the
+# server does not come up.
 start_xvfb() {
   local size=$1 log=$2 number_file
+  shift 2
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$number_file" >"$log" 2>&1 &
   xvfb_pid=$!
   local number=""
   for _ in $(seq 200); do

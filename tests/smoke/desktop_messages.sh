@@ -30,7 +30,9 @@ cd "$work"
 # Runs brandlow with a time limit, keeping stderr and the exit status.
 run() {
   set +e
-  timeout 60 "$@" >"$work/out" 2>"$work/err"
+  # SDL turns SIGTERM into a quit message, which a program inside a box
+  # never reads: the KILL after it ends a hung run instead of the test.
+  timeout -k 5 60 "$@" >"$work/out" 2>"$work/err"
   status=$?
   set -e
 }
@@ -40,7 +42,10 @@ run env -u DISPLAY -u WAYLAND_DISPLAY "$brandlow" "$sample"
 [[ $status == 1 ]] || fail "without DISPLAY brandlow exits $status"
 grep -q '^brandlow: no display available' "$work/err" || fail "without DISPLAY: $(cat "$work/err")"
 
-start_xvfb 1024x768 "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# Only the server's built-in fonts: SDL finds none for its own box then,
+# whatever fonts the machine has installed, so every box of this test goes
+# the way of a desktop where SDL cannot show one (to the dialog program).
+start_xvfb 1024x768 "$work/xvfb.log" -fp built-ins || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1
