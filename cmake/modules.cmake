@@ -38,6 +38,9 @@ target_link_libraries(bl_geometry PUBLIC bl_scene bl_platform)
 brandlow_glob(io_sources src/io)
 add_library(bl_io STATIC ${io_sources})
 target_link_libraries(bl_io PUBLIC bl_geometry)
+# The mesh formats other than 3DS and ASC; only io/mesh_exchange.cpp
+# includes the library's headers (scripts/check-layers holds it there).
+target_link_libraries(bl_io PRIVATE assimp::assimp)
 
 brandlow_glob(raster_sources src/raster)
 add_library(bl_raster STATIC ${raster_sources})

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "frame/app.h"
+#include "io/mesh_formats.h"
 #include "platform/headless_platform.h"
+#include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"
 #include "shell/start_choices.h"
 #include "shell/startup.h"
-#include "shell/commands.h"
 
 namespace {
 
@@ -59,6 +60,18 @@ bool save_failed(const HeadlessPlatform& platform) {
   for (const RecordedMessageBox& box : platform.message_boxes()) {
     if (box.text.compare(0, prefix.size(), prefix) == 0) return true;
   }
+  return false;
+}
+
+// --save: the object as the last pass showed it, as "save obj." writes it.
+bool save_shown_object(const HeadlessPlatform& platform, const Mesh& mesh, const std::string& path) {
+  std::string reason;
+  if (platform.presentations() == 0) {
+    reason = "no pass showed the object";
+  } else if (write_object_file(path, mesh, reason)) {
+    return true;
+  }
+  std::fprintf(stderr, "brandlow-render: %s\"%s\". (%s)\n", save_error_prefix, path.c_str(), reason.c_str());
   return false;
 }
 
@@ -115,6 +128,7 @@ int main(int argc, char** argv) {
   report_messages(platform);
 
   int status = save_failed(platform) ? 1 : 0;
+  if (!options.save_path.empty() && !save_shown_object(platform, app->mesh, options.save_path)) status = 1;
   if (!options.png_path.empty()) {
     const ClientArea& client = platform.client();
     if (!write_png(options.png_path, client.pixels, client.width, client.height)) {

@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: brandlow [--screen WxH] [OBJECT_FILE]\n"
-    "Shows a 3DS or ASC object, spinning, in one of 20 drawing models.\n"
+    "Shows a mesh (3DS, ASC, OBJ, STL, PLY, glTF, GLB or OFF), spinning, in one of 20\n"
+    "drawing models.\n"
     "Without OBJECT_FILE an open-file dialog (zenity or kdialog) asks for one.\n"
     "  --screen WxH  lay the window out for a W x H screen: the client area is\n"
     "                W x (H + 30) (default: the usable area of the display)\n"

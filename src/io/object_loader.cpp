@@ -9,6 +9,8 @@
 #include "io/file_3ds.h"
 #include "io/file_asc.h"
 #include "io/file_replace.h"
+#include "io/mesh_exchange.h"
+#include "io/mesh_formats.h"
 
 namespace brandlow {
 
@@ -17,29 +19,79 @@ ObjectKind object_kind_of(std::span<const uint8_t> bytes) {
   return tds ? ObjectKind::tds : ObjectKind::asc;
 }
 
-bool read_object_file(const std::string& path, ObjectFile& file) {
+ReadResult read_object_file(const std::string& path, ObjectFile& file) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes)) return false;
-  file.kind = object_kind_of(bytes);
-  file.bytes.swap(bytes);
+  if (!read_whole_file(path, bytes)) return {};
+  const ObjectKind kind = object_kind_of(bytes);
+  const std::optional<MeshFormat> format = mesh_format_of(path);
+  if (kind == ObjectKind::tds || !format || !exchanged_format(*format)) {
+    file.kind = kind;
+    file.bytes.swap(bytes);
+    file.triangles = {};
+    file.last_path = path;
+    return {true, {}};
+  }
+  ReadResult result;
+  ObjectTriangles triangles;
+  if (!decode_mesh(bytes, *format, path, triangles, result.reason)) return result;
+  file.kind = ObjectKind::exchanged;
+  file.bytes = {};
+  file.triangles = std::move(triangles);
   file.last_path = path;
-  return true;
+  result.ok = true;
+  return result;
+}
+
+MeshCounts count_object(const ObjectFile& file) {
+  const uint8_t* bytes = file.bytes.data();
+  const std::size_t length = file.bytes.size();
+  switch (file.kind) {
+    case ObjectKind::tds:
+      return count_3ds(bytes, length);
+    case ObjectKind::asc:
+      return count_asc(bytes, length);
+    case ObjectKind::exchanged:
+      break;
+  }
+  const std::vector<Vec3>& vertices = file.triangles.vertices;
+  const std::vector<Face>& faces = file.triangles.faces;
+  if (vertices.size() < 2 || vertices.size() > max_mesh_count || faces.empty() ||
+      faces.size() > max_mesh_count || !faces_in_range(faces.data(), faces.size(), vertices.size())) {
+    return {};
+  }
+  return {static_cast<uint16_t>(vertices.size()), static_cast<uint16_t>(faces.size())};
+}
+
+MeshCounts load_geometry(const ObjectFile& file, Vec3* vertices, Face* faces) {
+  const uint8_t* bytes = file.bytes.data();
+  const std::size_t length = file.bytes.size();
+  switch (file.kind) {
+    case ObjectKind::tds:
+      return load_3ds(bytes, length, vertices, faces);
+    case ObjectKind::asc:
+      return load_asc(bytes, length, vertices, faces);
+    case ObjectKind::exchanged:
+      break;
+  }
+  const MeshCounts counts = count_object(file);
+  if (counts.refused()) return counts;
+  std::memcpy(static_cast<void*>(vertices), file.triangles.vertices.data(),
+              12 * std::size_t{counts.vertices});
+  std::memcpy(static_cast<void*>(faces), file.triangles.faces.data(), 6 * std::size_t{counts.faces});
+  put_end_mark(vertices + counts.vertices);
+  return counts;
 }
 
 namespace {
 
 bool build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
-  const uint8_t* bytes = file.bytes.data();
-  const std::size_t length = file.bytes.size();
-  const bool tds = file.kind == ObjectKind::tds;
-  const MeshCounts counts = tds ? count_3ds(bytes, length) : count_asc(bytes, length);
+  const MeshCounts counts = count_object(file);
   if (counts.refused()) return false;
   Mesh next;
   next.vertex_count = counts.vertices;
   next.face_count = counts.faces;
   if (!allocate_mesh(next, AllocateMode::full)) return false;
-  const MeshCounts loaded = tds ? load_3ds(bytes, length, next.vertex_array.data(), next.face_array.data())
-                                : load_asc(bytes, length, next.vertex_array.data(), next.face_array.data());
+  const MeshCounts loaded = load_geometry(file, next.vertex_array.data(), next.face_array.data());
   if (loaded.refused()) return false;
   prepare_mesh(next, texture_mapping);
   mesh = std::move(next);
@@ -58,10 +110,10 @@ bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   }
 }
 
-ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> file, ImportMode mode,
+ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, ObjectFile file, ImportMode mode,
                         uint8_t texture_mapping) {
   ImportResult result;
-  result.file_counts = count_3ds(file.data(), file.size());
+  result.file_counts = count_object(file);
   if (result.file_counts.refused()) return result;
   const uint32_t fn = result.file_counts.vertices, ff = result.file_counts.faces;
   const uint32_t old_vertices = mode == ImportMode::merge ? mesh.vertex_count : 0;
@@ -80,23 +132,18 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
     fit_to_unit_cube(vertices, old_vertices);
   }
   if (old_faces > 0) std::memcpy(static_cast<void*>(faces), mesh.face_array.data(), 6 * std::size_t{old_faces});
-  load_3ds(file.data(), file.size(), vertices + old_vertices, faces + old_faces);
+  load_geometry(file, vertices + old_vertices, faces + old_faces);
   fit_to_unit_cube(vertices + old_vertices, fn);
   offset_faces(faces + old_faces, ff, old_vertices);
-  // Preparing and the copy for the kept file take memory; both are done
-  // before anything changes, so that a refused allocation leaves the object
-  // and the kept file as they were.
-  const bool new_bytes = file.data() != kept.bytes.data();
-  std::vector<uint8_t> kept_bytes;
+  // Preparing takes memory; it is done before anything changes, so that a
+  // refused allocation leaves the object and the kept file as they were.
   try {
     prepare_mesh(next, texture_mapping);
-    if (new_bytes) kept_bytes.assign(file.begin(), file.end());
   } catch (const std::bad_alloc&) {
     return result;
   }
-  if (new_bytes) kept.bytes.swap(kept_bytes);
   mesh = std::move(next);
-  kept.kind = ObjectKind::tds;
+  kept = std::move(file);
   result.ok = true;
   return result;
 }

@@ -8,9 +8,10 @@
 namespace brandlow {
 
 inline constexpr const char* object_dialog_title = "Open";
-inline constexpr std::array<FileFilter, 3> object_file_filters = {{
+inline constexpr std::array<FileFilter, 4> object_file_filters = {{
     {"3ds objects (*.3ds)", "*.3ds"},
     {"asc objects (*.asc)", "*.asc"},
+    {"Other meshes (*.obj *.stl *.ply *.gltf *.glb *.off)", "*.obj *.stl *.ply *.gltf *.glb *.off"},
     {"All files (*.*)", "*.*"},
 }};
 

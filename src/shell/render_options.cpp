@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "io/mesh_formats.h"
+
 namespace brandlow {
 namespace {
 
@@ -151,7 +153,8 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     const bool takes_value = a == "--screen" || a == "--keys" || a == "--frames" || a == "--png" ||
-                             a == "--open" || a == "--script" || a == "--model" || a == "--object";
+                             a == "--save" || a == "--open" || a == "--script" || a == "--model" ||
+                             a == "--object";
     if (takes_value && i + 1 >= arguments.size()) return fail(a + " needs a value");
     if (a == "--help") {
       options.help = true;
@@ -182,6 +185,13 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.frames = *n;
     } else if (a == "--png") {
       options.png_path = arguments[++i];
+    } else if (a == "--save") {
+      const std::string& path = arguments[++i];
+      const std::optional<MeshFormat> format = mesh_format_of(path);
+      if (!format || !format_entry(*format).writable) {
+        return fail("bad --save '" + path + "' (want a name ending in " + known_extensions(true) + ")");
+      }
+      options.save_path = path;
     } else if (a == "--open") {
       const std::string& path = arguments[++i];
       if (path == "cancel") {
@@ -223,10 +233,11 @@ std::string timing_line(std::vector<uint64_t> pass_ns) {
 
 std::string_view render_usage() {
   return "usage: brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]\n"
-         "                       [--frames N] [--png FILE] [--timing] [--open PATH]...\n"
-         "                       [--script FILE] [OBJECT_FILE]\n"
+         "                       [--frames N] [--png FILE] [--save FILE] [--timing]\n"
+         "                       [--open PATH]... [--script FILE] [OBJECT_FILE]\n"
          "Runs Brandlow without a window and renders into memory.\n"
-         "  OBJECT_FILE    3DS or ASC object read at start-up (else the first --open answer)\n"
+         "  OBJECT_FILE    mesh read at start-up (else the first --open answer): 3DS, ASC,\n"
+         "                 OBJ, STL, PLY, glTF, GLB or OFF\n"
          "  --screen WxH   screen size the window is laid out for (default 1920x1080)\n"
          "  --model N      drawing model 0..19 (\"dr. model\"), set before the keys\n"
          "  --object NAME  the object shown, set before the keys: file (the one read at\n"
@@ -237,6 +248,9 @@ std::string_view render_usage() {
          "                 Subtract; NAME*K presses K times\n"
          "  --frames N     passes rendered after the keys and the script (default 1)\n"
          "  --png FILE     write the whole client area after the last pass\n"
+         "  --save FILE    write the object as the last pass showed it (as \"save obj.\"\n"
+         "                 does) in the format of FILE's extension: .3ds, .asc, .obj,\n"
+         "                 .stl (binary), .ply (binary), .gltf (one file) or .glb\n"
          "  --timing       print frames=N median_ms=X min_ms=Y max_ms=Z over the counted passes\n"
          "  --open PATH    answer the next open-file dialog (start-up, N, M, X) with PATH;\n"
          "                 'cancel' cancels it; with no answer left a dialog is cancelled\n"
@@ -245,7 +259,8 @@ std::string_view render_usage() {
          "  --help         show this text; --version shows the version\n"
          "Messages the program shows are printed on stderr, one line each.\n"
          "Exit status: 0 done (also when the start-up dialog is cancelled), 1 the object\n"
-         "could not be read, start-up failed or a save failed (its message on stderr),\n"
+         "could not be read, start-up failed, a save failed or the picture could not be\n"
+         "written (its message on stderr),\n"
          "2 bad options or neither OBJECT_FILE nor --open.\n";
 }
 

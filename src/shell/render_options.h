@@ -2,8 +2,8 @@
 // plain records. Nothing here runs the program; app/brandlow-render does.
 //
 //   brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]
-//                   [--frames N] [--png FILE] [--timing] [--open PATH]...
-//                   [--script FILE] [OBJECT_FILE]
+//                   [--frames N] [--png FILE] [--save FILE] [--timing]
+//                   [--open PATH]... [--script FILE] [OBJECT_FILE]
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,7 @@ struct RenderOptions {
   std::vector<RenderStep> keys;   // from --keys, one step per key press
   int frames = 1;                 // counted passes after keys and script
   std::string png_path;           // empty: no picture
+  std::string save_path;          // empty: no save; else a name of a written format
   bool timing = false;
   std::vector<std::optional<std::string>> dialog_answers;  // --open, nullopt = "cancel"
   std::string script_path;        // empty: no script

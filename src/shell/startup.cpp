@@ -32,6 +32,13 @@ StartupResult fail_startup(Platform& platform) {
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+std::string object_error_text(const std::string& path, const std::string& reason) {
+  if (reason.empty()) return object_error_message;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(object_error_message) + " (" + name + ": " + reason + ")";
+}
+
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height, int32_t pitch) {
   if (pitch < view_width) return false;
   const std::size_t pixels = std::size_t{view_width} * view_height;
@@ -83,9 +90,9 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return StartupResult::cancelled;
-  if (!read_object_file(*path, app.object_file) ||
-      !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
-    platform.message_box(object_error_message, nullptr, MessageIcon::none);
+  const ReadResult read = read_object_file(*path, app.object_file);
+  if (!read || !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
+    platform.message_box(object_error_text(*path, read.reason).c_str(), nullptr, MessageIcon::none);
     return StartupResult::failed;
   }
 

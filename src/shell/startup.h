@@ -18,6 +18,11 @@ inline constexpr const char* window_title = "Brandlow SSE3";
 inline constexpr const char* startup_failed_message = "Startup failed.";
 inline constexpr const char* object_error_message = "Not an 3d object file or read error.";
 
+// The message of a refused object file: object_error_message, then the
+// file's name and the reason in parentheses where a reader gave one
+// ("... read error. (x.obj: REASON)").
+std::string object_error_text(const std::string& path, const std::string& reason);
+
 enum class StartupResult : uint8_t {
   running,    // the main loop may start
   cancelled,  // the start-up dialog was cancelled: end quietly, exit code 0

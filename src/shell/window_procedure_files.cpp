@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "frame/app.h"
-#include "io/file_replace.h"
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
 #include "shell/commands.h"
@@ -19,10 +18,11 @@ void import_object_file(App& app, ImportMode mode) {
   const std::optional<std::string> path =
       app.platform->open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return;
-  std::vector<uint8_t> bytes;
+  ObjectFile file;
+  const ReadResult read = read_object_file(*path, file);
   const ImportResult result =
-      read_whole_file(*path, bytes) ? import_3ds(app.mesh, app.object_file, bytes, mode, app.buttons.value(Button::tex_mapp))
-                                   : ImportResult{};
+      read ? import_3ds(app.mesh, app.object_file, std::move(file), mode, app.buttons.value(Button::tex_mapp))
+           : ImportResult{};
   if (!result.ok) {
     const MeshCounts& file = result.file_counts;
     if (mode == ImportMode::merge && !file.refused()) {
@@ -33,11 +33,10 @@ void import_object_file(App& app, ImportMode mode) {
                                std::to_string(max_mesh_count) + " of each";
       app.platform->notice(line.c_str());
     } else {
-      app.platform->message_box(object_error_message, nullptr, MessageIcon::none);
+      app.platform->message_box(object_error_text(*path, read.reason).c_str(), nullptr, MessageIcon::none);
     }
     return;
   }
-  app.object_file.last_path = *path;
   if (mode == ImportMode::merge) {
     // Every face of the merged object is kept and counted.
     app.scene.merged_vertex_count = result.file_counts.vertices;

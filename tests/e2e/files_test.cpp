@@ -74,6 +74,49 @@ TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
   EXPECT_EQ(platform_->dialogs().size(), 4u);
 }
 
+TEST_F(Files, ReplaceAndMergeReadTheOtherFormatsAndKeepTheObjectForABadOne) {
+  const std::string sample = std::string(BRANDLOW_SOURCE_DIR) + "/samples/";
+  platform_->push_dialog_answer(sample + "torus.stl");
+  press_key('N');
+  EXPECT_EQ(app_->mesh.vertex_count, 1152);
+  EXPECT_EQ(app_->mesh.face_count, 2304);
+  platform_->push_dialog_answer(sample + "sphere.ply");
+  press_key('M');
+  EXPECT_EQ(app_->mesh.vertex_count, 1152 + 482);
+  EXPECT_EQ(app_->scene.merged_face_count, 960);
+  passes(1);
+  const std::vector<Vec3> before = vertices();
+  std::vector<uint8_t> cut;
+  ASSERT_TRUE(read_whole_file(sample + "torus.glb", cut));
+  cut.resize(cut.size() / 2);
+  for (const uint32_t key : {'N', 'M'}) {
+    platform_->push_dialog_answer(write_file("cut.glb", cut));
+    press_key(key);
+    ASSERT_EQ(app_->mesh.vertex_count, 1152 + 482);
+    EXPECT_EQ(std::memcmp(vertices().data(), before.data(), before.size() * sizeof(Vec3)), 0);
+  }
+  ASSERT_EQ(platform_->message_boxes().size(), 2u);
+  for (const RecordedMessageBox& box : platform_->message_boxes()) {
+    EXPECT_EQ(box.text.rfind("Not an 3d object file or read error. (cut.glb: ", 0), 0u) << box.text;
+  }
+}
+
+// "cur object" "file" builds the object again from the triangles kept when
+// the file was read, also when the file has gone since.
+TEST_F(Files, TheKeptMeshOfAnotherFormatOutlivesItsFile) {
+  std::vector<uint8_t> obj;
+  ASSERT_TRUE(read_whole_file(std::string(BRANDLOW_SOURCE_DIR) + "/samples/torus.obj", obj));
+  platform_->push_dialog_answer(write_file("torus.obj", obj));
+  press_key('N');
+  ASSERT_EQ(app_->mesh.face_count, 2304);
+  std::filesystem::remove(folder_ / "torus.obj");
+  press_key(vk_f1 + 1);  // F2 "cur object": the heart
+  EXPECT_NE(app_->mesh.face_count, 2304);
+  for (int i = 0; i < 5; ++i) press_key(vk_f1 + 1);  // round to "file"
+  EXPECT_EQ(app_->mesh.face_count, 2304);
+  EXPECT_TRUE(platform_->message_boxes().empty());
+}
+
 TEST_F(Files, MergeKeepsEveryFaceAndACancelChangesNothing) {
   press_key('M');  // cancelled
   EXPECT_EQ(app_->mesh.vertex_count, 4);

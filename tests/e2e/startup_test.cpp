@@ -26,8 +26,10 @@ TEST_F(E2e, StartsOnTheFileChosenInTheDialog) {
   platform_->push_dialog_answer(write_file("a.3ds", tetrahedron_3ds()));
   EXPECT_EQ(start(std::nullopt), StartupResult::running);
   ASSERT_EQ(platform_->dialogs().size(), 1u);
-  EXPECT_EQ(platform_->dialogs()[0].filters.size(), 3u);
+  EXPECT_EQ(platform_->dialogs()[0].filters.size(), 4u);
   EXPECT_EQ(platform_->dialogs()[0].filters[0], "3ds objects (*.3ds)|*.3ds");
+  EXPECT_EQ(platform_->dialogs()[0].filters[2],
+            "Other meshes (*.obj *.stl *.ply *.gltf *.glb *.off)|*.obj *.stl *.ply *.gltf *.glb *.off");
 }
 
 TEST_F(E2e, CancelledStartUpDialogEndsWithoutAMessage) {
@@ -57,6 +59,26 @@ TEST_F(E2e, UnreadableObjectIsReportedAndEndsStartUp) {
     EXPECT_FALSE(box.caption);
     EXPECT_EQ(box.icon, MessageIcon::none);
   }
+}
+
+TEST_F(E2e, StartsOnAMeshOfAnotherFormatOrNamesWhyItCannot) {
+  const std::string text = "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 1\nf 1 2 3 4\n";
+  {
+    App app;
+    app.platform = platform_.get();
+    EXPECT_EQ(start_up(app, write_file("lines.obj", {'v', ' ', '0', '\n', 'l', ' ', '1', '\n'})),
+              StartupResult::failed);
+  }
+  ASSERT_EQ(platform_->message_boxes().size(), 1u);
+  const std::string& message = platform_->message_boxes()[0].text;
+  EXPECT_EQ(message.rfind("Not an 3d object file or read error. (lines.obj: ", 0), 0u) << message;
+  EXPECT_EQ(message.back(), ')');
+
+  ASSERT_EQ(start(write_file("quad.obj", std::vector<uint8_t>(text.begin(), text.end()))),
+            StartupResult::running);
+  EXPECT_EQ(app_->mesh.vertex_count, 4);
+  EXPECT_EQ(app_->mesh.face_count, 2);
+  EXPECT_NEAR(app_->mesh.vertex_array[2].x, 1, 1e-3f);  // fitted
 }
 
 TEST_F(E2e, RefusedWindowOrTinyScreenSaysStartupFailed) {

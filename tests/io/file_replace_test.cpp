@@ -280,10 +280,10 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
     bool (*load)(Mesh&, ObjectFile& kept, const ObjectFile& file);
   };
   const Case cases[] = {
-      {"start-up or cur object", [](Mesh& mesh, ObjectFile&, const ObjectFile& f) { return load_object(mesh, f, 0); }},
-      {"N", [](Mesh& mesh, ObjectFile& kept, const ObjectFile& f) {
-         return import_3ds(mesh, kept, f.bytes, ImportMode::replace, 0).ok;
-       }},
+      {"start-up or cur object",
+       [](Mesh& mesh, ObjectFile&, const ObjectFile& f) { return load_object(mesh, f, 0); }},
+      {"N", [](Mesh& mesh, ObjectFile& kept,
+               const ObjectFile& f) { return import_3ds(mesh, kept, f, ImportMode::replace, 0).ok; }},
   };
   for (const Case& c : cases) {
     Mesh mesh;

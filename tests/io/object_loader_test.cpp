@@ -99,7 +99,7 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   const Bytes ten = grid_3ds(1, 7);                               // 4 vertices, 2 faces
   const Bytes merged_file = test::file_3ds({test::mesh_object("ten", std::vector<Vec3>(10, Vec3{1, 2, 3}),
                                                               {{0, 1, 9}, {9, 8, 2}})});
-  ImportResult result = import_3ds(mesh, kept, merged_file, ImportMode::merge, 0);
+  ImportResult result = import_3ds(mesh, kept, object_of(merged_file), ImportMode::merge, 0);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.file_counts.vertices, 10);
   EXPECT_EQ(mesh.vertex_count, 110);
@@ -113,7 +113,7 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   EXPECT_FALSE(mesh.screen_vertices.empty());
   EXPECT_GT(mesh.edge_count, 0u);  // prepared
 
-  result = import_3ds(mesh, kept, ten, ImportMode::replace, 0);
+  result = import_3ds(mesh, kept, object_of(ten), ImportMode::replace, 0);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(mesh.vertex_count, 4);
   EXPECT_EQ(mesh.face_count, 2);
@@ -128,15 +128,15 @@ TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
   const Bytes asc = {'V', 'e', 'r', 't'};
   const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
   for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
-    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode, 0).ok);
+    EXPECT_FALSE(import_3ds(mesh, kept, object_of(asc), mode, 0).ok);
     EXPECT_EQ(mesh.vertex_count, 16);
     EXPECT_EQ(kept.bytes, before);
   }
   // 16 + 65530 is over the limit only when merged.
-  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge, 0).ok);
+  EXPECT_FALSE(import_3ds(mesh, kept, object_of(big), ImportMode::merge, 0).ok);
   EXPECT_EQ(mesh.vertex_count, 16);
   EXPECT_EQ(mesh.face_count, 18);
-  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace, 0).ok);
+  EXPECT_TRUE(import_3ds(mesh, kept, object_of(big), ImportMode::replace, 0).ok);
   EXPECT_EQ(mesh.vertex_count, 65530);
 }
 
@@ -151,6 +151,59 @@ TEST(ObjectFiles, ReadKindAndFailure) {
   EXPECT_EQ(file.last_path, folder.file("a.3ds"));
   EXPECT_FALSE(read_object_file(folder.file("missing.asc"), file));
   EXPECT_EQ(file.bytes, tds);
+}
+
+// The first word 0x4D4D makes a 3DS file whatever its name; then the name
+// sends the other formats to the exchange unit, read at once; anything else
+// is ASC.
+TEST(ObjectFiles, KindByContentsThenByName) {
+  TempFolder folder;
+  std::vector<uint8_t> obj;
+  ASSERT_TRUE(read_whole_file(std::string(BRANDLOW_SOURCE_DIR) + "/samples/torus.obj", obj));
+  ASSERT_TRUE(write_file_replacing(folder.file("3ds-named.obj"), grid_3ds(2, 0)));
+  ASSERT_TRUE(write_file_replacing(folder.file("torus.OBJ"), obj));
+  ASSERT_TRUE(write_file_replacing(folder.file("obj-named.asc"), obj));
+  ASSERT_TRUE(write_file_replacing(folder.file("cut.obj"), Bytes(obj.begin(), obj.begin() + 100)));
+
+  ObjectFile file;
+  ASSERT_TRUE(read_object_file(folder.file("3ds-named.obj"), file));
+  EXPECT_EQ(file.kind, ObjectKind::tds);
+  ASSERT_TRUE(read_object_file(folder.file("torus.OBJ"), file));
+  EXPECT_EQ(file.kind, ObjectKind::exchanged);
+  EXPECT_TRUE(file.bytes.empty());
+  EXPECT_EQ(file.last_path, folder.file("torus.OBJ"));
+  EXPECT_EQ(count_object(file).vertices, 1152);
+  EXPECT_EQ(count_object(file).faces, 2304);
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, file, 0));
+  EXPECT_EQ(mesh.face_count, 2304);
+  EXPECT_NEAR(mesh.vertex_array[0].x, 1, 1e-3f);  // (2.7, 0, 0) fitted: the largest half-extent is 2.7
+
+  const ReadResult refused = read_object_file(folder.file("cut.obj"), file);
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(refused.reason.empty());
+  EXPECT_EQ(file.last_path, folder.file("torus.OBJ"));  // unchanged
+  ASSERT_TRUE(read_object_file(folder.file("obj-named.asc"), file));
+  EXPECT_EQ(file.kind, ObjectKind::asc);
+  EXPECT_FALSE(load_object(mesh, file, 0));
+}
+
+TEST(ObjectLoader, MergesAFileOfAnotherFormat) {
+  Mesh mesh;
+  ASSERT_TRUE(load_object(mesh, object_of(grid_3ds(3, 0)), 0));  // 16 vertices, 18 faces
+  ObjectFile other;
+  other.kind = ObjectKind::exchanged;
+  other.triangles.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  other.triangles.faces = {{0, 1, 2}, {0, 2, 3}};
+  ObjectFile kept;
+  const ImportResult result = import_3ds(mesh, kept, other, ImportMode::merge, 0);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.file_counts.vertices, 4);
+  EXPECT_EQ(mesh.vertex_count, 20);
+  EXPECT_EQ(mesh.face_count, 20);
+  EXPECT_EQ(mesh.face_array[19].i2, 19);
+  EXPECT_EQ(kept.kind, ObjectKind::exchanged);
+  EXPECT_EQ(kept.triangles.faces.size(), 2u);
 }
 
 TEST(ObjectFiles, WritersReplaceWholeFilesAndReportFailure) {
@@ -201,9 +254,11 @@ TEST(ObjectFiles, SamplesLoad) {
     uint16_t vertices, faces;
     bool convex;
   };
-  const Case cases[] = {{"torus.3ds", 1152, 2304, false}, {"torus.asc", 1152, 2304, false},
-                        {"sphere.3ds", 482, 960, true},   {"sphere.asc", 482, 960, true},
-                        {"tetrahedron.asc", 4, 4, true}};
+  const Case cases[] = {
+      {"torus.3ds", 1152, 2304, false}, {"torus.asc", 1152, 2304, false}, {"sphere.3ds", 482, 960, true},
+      {"sphere.asc", 482, 960, true},   {"tetrahedron.asc", 4, 4, true},  {"torus.obj", 1152, 2304, false},
+      {"torus.stl", 1152, 2304, false}, {"torus.glb", 1152, 2304, false}, {"sphere.ply", 482, 960, true},
+      {"sphere.gltf", 482, 960, true},  {"sphere.off", 482, 960, true}};
   for (const Case& c : cases) {
     ObjectFile file;
     ASSERT_TRUE(read_object_file(std::string(BRANDLOW_SOURCE_DIR) + "/samples/" + c.name, file)) << c.name;

@@ -23,7 +23,7 @@ TEST(RenderOptions, DefaultsWithOnlyAnObject) {
 TEST(RenderOptions, ReadsEveryOption) {
   const RenderOptionsResult r =
       parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add", "--frames", "0", "--png", "o.png",
-             "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt"});
+             "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt", "--save", "out/x.GLB"});
   ASSERT_TRUE(r.options) << r.error;
   const RenderOptions& o = *r.options;
   EXPECT_EQ(o.screen.width, 1366);
@@ -42,6 +42,7 @@ TEST(RenderOptions, ReadsEveryOption) {
   EXPECT_EQ(o.dialog_answers[0], "a.3ds");
   EXPECT_EQ(o.dialog_answers[1], std::nullopt);
   EXPECT_EQ(o.script_path, "s.txt");
+  EXPECT_EQ(o.save_path, "out/x.GLB");
   EXPECT_FALSE(o.object_path);
 }
 
@@ -82,14 +83,33 @@ TEST(RenderOptions, HelpAndVersionNeedNoObject) {
 
 TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--screen", "1920"},      {"--screen", "0x1080"},  {"--screen", "1920x-4"},
-      {"--screen", "axb"},       {"--keys", "D,,E"},      {"--keys", "Shift"},
-      {"--keys", "F13"},         {"--keys", "D*0"},       {"--keys", "D*x"},
-      {"--frames", "-1"},        {"--frames", "3.5"},     {"--frames"},
-      {"--png"},                 {"--bogus"},             {"a.3ds", "b.3ds"},
-      {"--keys", "F0"},          {"--model", "20", "a.3ds"}, {"--model", "-1", "a.3ds"},
-      {"--model", "x", "a.3ds"}, {"--model"},         {"--object", "teapot", "a.3ds"},
-      {"--object", "", "a.3ds"}, {"--object"},        {"--frames", "3"},
+      {"--screen", "1920"},
+      {"--screen", "0x1080"},
+      {"--screen", "1920x-4"},
+      {"--screen", "axb"},
+      {"--keys", "D,,E"},
+      {"--keys", "Shift"},
+      {"--keys", "F13"},
+      {"--keys", "D*0"},
+      {"--keys", "D*x"},
+      {"--frames", "-1"},
+      {"--frames", "3.5"},
+      {"--frames"},
+      {"--png"},
+      {"--bogus"},
+      {"a.3ds", "b.3ds"},
+      {"--keys", "F0"},
+      {"--model", "20", "a.3ds"},
+      {"--model", "-1", "a.3ds"},
+      {"--model", "x", "a.3ds"},
+      {"--model"},
+      {"--object", "teapot", "a.3ds"},
+      {"--object", "", "a.3ds"},
+      {"--object"},
+      {"--frames", "3"},
+      {"--save", "x.off", "a.3ds"},
+      {"--save", "x.fbx", "a.3ds"},
+      {"--save"},
   };
   for (const auto& args : bad) {
     const RenderOptionsResult r = parse(args);
@@ -97,6 +117,9 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+  // A name the writers do not know is refused with the ones they do.
+  EXPECT_EQ(parse({"--save", "x.off", "a.3ds"}).error,
+            "bad --save 'x.off' (want a name ending in .3ds, .asc, .obj, .stl, .ply, .gltf or .glb)");
 }
 
 TEST(KeyNames, MapToVirtualKeys) {

@@ -85,6 +85,26 @@ mkdir -p "$work/nosave/object.asc"
 [[ $status == 1 ]] || fail "a failed save exits $status"
 grep -q '^brandlow-render: .*object\.asc' "$work/err" || fail "a failed save does not name the file: $(cat "$work/err")"
 
+# --save writes the shown object in the format its name asks for; assimp's
+# own tool reads each back with the sample's counts (of an STL file, whose
+# corners carry their face's normal, it counts the corners apart; ASC it
+# does not read).
+for name in shown.obj shown.stl shown.ply shown.gltf shown.glb shown.3ds shown.asc; do
+  run --save "$work/$name" "$sample"
+  [[ $status == 0 && ! -s $work/err && -s $work/$name ]] || fail "--save $name exits $status: $(cat "$work/err")"
+  if [[ $name != *.asc ]] && command -v assimp >/dev/null; then
+    assimp info "$work/$name" >"$work/info" 2>&1 || fail "assimp cannot read the saved $name"
+    [[ $name == *.stl ]] || grep -Eq '^Vertices: +1152$' "$work/info" || fail "the saved $name has another vertex count"
+    grep -Eq '^Faces: +2304$' "$work/info" || fail "the saved $name has another face count"
+  fi
+done
+run --save "$work/shown.fbx" "$sample"
+[[ $status == 2 && $(cat "$work/err") == *"want a name ending in .3ds, .asc, .obj, .stl, .ply, .gltf or .glb"* ]] ||
+  fail "--save of an unknown format exits $status: $(cat "$work/err")"
+run --save "$work/no-folder/shown.obj" "$sample"
+[[ $status == 1 && $(cat "$work/err") == "brandlow-render: Could not write \"$work/no-folder/shown.obj\". ("* ]] ||
+  fail "a failed --save exits $status: $(cat "$work/err")"
+
 # --model and --object give the picture the presses choosing them give:
 # the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
 # from 18), with as many passes in all.

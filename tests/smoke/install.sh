@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# `cmake --install` of the build into a scratch prefix: the two programs, the
-# launcher entry, the MIME package, the icon at four sizes, the AppStream
-# metainfo and the manual pages land in their XDG places; the entry and the
-# metainfo are valid (the metainfo where appstreamcli is installed); the
-# programs refuse a processor without the instruction set the build assumes
-# (emulated by qemu where it is installed); the pages and the metainfo carry
-# the programs' version; the desktop databases built from them map the
-# object files to Brandlow, leaving other .asc files to their types (checked
-# with gio where it is installed); and removing the files of
+# `cmake --install` of the build into a scratch prefix: the three programs,
+# the launcher entry, the thumbnailer entry, the MIME package, the icon at
+# four sizes, the AppStream metainfo and the manual pages land in their XDG
+# places; the entries and the metainfo are valid (the metainfo where
+# appstreamcli is installed); the programs refuse a processor without the
+# instruction set the build assumes (emulated by qemu where it is
+# installed); the pages and the metainfo carry the programs' version; the
+# desktop databases built from them map the mesh files to Brandlow, leaving
+# other .asc files to their types (checked with gio where it is installed);
+# the thumbnailer, run as a file manager runs the entry's Exec line (no
+# display, no shell), writes an RGBA preview of the size asked for and
+# nothing for a refused file; and removing the files of
 # install_manifest.txt (the uninstall the README gives) leaves nothing behind.
 # Usage: install.sh BRANDLOW BRANDLOW_RENDER (the build is found from them)
 set -euo pipefail
@@ -42,13 +45,15 @@ export XDG_DATA_DIRS=$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 entry=$prefix/share/applications/brandlow.desktop
 mime=$prefix/share/mime/packages/brandlow.xml
 metainfo=$prefix/share/metainfo/io.github.brandlow.brandlow.metainfo.xml
-for program in brandlow brandlow-render; do
+thumbnailer=$prefix/share/thumbnailers/brandlow.thumbnailer
+for program in brandlow brandlow-render brandlow-thumbnailer; do
   [[ -x $prefix/bin/$program ]] || fail "bin/$program is not installed"
   [[ -f $prefix/share/man/man1/$program.1 ]] || fail "no manual page share/man/man1/$program.1"
 done
 [[ -f $entry ]] || fail "the launcher entry is not in share/applications"
 [[ -f $mime ]] || fail "the MIME package is not in share/mime/packages"
 [[ -f $metainfo ]] || fail "the AppStream metainfo is not in share/metainfo"
+[[ -f $thumbnailer ]] || fail "the thumbnailer entry is not in share/thumbnailers"
 
 # The installed programs run from the prefix, away from the build.
 "$prefix/bin/brandlow-render" --help | grep -q '^usage: brandlow-render' || fail "the installed brandlow-render does not run"
@@ -70,7 +75,7 @@ done
 # emulated processor without it (qemu64: no SSSE3, SSE4 or POPCNT) each
 # program says so and exits 1; on the oldest with it (Nehalem) it runs.
 if command -v qemu-x86_64 >/dev/null; then
-  for program in brandlow brandlow-render; do
+  for program in brandlow brandlow-render brandlow-thumbnailer; do
     set +e
     qemu-x86_64 -cpu qemu64 "$prefix/bin/$program" --version >"$work/out" 2>"$work/err"
     status=$?
@@ -86,7 +91,9 @@ fi
 # One version everywhere: the programs', the metainfo's and the pages'.
 version=$("$prefix/bin/brandlow" --version)
 version=${version#brandlow }
-[[ $("$prefix/bin/brandlow-render" --version) == "brandlow-render $version" ]] || fail "the two programs' versions differ"
+for program in brandlow-render brandlow-thumbnailer; do
+  [[ $("$prefix/bin/$program" --version) == "$program $version" ]] || fail "$program has another version"
+done
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 grep -q '<launchable type="desktop-id">brandlow.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch the installed entry"
@@ -94,7 +101,7 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 fi
-for program in brandlow brandlow-render; do
+for program in brandlow brandlow-render brandlow-thumbnailer; do
   page=$prefix/share/man/man1/$program.1
   grep -q "^\.TH .*\"brandlow $version\"" "$page" || fail "$program.1 does not name version $version"
   if command -v man >/dev/null; then
@@ -105,20 +112,28 @@ for program in brandlow brandlow-render; do
 done
 
 # The databases a desktop builds from these files. The entry claims the
-# system's type of .3ds files and the package's ASC type; the package
-# defines the ASC type alone, and both open Brandlow.
+# system's types of .3ds, OBJ, STL, glTF and GLB files and the package's
+# ASC, PLY and OFF types; the package defines those three alone, and every
+# type opens Brandlow.
 update-mime-database "$prefix/share/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
 [[ ! -s $work/mime.log ]] || fail "update-mime-database complains: $(cat "$work/mime.log")"
 update-desktop-database "$prefix/share/applications" || fail "update-desktop-database failed"
-grep -qx 'MimeType=image/x-3ds;application/x-3ds-ascii;' "$entry" || fail "the entry claims other types: $(grep MimeType "$entry")"
-[[ $(grep -o '<mime-type type="[^"]*"' "$mime") == '<mime-type type="application/x-3ds-ascii"' ]] ||
-  fail "the MIME package defines more than the ASC type"
+types="image/x-3ds;application/x-3ds-ascii;model/obj;model/stl;model/gltf+json;model/gltf-binary;model/x-ply;model/x-off;"
+grep -qx "MimeType=$types" "$entry" || fail "the entry claims other types: $(grep MimeType "$entry")"
+[[ $(grep -o '<mime-type type="[^"]*"' "$mime" | tr '\n' ' ') == \
+  '<mime-type type="application/x-3ds-ascii" <mime-type type="model/x-ply" <mime-type type="model/x-off" ' ]] ||
+  fail "the MIME package defines other types: $(grep -o '<mime-type type="[^"]*"' "$mime")"
+for type in model/obj model/stl model/gltf+json model/gltf-binary; do
+  grep -q "<mime-type type=\"$type\">" /usr/share/mime/packages/freedesktop.org.xml ||
+    fail "shared-mime-info defines no $type"
+done
 awk -F: '$2 == "application/x-3ds-ascii" && $3 == "*.asc" { found = 1 } END { exit !found }' \
   "$prefix/share/mime/globs2" || fail "no glob *.asc for the ASC type"
 ! grep -q '\*\.3ds' "$prefix/share/mime/globs2" || fail "the package claims *.3ds"
 grep -q '<mime-type type="image/x-3ds">' /usr/share/mime/packages/freedesktop.org.xml ||
   fail "shared-mime-info defines no image/x-3ds"
-for type in image/x-3ds application/x-3ds-ascii; do
+IFS=';' read -ra type_list <<<"$types"
+for type in "${type_list[@]}"; do
   grep -q "^$type=.*brandlow.desktop" "$prefix/share/applications/mimeinfo.cache" || fail "$type does not open Brandlow"
 done
 
@@ -128,7 +143,9 @@ if command -v gio >/dev/null; then
   printf 'notes\n' >"$work/notes.asc"
   samples=$(cd "$(dirname "$0")/../../samples" && pwd)
   for pair in "$samples/torus.asc:application/x-3ds-ascii" "$samples/tetrahedron.asc:application/x-3ds-ascii" \
-    "$samples/torus.3ds:image/x-3ds" "$work/signature.asc:application/pgp-signature" "$work/notes.asc:text/plain"; do
+    "$samples/torus.3ds:image/x-3ds" "$work/signature.asc:application/pgp-signature" "$work/notes.asc:text/plain" \
+    "$samples/torus.obj:model/obj" "$samples/torus.stl:model/stl" "$samples/torus.glb:model/gltf-binary" \
+    "$samples/sphere.gltf:model/gltf+json" "$samples/sphere.ply:model/x-ply" "$samples/sphere.off:model/x-off"; do
     file=${pair%:*}
     got=$(XDG_DATA_HOME=$work/none gio info -a standard::content-type "$file" 2>/dev/null |
       sed -n 's/^ *standard::content-type: //p')
@@ -136,11 +153,81 @@ if command -v gio >/dev/null; then
   done
 fi
 
+# The thumbnailer as a file manager runs it: the entry's Exec line split
+# into words, %s the size, %i the input file, %o the output, found on PATH
+# (TryExec first), with no display and no shell.
+grep -qx 'TryExec=brandlow-thumbnailer' "$thumbnailer" || fail "the thumbnailer entry tries another program"
+grep -qx "MimeType=$types" "$thumbnailer" || fail "the thumbnailer entry takes other types: $(grep MimeType "$thumbnailer")"
+exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+[[ $exec_line == *%s* && $exec_line == *%i* && $exec_line == *%o* ]] || fail "the Exec line lacks %s, %i or %o: $exec_line"
+ldd "$prefix/bin/brandlow-thumbnailer" | grep -Eq 'libSDL|libX11|libwayland' && fail "the thumbnailer links a window system"
+thumbnail() {  # SIZE INPUT OUTPUT: runs the Exec line, sets status
+  local -a words=()
+  read -ra words <<<"$exec_line"
+  local -a argv=()
+  for word in "${words[@]}"; do
+    case $word in
+      %s) argv+=("$1") ;;
+      %i) argv+=("$2") ;;
+      %o) argv+=("$3") ;;
+      *) argv+=("$word") ;;
+    esac
+  done
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$prefix/bin:/usr/bin:/bin" "${argv[@]}" >"$work/thumb.out" 2>"$work/thumb.err"
+  status=$?
+  set -e
+}
+command -v python3 >/dev/null || fail "python3 is not installed"
+samples=$(cd "$(dirname "$0")/../../samples" && pwd)
+for sample in sphere.ply sphere.off torus.obj torus.3ds; do
+  thumbnail 128 "$samples/$sample" "$work/thumb.png"
+  [[ $status == 0 && ! -s $work/thumb.err ]] || fail "the thumbnailer on $sample exits $status: $(cat "$work/thumb.err")"
+  # A valid RGBA PNG of 128 x 128: transparent corners, an opaque middle
+  # (the sphere's; the torus is seen through its hole there, so its row).
+  python3 - "$work/thumb.png" 128 "$sample" <<'PYTHON' || fail "the preview of $sample: $(cat "$work/thumb.err")"
+import struct, sys, zlib
+path, size, name = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+data = open(path, "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+at, chunks = 8, {}
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    assert zlib.crc32(kind + body) == struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0], "bad CRC"
+    chunks[kind] = chunks.get(kind, b"") + body
+    at += 12 + length
+width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+assert (width, height, depth, colour) == (size, size, 8, 6), f"{width}x{height}, depth {depth}, colour type {colour}"
+raw, stride, rows, previous = zlib.decompress(chunks[b"IDAT"]), 4 * width, [], bytearray(4 * width)
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for x in range(stride):
+        a, b, c = (line[x - 4] if x >= 4 else 0), previous[x], (previous[x - 4] if x >= 4 else 0)
+        p = a + b - c
+        guess = [0, a, b, (a + b) // 2, a if abs(p - a) <= min(abs(p - b), abs(p - c)) else b if abs(p - b) <= abs(p - c) else c][kind]
+        line[x] = (line[x] + guess) & 255
+    rows.append(line)
+    previous = line
+alpha = lambda x, y: rows[y][4 * x + 3]
+assert all(alpha(x, y) == 0 for x in (0, size - 1) for y in (0, size - 1)), "a corner is not transparent"
+middle = [alpha(x, size // 2) for x in range(size)] if name.startswith("torus") else [alpha(size // 2, size // 2)]
+assert max(middle) == 255, "the middle is not opaque"
+PYTHON
+done
+# A refused file: exit 1, a reason, no picture.
+printf 'v 0 0 0\nv 1 0 0\nl 1 2\n' >"$work/lines.obj"
+rm -f "$work/thumb.png"
+thumbnail 128 "$work/lines.obj" "$work/thumb.png"
+[[ $status == 1 && ! -e $work/thumb.png ]] || fail "a refused file exits $status and leaves $(ls "$work")"
+grep -q '^brandlow-thumbnailer: Not an 3d object file or read error. (lines.obj: ' "$work/thumb.err" ||
+  fail "a refused file: $(cat "$work/thumb.err")"
+
 # The uninstall: remove the files the manifest lists, then the databases.
 xargs rm -- <"$manifest"
 rm -f "$prefix/share/applications/mimeinfo.cache"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database after the uninstall failed"
-! grep -q 'x-3ds' "$prefix/share/mime/globs2" || fail "the ASC type is still known after the uninstall"
+! grep -Eq 'x-3ds|x-ply|x-off' "$prefix/share/mime/globs2" || fail "the package's types are still known after the uninstall"
 left=$(find "$prefix" -type f ! -path "$prefix/share/mime/*" | sort)
 [[ -z $left ]] || fail "files left after the uninstall: $left"
 echo "PASS"
