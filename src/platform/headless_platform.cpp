@@ -51,11 +51,7 @@ void HeadlessPlatform::present() {
 bool HeadlessPlatform::peek_message() { return !messages_.empty() || quit_code_.has_value(); }
 
 Message HeadlessPlatform::get_message() {
-  if (!messages_.empty()) {
-    const Message next = messages_.front();
-    messages_.pop_front();
-    return next;
-  }
+  if (!messages_.empty()) return messages_.pop();
   // An empty script ends the program, as a real user closing the window would.
   return {wm_quit, static_cast<uint32_t>(quit_code_.value_or(0)), 0};
 }
