@@ -68,6 +68,8 @@ std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
   RecordedDialog dialog{title != nullptr ? title : "", {}};
   for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
   dialogs_.push_back(std::move(dialog));
+  // What was queued for the dialog is not replayed (message_queue.h).
+  messages_.drop_input();
   if (refuse_dialogs_ || answers_.empty()) return std::nullopt;
   std::optional<std::string> answer = std::move(answers_.front());
   answers_.pop_front();
@@ -78,6 +80,7 @@ void HeadlessPlatform::message_box(const char* text, const char* caption, Messag
   RecordedMessageBox box{text != nullptr ? text : "", std::nullopt, icon};
   if (caption != nullptr) box.caption = caption;
   message_boxes_.push_back(std::move(box));
+  messages_.drop_input();
 }
 
 uint64_t HeadlessPlatform::clock_ns() {

@@ -57,7 +57,9 @@ class HeadlessPlatform final : public Platform {
   uint64_t clock_ns() override;
 
   // Scripting. Messages queued together arrive together: a motion right
-  // after a motion replaces it, as in a window system's queue.
+  // after a motion replaces it, as in a window system's queue, and the
+  // input messages still queued when a dialog or a message box closes are
+  // dropped, as the user's typing for it would be.
   void push_message(const Message& message) { messages_.push(message); }
   void push_dialog_answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
   // Refuses the window (create_window returns false), for start-up failures.

@@ -2,6 +2,20 @@
 
 namespace brandlow {
 
+bool is_input(const Message& message) {
+  switch (message.message) {
+    case wm_keydown:
+    case wm_mousemove:
+    case wm_lbuttondown:
+    case wm_lbuttonup:
+    case wm_rbuttondown:
+    case wm_rbuttonup:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void MessageQueue::push(const Message& message) {
   if (message.message == wm_mousemove && !messages_.empty() && messages_.back().message == wm_mousemove) {
     messages_.back() = message;
@@ -15,5 +29,7 @@ Message MessageQueue::pop() {
   messages_.pop_front();
   return next;
 }
+
+void MessageQueue::drop_input() { std::erase_if(messages_, is_input); }
 
 }  // namespace brandlow

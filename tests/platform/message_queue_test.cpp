@@ -45,5 +45,17 @@ TEST(MessageQueue, AMotionAfterAMotionTakesItsPlaceAndNothingElseMerges) {
   }
 }
 
+TEST(MessageQueue, DroppingInputKeepsTheOtherMessagesInOrder) {
+  MessageQueue queue;
+  const Message close{wm_destroy, 0, 0};
+  for (const Message& m : {key_message('M'), mouse_message(wm_mousemove, 4, 4), close,
+                           mouse_message(wm_rbuttondown, 4, 4), mouse_message(wm_rbuttonup, 4, 4),
+                           mouse_message(wm_lbuttondown, 4, 4), mouse_message(wm_lbuttonup, 4, 4), close}) {
+    queue.push(m);
+  }
+  queue.drop_input();
+  EXPECT_TRUE(same(drain(queue), {close, close}));
+}
+
 }  // namespace
 }  // namespace brandlow

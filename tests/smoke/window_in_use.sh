@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real brandlow in use under a window manager (fvwm) in a virtual X
 # display: a burst of pointer motion at full speed leaves no backlog of
-# passes (the processor rests within half a second after it).
+# passes (the processor rests within half a second after it); keys typed
+# while a file dialog is open are not replayed as hot keys afterwards.
 # Usage: window_in_use.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -32,7 +33,20 @@ fvwm -f /dev/null >"$work/wm.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; stop_xvfb_workspace' EXIT
 
-"$brandlow" "$sample" >"$work/out" 2>"$work/err" &
+# A stand-in for zenity: it records each call, and a file selection takes
+# a while before it is cancelled, as a user would take to type a path.
+mkdir -p "$work/fake"
+cat >"$work/fake/zenity" <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$1" >>"$FAKE_LOG"
+case "$1" in --file-selection) sleep 1.5; printf 'closed\n' >>"$FAKE_LOG"; exit 1 ;; esac
+exit 0
+SCRIPT
+chmod +x "$work/fake/zenity"
+export FAKE_LOG=$work/zenity.log
+: >"$FAKE_LOG"
+
+PATH="$work/fake:$PATH" "$brandlow" "$sample" >"$work/out" 2>"$work/err" &
 app_pid=$!
 window=""
 for _ in $(seq 600); do
@@ -79,6 +93,16 @@ sleep 0.5
 used=$(second)
 # At rest a second costs a few wake-ups; a backlog of passes costs most of it.
 (( used * 10 <= hz )) || fail "after a burst of motion brandlow used $used of $hz ticks in a second"
+
+# N opens the dialog; m, n and x typed while it is open (the start of a
+# path) must not open three more once it closes.
+xdotool key n
+for _ in $(seq 100); do grep -q -- --file-selection "$FAKE_LOG" && break; sleep 0.05; done
+xdotool type --delay 100 mnx
+for _ in $(seq 100); do grep -q closed "$FAKE_LOG" && break; sleep 0.05; done
+grep -q closed "$FAKE_LOG" || fail "the dialog did not close: $(cat "$FAKE_LOG")"
+sleep 1
+[[ $(grep -c -- --file-selection "$FAKE_LOG") == 1 ]] || fail "keys typed into the dialog opened more: $(cat "$FAKE_LOG")"
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

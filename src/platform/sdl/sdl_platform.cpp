@@ -274,6 +274,7 @@ void SdlPlatform::translate(const SDL_Event& event) {
 }
 
 void SdlPlatform::take_events() {
+  if (!ready_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) translate(event);
 }
@@ -318,9 +319,28 @@ bool SdlPlatform::file_dialog_available() {
   return find_executable("zenity", path) || find_executable("kdialog", path);
 }
 
+template <class Show>
+auto SdlPlatform::modal(Show show) {
+  // The window may have been covered (a dialog just closed): the box goes
+  // over the picture the program last drew, not over what covered it.
+  take_events();
+  mark_all_changed();
+  present();
+  // Typed for the dialog (or while it was starting), not for the program:
+  // a path with m and n in it would open more dialogs.
+  struct DropInput {
+    SdlPlatform& platform;
+    ~DropInput() {
+      platform.take_events();
+      platform.queue_.drop_input();
+    }
+  } drop_input{*this};
+  return show();
+}
+
 std::optional<std::string> SdlPlatform::open_file_dialog(const char* title,
                                                          std::span<const FileFilter> filters) {
-  const DialogOutcome outcome = dialogs_.open(title, filters, search_path());
+  const DialogOutcome outcome = modal([&] { return dialogs_.open(title, filters, search_path()); });
   if (outcome.status == DialogStatus::unavailable) {
     message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
   }
@@ -338,10 +358,15 @@ void SdlPlatform::message_box(const char* text, const char* caption, MessageIcon
     case MessageIcon::information: flags = SDL_MESSAGEBOX_INFORMATION; break;
     case MessageIcon::none: break;
   }
-  if (ready_ && SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_) == 0) return;
-  // SDL cannot show its box everywhere (an X server without a window
-  // manager): the desktop's dialog program, else the line above alone.
-  run_error_dialog(text != nullptr ? text : "", search_path());
+  modal([&] {
+    if (ready_ &&
+        SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_) == 0) {
+      return;
+    }
+    // SDL cannot show its box everywhere (an X server without the fonts it
+    // needs): the desktop's dialog program, else the line above alone.
+    run_error_dialog(text != nullptr ? text : "", search_path());
+  });
 }
 
 void SdlPlatform::notice(const char* text) { std::fprintf(stderr, "%s: %s\n", program_, one_line(text).c_str()); }

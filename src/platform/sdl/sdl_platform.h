@@ -86,6 +86,11 @@ class SdlPlatform final : public Platform {
   void translate(const SDL_Event& event);
   // Translates every event SDL holds, so that a burst of motion merges.
   void take_events();
+  // Every modal dialog and message box runs inside this: the window shows
+  // the current picture (view and panels) under it, and the keys and clicks
+  // that arrived meanwhile are dropped when it closes.
+  template <class Show>
+  auto modal(Show show);
   void add_changed(const ClientRect& rect);
   void mark_all_changed() { add_changed({0, 0, client_.width, client_.height}); }
   std::string search_path() const;
