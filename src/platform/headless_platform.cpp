@@ -51,11 +51,7 @@ void HeadlessPlatform::present() {
 bool HeadlessPlatform::peek_message() { return !messages_.empty() || quit_code_.has_value(); }
 
 Message HeadlessPlatform::get_message() {
-  if (!messages_.empty()) {
-    const Message next = messages_.front();
-    messages_.pop_front();
-    return next;
-  }
+  if (!messages_.empty()) return messages_.pop();
   // An empty script ends the program, as a real user closing the window would.
   return {wm_quit, static_cast<uint32_t>(quit_code_.value_or(0)), 0};
 }
@@ -72,6 +68,8 @@ std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
   RecordedDialog dialog{title != nullptr ? title : "", {}};
   for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
   dialogs_.push_back(std::move(dialog));
+  // What was queued for the dialog is not replayed (message_queue.h).
+  messages_.drop_input();
   if (refuse_dialogs_ || answers_.empty()) return std::nullopt;
   std::optional<std::string> answer = std::move(answers_.front());
   answers_.pop_front();
@@ -82,6 +80,7 @@ void HeadlessPlatform::message_box(const char* text, const char* caption, Messag
   RecordedMessageBox box{text != nullptr ? text : "", std::nullopt, icon};
   if (caption != nullptr) box.caption = caption;
   message_boxes_.push_back(std::move(box));
+  messages_.drop_input();
 }
 
 uint64_t HeadlessPlatform::clock_ns() {

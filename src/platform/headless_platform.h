@@ -15,6 +15,7 @@
 
 #include "platform/client_area.h"
 #include "platform/memory.h"
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 
 namespace brandlow {
@@ -55,8 +56,11 @@ class HeadlessPlatform final : public Platform {
   void sleep_ms(int milliseconds) override { slept_ms_ += milliseconds; }
   uint64_t clock_ns() override;
 
-  // Scripting.
-  void push_message(const Message& message) { messages_.push_back(message); }
+  // Scripting. Messages queued together arrive together: a motion right
+  // after a motion replaces it, as in a window system's queue, and the
+  // input messages still queued when a dialog or a message box closes are
+  // dropped, as the user's typing for it would be.
+  void push_message(const Message& message) { messages_.push(message); }
   void push_dialog_answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
   // Refuses the window (create_window returns false), for start-up failures.
   void refuse_window() { refuse_window_ = true; }
@@ -93,7 +97,7 @@ class HeadlessPlatform final : public Platform {
   ClientRect changed_;
   ClientRect last_presented_;
   long slept_ms_ = 0;
-  std::deque<Message> messages_;
+  MessageQueue messages_;
   std::optional<int> quit_code_;
   std::deque<std::optional<std::string>> answers_;
   std::vector<RecordedMessageBox> message_boxes_;

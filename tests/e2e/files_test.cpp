@@ -167,6 +167,38 @@ TEST_F(Files, NonFiniteCoordinatesAreRefusedAndHugeFiniteOnesFit) {
   }
 }
 
+TEST_F(Files, KeysAndClicksWaitingWhenADialogOrBoxClosesAreDropped) {
+  // A folder in the way makes "save obj." show its box.
+  std::filesystem::create_directory(folder_ / "object.asc");
+  const int run_stop_row = static_cast<int>(Button::run_stop);
+  const ButtonRecord& run_stop = app_->buttons.rows[run_stop_row];
+  const int panel_x = app_->scene.screen_width - 400 + (run_stop.x0 + run_stop.x1) / 2;
+  const int panel_y = (run_stop.y0 + run_stop.y1) / 2;
+  for (const uint32_t opener : {uint32_t{'N'}, vk_f1 + 7}) {
+    SCOPED_TRACE(opener);
+    const std::size_t dialogs = platform_->dialogs().size();
+    // Typed and clicked while the dialog or box was up: a path with an m in
+    // it, the "run / stop" key and a click on its button.
+    for (const Message& m :
+         {key_message(opener), key_message('M'), key_message(vk_f1 + 10),
+          mouse_message(wm_lbuttondown, panel_x, panel_y), mouse_message(wm_lbuttonup, panel_x, panel_y)}) {
+      platform_->push_message(m);
+    }
+    passes(5);
+    EXPECT_EQ(platform_->dialogs().size(), dialogs + (opener == 'N' ? 1 : 0));
+    EXPECT_EQ(app_->buttons.value(Button::run_stop), 1);
+    EXPECT_FALSE(platform_->peek_message());
+  }
+  // What comes after the dialog is the program's again, and the window's
+  // close is never dropped.
+  press_key(vk_f1 + 10);
+  EXPECT_EQ(app_->buttons.value(Button::run_stop), 0);
+  platform_->push_message(key_message('N'));
+  platform_->push_message({wm_destroy, 0, 0});
+  passes(3);
+  EXPECT_TRUE(quit());
+}
+
 TEST_F(Files, ShortRawTextureIsReportedAndKeepsTheTexture) {
   const uint32_t first = app_->images.texture_map[0];
   platform_->push_dialog_answer(write_file("short.raw", std::vector<uint8_t>(512 * 512 * 3 - 1, 7)));

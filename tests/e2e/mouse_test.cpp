@@ -1,8 +1,12 @@
 // Rotation drags, texture scrolling and the random shadow, as the user
 // drives them.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "e2e_fixture.h"
+#include "io/textures.h"
+#include "shell/main_loop.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -54,6 +58,28 @@ TEST_F(Mouse, RightDragScrollsTheTextureWithThePointer) {
   const uint32_t at_one = app_->images.texture_map[1];
   pass(mouse_message(wm_mousemove, 320, 300));
   EXPECT_EQ(app_->images.texture_map[1], at_one);
+}
+
+TEST_F(Mouse, ABurstOfMotionIsOneDragStepToTheLastPosition) {
+  press_key(vk_f1 + 6);  // "texture" "xor "
+  pass(mouse_message(wm_rbuttondown, 300, 300));
+  pass(mouse_message(wm_lbuttondown, 500, 300));
+  // The texture scroll adds up "last minus current": one step by the whole
+  // way is the same as 300 small ones.
+  std::vector<uint32_t> scrolled(app_->images.texture_map, app_->images.texture_map + 512 * 512);
+  scroll_texture(scrolled.data(), 300 - 800, 300 - 600);
+  for (int i = 1; i <= 300; ++i) platform_->push_message(mouse_message(wm_mousemove, 500 + i, 300 + i));
+  platform_->push_message(mouse_message(wm_lbuttonup, 800, 600));
+  // One pass takes the whole burst: the rotation follows the last position
+  // and the release is next.
+  passes(1);
+  EXPECT_EQ(app_->scene.mouse_rotation.x, 300 >> 2);
+  EXPECT_EQ(app_->scene.mouse_rotation.y, 300 >> 2);
+  EXPECT_TRUE(std::equal(scrolled.begin(), scrolled.end(), app_->images.texture_map));
+  EXPECT_NE(app_->scene.rotation_anchor.x, 0);
+  passes(1);
+  EXPECT_EQ(app_->scene.rotation_anchor.x, 0);
+  EXPECT_FALSE(platform_->peek_message());
 }
 
 TEST_F(Mouse, RandomShadowReplacesTwoComponentsAndScalesTheOldThird) {

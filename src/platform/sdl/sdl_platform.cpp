@@ -219,75 +219,80 @@ void SdlPlatform::copy_changed_to_surface() {
   if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
 }
 
-void SdlPlatform::translate(const SDL_Event& event) {
+std::optional<Message> message_of(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       // Auto-repeat arrives as further key-down events and is passed on.
       const uint32_t code = virtual_key_of(event.key.keysym.sym);
+      if (code == 0) return std::nullopt;
       const uint16_t mod = event.key.keysym.mod;
-      const uint32_t modifiers =
-          ((mod & KMOD_CTRL) != 0 ? key_ctrl : 0) | ((mod & KMOD_SHIFT) != 0 ? key_shift : 0);
-      if (code != 0) pending_.push_back(key_message(code, modifiers));
-      break;
+      return key_message(code,
+                         ((mod & KMOD_CTRL) != 0 ? key_ctrl : 0) | ((mod & KMOD_SHIFT) != 0 ? key_shift : 0));
     }
     case SDL_MOUSEMOTION:
-      pending_.push_back(mouse_message(wm_mousemove, event.motion.x, event.motion.y));
-      break;
+      return mouse_message(wm_mousemove, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) {
-        pending_.push_back(mouse_message(down ? wm_lbuttondown : wm_lbuttonup, event.button.x, event.button.y));
-      } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        pending_.push_back(mouse_message(down ? wm_rbuttondown : wm_rbuttonup, event.button.x, event.button.y));
+        return mouse_message(down ? wm_lbuttondown : wm_lbuttonup, event.button.x, event.button.y);
       }
-      break;
+      if (event.button.button == SDL_BUTTON_RIGHT) {
+        return mouse_message(down ? wm_rbuttondown : wm_rbuttonup, event.button.x, event.button.y);
+      }
+      return std::nullopt;
     }
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ != nullptr) {
-            detach_surface();
-            if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
-          }
-          // Only changes are uploaded, so an uncovered or new surface gets
-          // the whole client area again, at once: a resting program draws
-          // no pass that would send it.
-          mark_all_changed();
-          present();
-          break;
-        default:
-          break;
-      }
-      break;
     case SDL_QUIT:
-      pending_.push_back({wm_destroy, 0, 0});
-      break;
+      return Message{wm_destroy, 0, 0};
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+void SdlPlatform::translate(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ != nullptr) {
+          detach_surface();
+          if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
+        }
+        // Only changes are uploaded, so an uncovered or new surface gets
+        // the whole client area again, at once: a resting program draws
+        // no pass that would send it.
+        mark_all_changed();
+        present();
+        break;
+      default:
+        break;
+    }
+  }
+  if (const std::optional<Message> message = message_of(event)) queue_.push(*message);
+}
+
+void SdlPlatform::take_events() {
+  if (!ready_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) translate(event);
 }
 
 bool SdlPlatform::peek_message() {
-  SDL_Event event;
-  while (pending_.empty() && SDL_PollEvent(&event) != 0) translate(event);
-  return !pending_.empty() || quit_posted_;
+  take_events();
+  return !queue_.empty() || quit_posted_;
 }
 
 Message SdlPlatform::get_message() {
-  SDL_Event event;
-  while (pending_.empty() && !quit_posted_) {
+  take_events();
+  while (queue_.empty() && !quit_posted_) {
+    SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return {wm_quit, 0, 0};
     translate(event);
+    take_events();
   }
-  if (!pending_.empty()) {
-    const Message next = pending_.front();
-    pending_.pop_front();
-    return next;
-  }
+  if (!queue_.empty()) return queue_.pop();
   return {wm_quit, static_cast<uint32_t>(quit_code_), 0};
 }
 
@@ -297,9 +302,11 @@ void SdlPlatform::post_quit(int code) {
 }
 
 void SdlPlatform::wait_message(int timeout_ms) {
-  if (!pending_.empty() || quit_posted_) return;
+  if (!queue_.empty() || quit_posted_) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(timeout_ms, 1)) != 0) translate(event);
+  if (SDL_WaitEventTimeout(&event, std::max(timeout_ms, 1)) == 0) return;
+  translate(event);
+  take_events();
 }
 
 std::string SdlPlatform::search_path() const {
@@ -312,9 +319,28 @@ bool SdlPlatform::file_dialog_available() {
   return find_executable("zenity", path) || find_executable("kdialog", path);
 }
 
+template <class Show>
+auto SdlPlatform::modal(Show show) {
+  // The window may have been covered (a dialog just closed): the box goes
+  // over the picture the program last drew, not over what covered it.
+  take_events();
+  mark_all_changed();
+  present();
+  // Typed for the dialog (or while it was starting), not for the program:
+  // a path with m and n in it would open more dialogs.
+  struct DropInput {
+    SdlPlatform& platform;
+    ~DropInput() {
+      platform.take_events();
+      platform.queue_.drop_input();
+    }
+  } drop_input{*this};
+  return show();
+}
+
 std::optional<std::string> SdlPlatform::open_file_dialog(const char* title,
                                                          std::span<const FileFilter> filters) {
-  const DialogOutcome outcome = dialogs_.open(title, filters, search_path());
+  const DialogOutcome outcome = modal([&] { return dialogs_.open(title, filters, search_path()); });
   if (outcome.status == DialogStatus::unavailable) {
     message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
   }
@@ -332,10 +358,15 @@ void SdlPlatform::message_box(const char* text, const char* caption, MessageIcon
     case MessageIcon::information: flags = SDL_MESSAGEBOX_INFORMATION; break;
     case MessageIcon::none: break;
   }
-  if (ready_ && SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_) == 0) return;
-  // SDL cannot show its box everywhere (an X server without a window
-  // manager): the desktop's dialog program, else the line above alone.
-  run_error_dialog(text != nullptr ? text : "", search_path());
+  modal([&] {
+    if (ready_ &&
+        SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "Error", text, window_) == 0) {
+      return;
+    }
+    // SDL cannot show its box everywhere (an X server without the fonts it
+    // needs): the desktop's dialog program, else the line above alone.
+    run_error_dialog(text != nullptr ? text : "", search_path());
+  });
 }
 
 void SdlPlatform::notice(const char* text) { std::fprintf(stderr, "%s: %s\n", program_, one_line(text).c_str()); }

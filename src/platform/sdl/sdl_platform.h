@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/client_area.h"
 #include "platform/file_dialog.h"
 #include "platform/memory.h"
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
@@ -30,6 +30,12 @@ namespace brandlow {
 // The virtual-key code of an SDL key code, or 0 for keys the program does
 // not know: letters, digits, F1..F12, Space, Tab, Escape, Up, keypad + and -.
 uint32_t virtual_key_of(int32_t sdl_keycode);
+
+// The message an SDL event gives, if any: keys the program knows (with the
+// Ctrl and Shift keys held), pointer motion, the left and right buttons,
+// and the window's close as wm_destroy. A plain function of the event, so
+// that the table can be tested without a window.
+std::optional<Message> message_of(const SDL_Event& event);
 
 // True for the SDL video drivers that show a window to a user; the
 // offscreen and dummy drivers draw nowhere.
@@ -75,7 +81,16 @@ class SdlPlatform final : public Platform {
   uint64_t clock_ns() override;
 
  private:
+  // Handles the window's own events (uncovered, resized) and queues the
+  // event's message.
   void translate(const SDL_Event& event);
+  // Translates every event SDL holds, so that a burst of motion merges.
+  void take_events();
+  // Every modal dialog and message box runs inside this: the window shows
+  // the current picture (view and panels) under it, and the keys and clicks
+  // that arrived meanwhile are dropped when it closes.
+  template <class Show>
+  auto modal(Show show);
   void add_changed(const ClientRect& rect);
   void mark_all_changed() { add_changed({0, 0, client_.width, client_.height}); }
   std::string search_path() const;
@@ -102,7 +117,7 @@ class SdlPlatform final : public Platform {
   // Rectangles changed since the last present, at most a few: a copy that
   // would make more joins the last one.
   std::vector<ClientRect> changed_;
-  std::deque<Message> pending_;
+  MessageQueue queue_;
   bool quit_posted_ = false;
   int quit_code_ = 0;
   FileDialogs dialogs_;

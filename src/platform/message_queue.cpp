@@ -1,0 +1,35 @@
+#include "platform/message_queue.h"
+
+namespace brandlow {
+
+bool is_input(const Message& message) {
+  switch (message.message) {
+    case wm_keydown:
+    case wm_mousemove:
+    case wm_lbuttondown:
+    case wm_lbuttonup:
+    case wm_rbuttondown:
+    case wm_rbuttonup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MessageQueue::push(const Message& message) {
+  if (message.message == wm_mousemove && !messages_.empty() && messages_.back().message == wm_mousemove) {
+    messages_.back() = message;
+    return;
+  }
+  messages_.push_back(message);
+}
+
+Message MessageQueue::pop() {
+  const Message next = messages_.front();
+  messages_.pop_front();
+  return next;
+}
+
+void MessageQueue::drop_input() { std::erase_if(messages_, is_input); }
+
+}  // namespace brandlow

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The real brandlow in use under a window manager (fvwm) in a virtual X
+# display: a burst of pointer motion at full speed leaves no backlog of
+# passes (the processor rests within half a second after it); keys typed
+# while a file dialog is open are not replayed as hot keys afterwards.
+# Usage: window_in_use.sh BRANDLOW BRANDLOW_RENDER
+# Exits 77 (skipped) only when Xvfb is missing.
+set -euo pipefail
+
+brandlow=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+sample="$here/../../samples/torus.3ds"
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in xdotool fvwm; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
+done
+[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+
+xvfb_workspace
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$work"
+
+start_xvfb 1280x1024 "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+# fvwm without a configuration file: its built-in defaults.
+fvwm -f /dev/null >"$work/wm.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; stop_xvfb_workspace' EXIT
+
+# A stand-in for zenity: it records each call, and a file selection takes
+# a while before it is cancelled, as a user would take to type a path.
+mkdir -p "$work/fake"
+cat >"$work/fake/zenity" <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$1" >>"$FAKE_LOG"
+case "$1" in --file-selection) sleep 1.5; printf 'closed\n' >>"$FAKE_LOG"; exit 1 ;; esac
+exit 0
+SCRIPT
+chmod +x "$work/fake/zenity"
+export FAKE_LOG=$work/zenity.log
+: >"$FAKE_LOG"
+
+PATH="$work/fake:$PATH" "$brandlow" "$sample" >"$work/out" 2>"$work/err" &
+app_pid=$!
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "brandlow ended early: $(cat "$work/err")"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+# Processor time of brandlow so far, in clock ticks (user + system).
+ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+hz=$(getconf CLK_TCK)
+
+# CPU use of brandlow over a second, in ticks.
+second() {
+  local before
+  before=$(ticks)
+  sleep 1
+  echo $(( $(ticks) - before ))
+}
+
+# Stopped ("run / stop" F11), the program rests between messages. The
+# pointer goes into the window first: fvwm's focus follows it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 20)) $((Y + 100))
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key F11
+sleep 1
+used=$(second)
+(( used * 10 <= hz )) || fail "stopped, brandlow used $used of $hz ticks in a second"
+# 600 motions across the view, from one xdotool, as fast as it sends them.
+moves=()
+for i in $(seq 600); do moves+=(mousemove $((X + 20 + i)) $((Y + 100 + i % 300))); done
+xdotool "${moves[@]}"
+# The burst has ended once the server has the pointer at its last place.
+last="x:$((X + 620)) y:$((Y + 100))"
+for _ in $(seq 100); do
+  [[ $(xdotool getmouselocation) == "$last "* ]] && break
+  sleep 0.05
+done
+sleep 0.5
+used=$(second)
+# At rest a second costs a few wake-ups; a backlog of passes costs most of it.
+(( used * 10 <= hz )) || fail "after a burst of motion brandlow used $used of $hz ticks in a second"
+
+# N opens the dialog; m, n and x typed while it is open (the start of a
+# path) must not open three more once it closes.
+xdotool key n
+for _ in $(seq 100); do grep -q -- --file-selection "$FAKE_LOG" && break; sleep 0.05; done
+xdotool type --delay 100 mnx
+for _ in $(seq 100); do grep -q closed "$FAKE_LOG" && break; sleep 0.05; done
+grep -q closed "$FAKE_LOG" || fail "the dialog did not close: $(cat "$FAKE_LOG")"
+sleep 1
+[[ $(grep -c -- --file-selection "$FAKE_LOG") == 1 ]] || fail "keys typed into the dialog opened more: $(cat "$FAKE_LOG")"
+
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+set +e; wait "$app_pid"; status=$?; set -e
+app_pid=""
+[[ $status == 0 ]] || fail "brandlow ended with $status: $(cat "$work/err")"
+echo "PASS"
