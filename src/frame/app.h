@@ -22,6 +22,7 @@
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
+#include "geometry/mesh_history.h"
 #include "geometry/profile.h"
 #include "io/images.h"
 #include "io/lights.h"
@@ -83,6 +84,21 @@ struct FrameBuffers {
 // (shell/commands.h: object_replaced).
 enum class ShownObject : uint8_t { current, bezier, long_pipe, imported };
 
+// What an undo step keeps beside the mesh: the rest of the object as the
+// view, the side panel and the labels show it (shell/undo.h).
+struct ObjectBeside {
+  uint16_t merged_vertex_count = 0;
+  uint16_t merged_face_count = 0;
+  uint16_t merge_position[3] = {};
+  int16_t merge_scale_setting = 0;
+  float texture_area[4] = {};
+  uint8_t cur_object = 0;  // the "cur object" and "bezier sr." values
+  uint8_t bezier_sr = 0;
+  ShownObject shown_object = ShownObject::current;
+  BezierSelection bezier;
+  Profile profile;
+};
+
 struct App {
   Platform* platform = nullptr;
 
@@ -93,6 +109,10 @@ struct App {
 
   Mesh mesh;
   ShownObject shown_object = ShownObject::current;
+  // The changes of the object, for undo and redo (shell/undo.h), and what
+  // the open change is called in a notice (a button label, "merge", ...).
+  MeshHistory<ObjectBeside> history;
+  const char* change_name = nullptr;
   ObjectFile object_file;
 
   Images images;

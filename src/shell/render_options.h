@@ -61,9 +61,10 @@ std::optional<ScreenSize> parse_screen_size(std::string_view text);
 // Parses the arguments after the program name.
 RenderOptionsResult parse_render_options(std::span<const std::string> arguments);
 
-// The virtual-key code of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape,
-// Up, Add, Subtract (names of more than one letter in any case).
-std::optional<uint32_t> key_code_of(std::string_view name);
+// The key message of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up,
+// Add, Subtract, and the Ctrl commands Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y
+// (names of more than one letter in any case).
+std::optional<Message> key_message_of(std::string_view name);
 
 struct ScriptResult {
   std::vector<RenderStep> steps;

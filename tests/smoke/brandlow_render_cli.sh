@@ -47,13 +47,16 @@ run --help
 [[ $status == 0 ]] || fail "--help exits $status"
 grep -q '^usage: brandlow-render' "$work/out" || fail "--help shows no usage"
 
-for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "a.3ds b.3ds" "--png"; do
+for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "--keys Ctrl+Q" "a.3ds b.3ds" "--png"; do
   # shellcheck disable=SC2086
   run $bad
   [[ $status == 2 ]] || fail "'$bad' exits $status, not 2"
   [[ ! -s $work/out ]] || fail "'$bad' wrote to stdout"
   [[ $(wc -l <"$work/err") == 1 ]] || fail "'$bad' did not give a one-line message"
 done
+
+run --keys Z,ctrl-z "$sample"
+grep -q "bad key 'ctrl-z'" "$work/err" || fail "a bad Ctrl key is not named: $(cat "$work/err")"
 
 printf 'key F12\n# a comment\n\nmove 10 10 10\n' >"$work/bad.txt"
 run --script "$work/bad.txt" "$sample"
@@ -97,4 +100,13 @@ cmp -s "$work/pressed.png" "$work/named.png" || fail "--model 1 --object pot dif
 run --keys Space*4 --frames 1 --png "$work/pressed.png" "$sample"
 run --model 1 --keys Space --frames 4 --png "$work/named.png" "$sample"
 cmp -s "$work/pressed.png" "$work/named.png" || fail "--model is not set before the keys"
+# The teapot taken back by Ctrl+Z (and brought back by Ctrl+Y) is the
+# picture of as many passes without it.
+run --keys B,Ctrl+Z --frames 1 --png "$work/undone.png" "$sample"
+[[ $status == 0 ]] || fail "B,Ctrl+Z exits $status: $(cat "$work/err")"
+run --keys Up,Up --frames 1 --png "$work/plain.png" "$sample"
+cmp -s "$work/undone.png" "$work/plain.png" || fail "Ctrl+Z did not take the teapot back"
+run --keys B,Ctrl+Z,Ctrl+Y --frames 1 --png "$work/redone.png" "$sample"
+run --keys B,Up,Up --frames 1 --png "$work/pot.png" "$sample"
+cmp -s "$work/redone.png" "$work/pot.png" || fail "Ctrl+Y did not bring the teapot back"
 echo "PASS"
