@@ -12,9 +12,9 @@
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"
+#include "shell/save_object.h"
 #include "shell/start_choices.h"
 #include "shell/startup.h"
-#include "shell/commands.h"
 
 namespace {
 

@@ -127,6 +127,8 @@ struct App {
   alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};
   SidePanel side_panel;
   alignas(64) uint32_t name_strip_bitmap[name_strip_width * name_strip_rows] = {};
+  StripNotice strip_notice;
+  alignas(64) uint32_t strip_notice_bitmap[strip_notice_chars * 8 * name_strip_rows] = {};
 
   Teaset teaset;
   BezierSelection bezier;

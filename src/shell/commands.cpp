@@ -11,13 +11,12 @@
 #include "geometry/mesh_prepare.h"
 #include "geometry/objects.h"
 #include "geometry/vector_ops.h"
-#include "io/file_3ds.h"
-#include "io/file_asc.h"
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
 #include "shell/main_loop.h"
+#include "shell/save_object.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -26,8 +25,6 @@
 namespace brandlow {
 namespace {
 
-constexpr const char* asc_file_name = "object.asc";
-constexpr const char* tds_file_name = "object.3ds";
 constexpr int32_t displacement_divisors[4] = {6800, 13000, 30000, 60000};
 
 uint8_t texture_mapping(const App& app) { return app.buttons.value(Button::tex_mapp); }
@@ -82,17 +79,6 @@ void make_texture(App& app, uint8_t value) {
   rebuild_bump_map(app);
 }
 
-void report_unwritten(App& app, const char* name) {
-  const std::string text = std::string(save_error_prefix) + "\"" + name + "\".";
-  app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
-}
-
-// Both files are written whatever becomes of the other one.
-void save_object(App& app) {
-  if (!write_asc(asc_file_name, app.mesh)) report_unwritten(app, asc_file_name);
-  if (!write_3ds(tds_file_name, app.mesh)) report_unwritten(app, tds_file_name);
-}
-
 bool facing_only(const App& app) { return app.buttons.value(Button::td_wh_pos) == 1; }
 
 void displace(App& app) {
@@ -107,7 +93,7 @@ void subdivide(App& app) {
     const std::string line = "do triang. refused: " + std::to_string(app.mesh.vertex_count) + " vertices, " +
                              std::to_string(app.mesh.face_count) + " faces; at most " +
                              std::to_string(subdivide_limit) + " of each";
-    app.platform->notice(line.c_str());
+    show_notice(app, line.c_str());
     return;
   }
   need_memory(subdivide_faces(app.mesh, scene.rotation_matrix, scene.texture_area, facing_only(app),

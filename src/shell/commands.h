@@ -16,9 +16,6 @@ namespace brandlow {
 inline constexpr float zoom_floor_factor = 1.0f / 64.0f;
 inline constexpr float zoom_ceiling_factor = 64.0f;
 
-// The message that names a file the "save obj." command could not write.
-inline constexpr const char* save_error_prefix = "Could not write ";
-
 // Carries out command `id` (1..31, a button's row + 1); other ids do nothing.
 // A command that cannot get memory for the object throws std::bad_alloc;
 // what it changed of the object by then is what the window procedure's

@@ -116,7 +116,7 @@ std::optional<Message> key_message_of(std::string_view name) {
                              {"escape", vk_escape, 0},  {"up", vk_up, 0},
                              {"add", vk_add, 0},        {"subtract", vk_subtract, 0},
                              {"ctrl+z", 'Z', key_ctrl}, {"ctrl+shift+z", 'Z', key_ctrl | key_shift},
-                             {"ctrl+y", 'Y', key_ctrl}};
+                             {"ctrl+y", 'Y', key_ctrl}, {"ctrl+s", 'S', key_ctrl}};
   for (const Named& k : named) {
     if (n == k.name) return key_message(k.code, k.modifiers);
   }
@@ -238,13 +238,14 @@ std::string_view render_usage() {
          "                 spoon (\"bezier sr.\")\n"
          "  --keys LIST    comma-separated key presses, each handled in its own pass after\n"
          "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
-         "                 Subtract, Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo);\n"
-         "                 NAME*K presses K times\n"
+         "                 Subtract, Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo),\n"
+         "                 Ctrl+S (save as); NAME*K presses K times\n"
          "  --frames N     passes rendered after the keys and the script (default 1)\n"
          "  --png FILE     write the whole client area after the last pass\n"
          "  --timing       print frames=N median_ms=X min_ms=Y max_ms=Z over the counted passes\n"
-         "  --open PATH    answer the next open-file dialog (start-up, N, M, X) with PATH;\n"
-         "                 'cancel' cancels it; with no answer left a dialog is cancelled\n"
+         "  --open PATH    answer the next file dialog (start-up, N, M, X, and the save\n"
+         "                 dialog of Ctrl+S) with PATH; 'cancel' cancels it; with no\n"
+         "                 answer left a dialog is cancelled\n"
          "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
          "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
          "  --help         show this text; --version shows the version\n"

@@ -41,7 +41,8 @@ struct RenderOptions {
   int frames = 1;                 // counted passes after keys and script
   std::string png_path;           // empty: no picture
   bool timing = false;
-  std::vector<std::optional<std::string>> dialog_answers;  // --open, nullopt = "cancel"
+  std::vector<std::optional<std::string>>
+      dialog_answers;             // --open, for open and save dialogs; nullopt = "cancel"
   std::string script_path;        // empty: no script
   std::optional<std::string> object_path;
   bool help = false;
@@ -62,8 +63,8 @@ std::optional<ScreenSize> parse_screen_size(std::string_view text);
 RenderOptionsResult parse_render_options(std::span<const std::string> arguments);
 
 // The key message of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up,
-// Add, Subtract, and the Ctrl commands Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y
-// (names of more than one letter in any case).
+// Add, Subtract, and the Ctrl commands Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and
+// Ctrl+S (names of more than one letter in any case).
 std::optional<Message> key_message_of(std::string_view name);
 
 struct ScriptResult {

@@ -9,6 +9,7 @@
 #include "geometry/interactive_edit.h"
 #include "geometry/mesh_prepare.h"
 #include "platform/platform.h"
+#include "shell/main_loop.h"
 #include "ui/button_panel.h"
 
 namespace brandlow {
@@ -112,7 +113,7 @@ void notice_refused(App& app, const char* name) {
   while (length > 0 && name[length - 1] == ' ') --length;
   char line[96];
   std::snprintf(line, sizeof line, "%.*s refused: not enough memory", static_cast<int>(length), name);
-  app.platform->notice(line);
+  show_notice(app, line);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "io/textures.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
+#include "shell/save_object.h"
 #include "shell/undo.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -247,6 +248,8 @@ void on_ctrl_key(App& app, uint32_t code, uint32_t modifiers) {
     undo_change(app);
   } else if ((code == 'Z' && shift) || (code == 'Y' && !shift)) {
     redo_change(app);
+  } else if (code == 'S' && !shift) {
+    save_object_dialog(app);
   }
 }
 

@@ -122,7 +122,7 @@ TEST(KeyNames, MapToVirtualKeys) {
     uint32_t code, modifiers;
   };
   for (const Ctrl c : {Ctrl{"Ctrl+Z", 'Z', key_ctrl}, Ctrl{"ctrl+shift+z", 'Z', key_ctrl | key_shift},
-                       Ctrl{"CTRL+Y", 'Y', key_ctrl}}) {
+                       Ctrl{"CTRL+Y", 'Y', key_ctrl}, Ctrl{"Ctrl+s", 'S', key_ctrl}}) {
     const std::optional<Message> key = key_message_of(c.name);
     ASSERT_TRUE(key) << c.name;
     EXPECT_EQ(key->wparam, c.code) << c.name;

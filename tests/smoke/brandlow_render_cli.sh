@@ -88,6 +88,16 @@ mkdir -p "$work/nosave/object.asc"
 [[ $status == 1 ]] || fail "a failed save exits $status"
 grep -q '^brandlow-render: .*object\.asc' "$work/err" || fail "a failed save does not name the file: $(cat "$work/err")"
 
+# Ctrl+S takes its file from --open and says where it wrote; an unknown
+# extension is a failed save (exit 1) that lists the known ones.
+run --keys Ctrl+S --open "$work/chosen.asc" "$sample"
+[[ $status == 0 && -s $work/chosen.asc ]] || fail "Ctrl+S exits $status: $(cat "$work/err")"
+grep -qx "brandlow-render: Saved chosen.asc in $work" "$work/err" || fail "Ctrl+S said: $(cat "$work/err")"
+run --keys Ctrl+S --open "$work/chosen.obj" "$sample"
+[[ $status == 1 && ! -e $work/chosen.obj ]] || fail "an unknown extension exits $status"
+grep -q '^brandlow-render: Could not write "chosen.obj" in .*(\.3ds, \.asc)' "$work/err" ||
+  fail "an unknown extension: $(cat "$work/err")"
+
 # --model and --object give the picture the presses choosing them give:
 # the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
 # from 18), with as many passes in all.

@@ -1,0 +1,91 @@
+#include "shell/save_object.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+#include "io/file_3ds.h"
+#include "io/file_asc.h"
+#include "shell/main_loop.h"
+
+namespace brandlow {
+namespace {
+
+constexpr const char* asc_file_name = "object.asc";
+constexpr const char* tds_file_name = "object.3ds";
+
+// The one table of formats: extension, the dialog's filter, the writer.
+constexpr std::array<SaveFormat, 2> formats = {{
+    {".3ds", {"3ds objects (*.3ds)", "*.3ds"}, write_3ds},
+    {".asc", {"asc objects (*.asc)", "*.asc"}, write_asc},
+}};
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+const SaveFormat* format_of(const std::string& path) {
+  const std::string extension = lower(std::filesystem::path(path).extension().string());
+  for (const SaveFormat& f : formats)
+    if (extension == f.extension) return &f;
+  return nullptr;
+}
+
+// The folder a path names a file in, absolute, for the messages.
+std::string folder_of_file(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? std::filesystem::path(path) : absolute).lexically_normal().parent_path().string();
+}
+
+std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+void report_unwritten(App& app, const std::string& path, const std::string& reason) {
+  const std::string text = std::string(save_error_prefix) + "\"" + file_name_of(path) + "\" in " +
+                           folder_of_file(path) + ": " + reason;
+  app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
+}
+
+}  // namespace
+
+std::span<const SaveFormat> save_formats() { return formats; }
+
+void save_object(App& app) {
+  const bool asc = write_asc(asc_file_name, app.mesh);
+  if (!asc) report_unwritten(app, asc_file_name, "the file could not be written");
+  const bool tds = write_3ds(tds_file_name, app.mesh);
+  if (!tds) report_unwritten(app, tds_file_name, "the file could not be written");
+  if (!asc && !tds) return;
+  const std::string names = asc && tds ? std::string(asc_file_name) + " and " + tds_file_name
+                                       : std::string(asc ? asc_file_name : tds_file_name);
+  show_notice(app, ("Saved " + names + " in " + folder_of_file(asc_file_name)).c_str());
+}
+
+bool save_object_as(App& app, const std::string& path) {
+  const SaveFormat* format = format_of(path);
+  if (format == nullptr) {
+    std::string known;
+    for (const SaveFormat& f : formats) known += (known.empty() ? "" : ", ") + std::string(f.extension);
+    report_unwritten(app, path, "its extension names no format known here (" + known + ")");
+    return false;
+  }
+  if (!format->write(path, app.mesh)) {
+    report_unwritten(app, path, "the file could not be written");
+    return false;
+  }
+  show_notice(app, ("Saved " + file_name_of(path) + " in " + folder_of_file(path)).c_str());
+  return true;
+}
+
+void save_object_dialog(App& app) {
+  std::array<FileFilter, formats.size()> filters{};
+  std::transform(formats.begin(), formats.end(), filters.begin(),
+                 [](const SaveFormat& f) { return f.filter; });
+  const std::optional<std::string> path = app.platform->save_file_dialog(save_dialog_title, filters);
+  if (path) save_object_as(app, *path);
+}
+
+}  // namespace brandlow

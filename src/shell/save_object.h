@@ -1,0 +1,44 @@
+// Saving the object as it is shown (the screen vertices of the last frame
+// and the faces): "save obj." writes "object.asc" and "object.3ds" in the
+// current folder; Ctrl+S asks for a file in a save dialog and writes the
+// format its extension names. A save that worked is a notice naming the
+// folder and the files, never a box; a file that could not be written is a
+// box naming it.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "frame/app.h"
+#include "platform/platform.h"
+
+namespace brandlow {
+
+// The first words of the message that names a file a save could not write.
+inline constexpr const char* save_error_prefix = "Could not write ";
+inline constexpr const char* save_dialog_title = "Save object as";
+
+// A format a file can be saved in, known by the extension of its name
+// (compared without regard to case).
+struct SaveFormat {
+  const char* extension;  // ".3ds"
+  FileFilter filter;      // what the save dialog offers for it
+  bool (*write)(const std::string& path, const Mesh& mesh);
+};
+
+// Every format, in the order the save dialog offers them.
+std::span<const SaveFormat> save_formats();
+
+// "save obj.": both files, each whatever became of the other.
+void save_object(App& app);
+
+// Writes `path` in the format its extension names; an unknown extension is
+// refused with a box that lists the known ones. True when the file was
+// written.
+bool save_object_as(App& app, const std::string& path);
+
+// Ctrl+S: the save dialog, then save_object_as with the chosen file; a
+// cancel does nothing.
+void save_object_dialog(App& app);
+
+}  // namespace brandlow
