@@ -14,6 +14,7 @@
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"
+#include "shell/save_object.h"
 #include "shell/start_choices.h"
 #include "shell/startup.h"
 
@@ -60,18 +61,6 @@ bool save_failed(const HeadlessPlatform& platform) {
   for (const RecordedMessageBox& box : platform.message_boxes()) {
     if (box.text.compare(0, prefix.size(), prefix) == 0) return true;
   }
-  return false;
-}
-
-// --save: the object as the last pass showed it, as "save obj." writes it.
-bool save_shown_object(const HeadlessPlatform& platform, const Mesh& mesh, const std::string& path) {
-  std::string reason;
-  if (platform.presentations() == 0) {
-    reason = "no pass showed the object";
-  } else if (write_object_file(path, mesh, reason)) {
-    return true;
-  }
-  std::fprintf(stderr, "brandlow-render: %s\"%s\". (%s)\n", save_error_prefix, path.c_str(), reason.c_str());
   return false;
 }
 
@@ -125,10 +114,19 @@ int main(int argc, char** argv) {
     pass_ns.push_back(platform.clock_ns() - start);
     running = !handle_one_message(*app).has_value();
   }
+  // --save: the object as the last pass showed it, as "save obj." writes it;
+  // its notice or its failure is reported with the other messages.
+  if (!options.save_path.empty()) {
+    if (platform.presentations() == 0) {
+      std::fprintf(stderr, "brandlow-render: %s\"%s\": no pass showed the object\n", save_error_prefix,
+                   options.save_path.c_str());
+      return 1;
+    }
+    save_object_as(*app, options.save_path);
+  }
   report_messages(platform);
 
   int status = save_failed(platform) ? 1 : 0;
-  if (!options.save_path.empty() && !save_shown_object(platform, app->mesh, options.save_path)) status = 1;
   if (!options.png_path.empty()) {
     const ClientArea& client = platform.client();
     if (!write_png(options.png_path, client.pixels, client.width, client.height)) {

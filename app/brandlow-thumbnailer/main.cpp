@@ -9,7 +9,7 @@
 
 #include "frame/app.h"
 #include "platform/headless_platform.h"
-#include "shell/commands.h"
+#include "shell/save_object.h"
 #include "shell/png_file.h"
 #include "shell/startup.h"
 #include "shell/thumbnail.h"

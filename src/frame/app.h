@@ -22,6 +22,7 @@
 #include "geometry/interactive_edit.h"
 #include "geometry/long_pipe.h"
 #include "geometry/mesh.h"
+#include "geometry/mesh_history.h"
 #include "geometry/profile.h"
 #include "io/images.h"
 #include "io/lights.h"
@@ -87,6 +88,21 @@ struct FrameBuffers {
 // (shell/commands.h: object_replaced).
 enum class ShownObject : uint8_t { current, bezier, long_pipe, imported };
 
+// What an undo step keeps beside the mesh: the rest of the object as the
+// view, the side panel and the labels show it (shell/undo.h).
+struct ObjectBeside {
+  uint16_t merged_vertex_count = 0;
+  uint16_t merged_face_count = 0;
+  uint16_t merge_position[3] = {};
+  int16_t merge_scale_setting = 0;
+  float texture_area[4] = {};
+  uint8_t cur_object = 0;  // the "cur object" and "bezier sr." values
+  uint8_t bezier_sr = 0;
+  ShownObject shown_object = ShownObject::current;
+  BezierSelection bezier;
+  Profile profile;
+};
+
 struct App {
   Platform* platform = nullptr;
 
@@ -97,6 +113,10 @@ struct App {
 
   Mesh mesh;
   ShownObject shown_object = ShownObject::current;
+  // The changes of the object, for undo and redo (shell/undo.h), and what
+  // the open change is called in a notice (a button label, "merge", ...).
+  MeshHistory<ObjectBeside> history;
+  const char* change_name = nullptr;
   ObjectFile object_file;
 
   Images images;
@@ -111,6 +131,8 @@ struct App {
   alignas(64) uint32_t button_panel_bitmap[button_panel_width * button_panel_height] = {};
   SidePanel side_panel;
   alignas(64) uint32_t name_strip_bitmap[name_strip_width * name_strip_rows] = {};
+  StripNotice strip_notice;
+  alignas(64) uint32_t strip_notice_bitmap[strip_notice_chars * 8 * name_strip_rows] = {};
 
   Teaset teaset;
   BezierSelection bezier;

@@ -21,17 +21,19 @@ struct MeshFormatEntry {
   const char* extension;  // with its dot, lower case
   MeshFormat format;
   bool writable;
+  const char* description;  // what a file dialog's filter shows for it
+  const char* pattern;      // and the names it matches
 };
 
 inline constexpr std::array<MeshFormatEntry, 8> mesh_formats = {{
-    {".3ds", MeshFormat::tds, true},
-    {".asc", MeshFormat::asc, true},
-    {".obj", MeshFormat::obj, true},
-    {".stl", MeshFormat::stl, true},  // written binary
-    {".ply", MeshFormat::ply, true},  // written binary
-    {".gltf", MeshFormat::gltf, true},
-    {".glb", MeshFormat::glb, true},
-    {".off", MeshFormat::off, false},
+    {".3ds", MeshFormat::tds, true, "3ds objects (*.3ds)", "*.3ds"},
+    {".asc", MeshFormat::asc, true, "asc objects (*.asc)", "*.asc"},
+    {".obj", MeshFormat::obj, true, "OBJ meshes (*.obj)", "*.obj"},
+    {".stl", MeshFormat::stl, true, "STL meshes, binary (*.stl)", "*.stl"},
+    {".ply", MeshFormat::ply, true, "PLY meshes, binary (*.ply)", "*.ply"},
+    {".gltf", MeshFormat::gltf, true, "glTF meshes (*.gltf)", "*.gltf"},
+    {".glb", MeshFormat::glb, true, "GLB meshes (*.glb)", "*.glb"},
+    {".off", MeshFormat::off, false, "OFF meshes (*.off)", "*.off"},
 }};
 
 // The entry of each format is at the format's own place.

@@ -77,12 +77,15 @@ std::optional<std::string> find_executable(const std::string& name, const std::s
   return std::nullopt;
 }
 
-std::vector<std::string> dialog_arguments(DialogProgram program, const std::string& title,
+std::vector<std::string> dialog_arguments(DialogProgram program, DialogKind kind, const std::string& title,
                                           std::span<const FileFilter> filters,
                                           const std::string& start_folder) {
+  const bool save = kind == DialogKind::save;
   std::vector<std::string> args;
   if (program == DialogProgram::zenity) {
-    args = {"zenity", "--file-selection", "--title=" + title};
+    args = {"zenity", "--file-selection"};
+    if (save) args.insert(args.end(), {"--save", "--confirm-overwrite"});
+    args.push_back("--title=" + title);
     if (!start_folder.empty()) args.push_back("--filename=" + start_folder);
     for (const FileFilter& f : filters) {
       args.push_back(std::string("--file-filter=") + f.description + " | " + f.pattern);
@@ -94,8 +97,13 @@ std::vector<std::string> dialog_arguments(DialogProgram program, const std::stri
     if (!filter_text.empty()) filter_text += "\n";
     filter_text += std::string(f.pattern) + "|" + f.description;
   }
-  args = {"kdialog", "--title", title, "--getopenfilename",
-          start_folder.empty() ? std::string(".") : start_folder, filter_text};
+  // kdialog asks itself before a save replaces a file.
+  args = {"kdialog",
+          "--title",
+          title,
+          save ? "--getsavefilename" : "--getopenfilename",
+          start_folder.empty() ? std::string(".") : start_folder,
+          filter_text};
   return args;
 }
 
@@ -116,14 +124,14 @@ bool run_error_dialog(const std::string& text, const std::string& search_path) {
   return false;
 }
 
-DialogOutcome run_file_dialog(const std::string& title, std::span<const FileFilter> filters,
+DialogOutcome run_file_dialog(DialogKind kind, const std::string& title, std::span<const FileFilter> filters,
                               const std::string& start_folder, const std::string& search_path) {
   for (const ProgramChoice& choice : program_order) {
     const std::optional<std::string> executable = find_executable(choice.name, search_path);
     if (!executable) continue;
     std::string output;
-    const int status =
-        run_collecting(*executable, dialog_arguments(choice.program, title, filters, start_folder), output);
+    const int status = run_collecting(
+        *executable, dialog_arguments(choice.program, kind, title, filters, start_folder), output);
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     if (status != 0 || output.empty()) return {DialogStatus::cancelled, {}};
     return {DialogStatus::chosen, output};
@@ -136,14 +144,14 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-DialogOutcome FileDialogs::open(const std::string& title, std::span<const FileFilter> filters,
-                                const std::string& search_path) {
-  // A dialog is known by its title and its first filter: the object and
-  // the texture dialogs share a title but not their folders.
-  std::string key = title;
+DialogOutcome FileDialogs::choose(DialogKind kind, const std::string& title,
+                                  std::span<const FileFilter> filters, const std::string& search_path) {
+  // A dialog is known by its kind, its title and its first filter: the
+  // object and the texture dialogs share a title but not their folders.
+  std::string key = std::string(kind == DialogKind::save ? "save\n" : "open\n") + title;
   if (!filters.empty()) key += std::string("\n") + filters[0].description;
   std::string& folder = last_folder_[key];
-  DialogOutcome outcome = run_file_dialog(title, filters, folder, search_path);
+  DialogOutcome outcome = run_file_dialog(kind, title, filters, folder, search_path);
   if (outcome.status == DialogStatus::chosen) folder = folder_of(outcome.path);
   return outcome;
 }

@@ -63,9 +63,9 @@ void HeadlessPlatform::wait_message(int /*timeout_ms*/) {
   if (messages_.empty() && !quit_code_) quit_code_ = 0;
 }
 
-std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
-                                                              std::span<const FileFilter> filters) {
-  RecordedDialog dialog{title != nullptr ? title : "", {}};
+std::optional<std::string> HeadlessPlatform::answer_dialog(const char* title,
+                                                           std::span<const FileFilter> filters, bool save) {
+  RecordedDialog dialog{title != nullptr ? title : "", {}, save};
   for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
   dialogs_.push_back(std::move(dialog));
   // What was queued for the dialog is not replayed (message_queue.h).
@@ -76,6 +76,16 @@ std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
   return answer;
 }
 
+std::optional<std::string> HeadlessPlatform::open_file_dialog(const char* title,
+                                                              std::span<const FileFilter> filters) {
+  return answer_dialog(title, filters, false);
+}
+
+std::optional<std::string> HeadlessPlatform::save_file_dialog(const char* title,
+                                                              std::span<const FileFilter> filters) {
+  return answer_dialog(title, filters, true);
+}
+
 void HeadlessPlatform::message_box(const char* text, const char* caption, MessageIcon icon) {
   RecordedMessageBox box{text != nullptr ? text : "", std::nullopt, icon};
   if (caption != nullptr) box.caption = caption;
@@ -84,9 +94,9 @@ void HeadlessPlatform::message_box(const char* text, const char* caption, Messag
 }
 
 uint64_t HeadlessPlatform::clock_ns() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
+  return clock_offset_ns_ + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                      std::chrono::steady_clock::now().time_since_epoch())
+                                                      .count());
 }
 
 uint32_t HeadlessPlatform::pixel(int x, int y) const {

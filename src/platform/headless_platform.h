@@ -1,6 +1,7 @@
 // A platform without a window system: the client area is memory, messages
-// come from a scripted queue, open-file dialogs take their answers from a
-// scripted queue (none left: cancel) and message boxes are recorded. It
+// come from a scripted queue, open-file and save-file dialogs take their
+// answers from one scripted queue (none left: cancel) and message boxes are
+// recorded. It
 // drives the end-to-end tests and brandlow-render.
 //
 // Use: set the screen size, queue messages and dialog answers at any time,
@@ -29,6 +30,7 @@ struct RecordedMessageBox {
 struct RecordedDialog {
   std::string title;
   std::vector<std::string> filters;  // "description|pattern"
+  bool save = false;                 // a save-file dialog
 };
 
 class HeadlessPlatform final : public Platform {
@@ -51,6 +53,8 @@ class HeadlessPlatform final : public Platform {
   bool file_dialog_available() override { return !refuse_dialogs_; }
   std::optional<std::string> open_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
+  std::optional<std::string> save_file_dialog(const char* title,
+                                              std::span<const FileFilter> filters) override;
   void message_box(const char* text, const char* caption, MessageIcon icon) override;
   void notice(const char* text) override { notices_.emplace_back(text != nullptr ? text : ""); }
   void sleep_ms(int milliseconds) override { slept_ms_ += milliseconds; }
@@ -62,6 +66,8 @@ class HeadlessPlatform final : public Platform {
   // dropped, as the user's typing for it would be.
   void push_message(const Message& message) { messages_.push(message); }
   void push_dialog_answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
+  // Moves the clock on, as time passing would (a notice's few seconds).
+  void advance_clock(uint64_t ns) { clock_offset_ns_ += ns; }
   // Refuses the window (create_window returns false), for start-up failures.
   void refuse_window() { refuse_window_ = true; }
   // A desktop without a dialog program: dialogs are cancelled at once.
@@ -87,6 +93,8 @@ class HeadlessPlatform final : public Platform {
   int waits() const { return waits_; }
 
  private:
+  std::optional<std::string> answer_dialog(const char* title, std::span<const FileFilter> filters, bool save);
+
   ScreenSize screen_;
   PageArray<uint32_t> client_pixels_;
   ClientArea client_;
@@ -97,6 +105,7 @@ class HeadlessPlatform final : public Platform {
   ClientRect changed_;
   ClientRect last_presented_;
   long slept_ms_ = 0;
+  uint64_t clock_offset_ns_ = 0;
   MessageQueue messages_;
   std::optional<int> quit_code_;
   std::deque<std::optional<std::string>> answers_;

@@ -123,11 +123,16 @@ class Platform {
   // using no processor meanwhile.
   virtual void wait_message(int timeout_ms) = 0;
 
-  // False when the desktop has no open-file dialog to show.
+  // False when the desktop has no file dialog to show.
   virtual bool file_dialog_available() = 0;
   // A modal open-file dialog; nullopt when cancelled (or unavailable, which
   // the platform has already told the user).
   virtual std::optional<std::string> open_file_dialog(const char* title,
+                                                      std::span<const FileFilter> filters) = 0;
+  // A modal save-file dialog, which asks before an existing file is chosen;
+  // nullopt when cancelled (or unavailable, which the platform has already
+  // told the user).
+  virtual std::optional<std::string> save_file_dialog(const char* title,
                                                       std::span<const FileFilter> filters) = 0;
   // A modal message box with an OK button; a null caption means the
   // default one ("Error").

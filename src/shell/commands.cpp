@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "frame/app.h"
@@ -10,13 +11,12 @@
 #include "geometry/mesh_prepare.h"
 #include "geometry/objects.h"
 #include "geometry/vector_ops.h"
-#include "io/file_3ds.h"
-#include "io/file_asc.h"
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "io/random.h"
 #include "io/textures.h"
 #include "shell/main_loop.h"
+#include "shell/save_object.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -25,11 +25,15 @@
 namespace brandlow {
 namespace {
 
-constexpr const char* asc_file_name = "object.asc";
-constexpr const char* tds_file_name = "object.3ds";
 constexpr int32_t displacement_divisors[4] = {6800, 13000, 30000, 60000};
 
 uint8_t texture_mapping(const App& app) { return app.buttons.value(Button::tex_mapp); }
+
+// A builder or edit that could not get its storage changed nothing; the
+// window procedure refuses the command (shell/undo.h).
+void need_memory(bool allocated) {
+  if (!allocated) throw std::bad_alloc();
+}
 
 void set_zoom(SceneState& scene, float zoom) {
   const float start = static_cast<float>(scene.view_height / 2);
@@ -75,17 +79,6 @@ void make_texture(App& app, uint8_t value) {
   rebuild_bump_map(app);
 }
 
-void report_unwritten(App& app, const char* name) {
-  const std::string text = std::string(save_error_prefix) + "\"" + name + "\".";
-  app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
-}
-
-// Both files are written whatever becomes of the other one.
-void save_object(App& app) {
-  if (!write_asc(asc_file_name, app.mesh)) report_unwritten(app, asc_file_name);
-  if (!write_3ds(tds_file_name, app.mesh)) report_unwritten(app, tds_file_name);
-}
-
 bool facing_only(const App& app) { return app.buttons.value(Button::td_wh_pos) == 1; }
 
 void displace(App& app) {
@@ -100,13 +93,12 @@ void subdivide(App& app) {
     const std::string line = "do triang. refused: " + std::to_string(app.mesh.vertex_count) + " vertices, " +
                              std::to_string(app.mesh.face_count) + " faces; at most " +
                              std::to_string(subdivide_limit) + " of each";
-    app.platform->notice(line.c_str());
+    show_notice(app, line.c_str());
     return;
   }
-  if (subdivide_faces(app.mesh, scene.rotation_matrix, scene.texture_area, facing_only(app),
-                      scene.merged_vertex_count, scene.merged_face_count)) {
-    prepare_mesh(app.mesh, texture_mapping(app));
-  }
+  need_memory(subdivide_faces(app.mesh, scene.rotation_matrix, scene.texture_area, facing_only(app),
+                              scene.merged_vertex_count, scene.merged_face_count));
+  prepare_mesh(app.mesh, texture_mapping(app));
 }
 
 void remove_unused(App& app) {
@@ -139,20 +131,21 @@ void long_pipe(App& app, uint8_t value) {
       prepare_mesh(app.mesh, texture_mapping(app));
       object_replaced(app, ShownObject::long_pipe);
     }
+    // Fewer than three rings make no tube; with them, only memory fails.
+    need_memory(counts.vertex_count != 0 || rings < 3);
     return;
   }
-  build_current_object(app, app.buttons.value(Button::cur_object));
+  need_memory(build_current_object(app, app.buttons.value(Button::cur_object)));
 }
 
 void choose_bezier_object(App& app, uint8_t value) {
   if (value == 0) {
-    build_current_object(app, app.buttons.value(Button::cur_object));
+    need_memory(build_current_object(app, app.buttons.value(Button::cur_object)));
     return;
   }
   const float tolerance = weld_tolerances[std::min<uint8_t>(app.buttons.value(Button::set_ap_tol), 2)];
-  if (build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app))) {
-    object_replaced(app, ShownObject::bezier);
-  }
+  need_memory(build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app)));
+  object_replaced(app, ShownObject::bezier);
 }
 
 void show_merge_editor(App& app) {
@@ -196,9 +189,11 @@ void rebuild_profile_object(App& app) {
     case 3: built = build_revolution(app.mesh, app.profile, mapping); break;
     case 4: built = build_pipe(app.mesh, app.profile, mapping); break;
     case 5: built = build_revolution_pipe(app.mesh, app.profile, mapping); break;
-    default: break;
+    default:
+      return;
   }
-  if (built) object_replaced(app, ShownObject::current);
+  need_memory(built);
+  object_replaced(app, ShownObject::current);
 }
 
 bool build_current_object(App& app, uint8_t value) {
@@ -251,7 +246,9 @@ void run_command(App& app, uint16_t id) {
     case command_of(Button::do_displ): displace(app); break;
     case command_of(Button::do_triang): subdivide(app); break;
     case command_of(Button::rm_unu_ver): remove_unused(app); break;
-    case command_of(Button::cur_object): build_current_object(app, value_of(Button::cur_object)); break;
+    case command_of(Button::cur_object):
+      need_memory(build_current_object(app, value_of(Button::cur_object)));
+      break;
     case command_of(Button::rand_shd): random_shadow(app); break;
     case command_of(Button::set_t_col):
       app.input.excluded_colour = value_of(Button::set_t_col) == 0 ? 0x00FFFFFFu : 0x00000000u;

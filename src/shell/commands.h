@@ -16,10 +16,10 @@ namespace brandlow {
 inline constexpr float zoom_floor_factor = 1.0f / 64.0f;
 inline constexpr float zoom_ceiling_factor = 64.0f;
 
-// The message that names a file the "save obj." command could not write.
-inline constexpr const char* save_error_prefix = "Could not write ";
-
 // Carries out command `id` (1..31, a button's row + 1); other ids do nothing.
+// A command that cannot get memory for the object throws std::bad_alloc;
+// what it changed of the object by then is what the window procedure's
+// undo step takes back (shell/undo.h).
 void run_command(App& app, uint16_t id);
 
 // The path segments of the "Lp segs cn" values 0..3.
@@ -28,7 +28,7 @@ inline constexpr int path_segment_counts[4] = {2, 4, 8, 11};
 // Rebuilds the current profile object ("cur object" 3, 4 or 5) from the
 // profile as it stands, without the whole of prepare_mesh (the builders
 // keep the edge list when the topology is the list's own); other values do
-// nothing.
+// nothing. Throws std::bad_alloc, the object kept, when memory is refused.
 void rebuild_profile_object(App& app);
 
 // Makes the object of a "cur object" value: 0 the kept object file, 1 the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "frame/drawing_models.h"
 #include "frame/edit_frame.h"
@@ -76,7 +77,44 @@ void present_side_panel(App& app) {
   }
 }
 
+// The notice's characters that fit between its place and the view's end.
+int notice_chars_shown(const App& app) {
+  const int room = (app.scene.view_width - strip_notice_x) / 8;
+  return std::clamp(room, 0, static_cast<int>(std::strlen(app.strip_notice.text)));
+}
+
+bool notice_due(const App& app, uint64_t now) {
+  return app.strip_notice.on_screen && now >= app.strip_notice.until_ns;
+}
+
+void present_notice(App& app) {
+  StripNotice& notice = app.strip_notice;
+  if (!notice.on_screen) return;
+  const int chars = notice_chars_shown(app);
+  if (chars == 0 || notice_due(app, app.platform->clock_ns())) {
+    app.platform->fill_rect(strip_notice_x, name_strip_y, chars * 8, name_strip_rows, 0);
+    notice.on_screen = false;
+    return;
+  }
+  render_text_strip(notice.text, chars, app.strip_notice_bitmap);
+  app.platform->copy_bitmap(strip_notice_x, name_strip_y, chars * 8, name_strip_rows, app.strip_notice_bitmap,
+                            chars * 8);
+}
+
 }  // namespace
+
+void show_notice(App& app, const char* text) {
+  app.platform->notice(text);
+  StripNotice& notice = app.strip_notice;
+  // A shorter notice must not leave the end of a longer one in the window.
+  const int shown_before = notice.on_screen ? notice_chars_shown(app) : 0;
+  std::strncpy(notice.text, text, strip_notice_chars);
+  notice.text[strip_notice_chars] = '\0';
+  if (shown_before > notice_chars_shown(app))
+    app.platform->fill_rect(strip_notice_x, name_strip_y, shown_before * 8, name_strip_rows, 0);
+  notice.until_ns = app.platform->clock_ns() + strip_notice_ns;
+  notice.on_screen = true;
+}
 
 void show_side_panel(App& app) {
   const int rows = side_panel_shown_rows(app.scene);
@@ -136,6 +174,7 @@ void draw_and_present(App& app) {
   render_name_strip(name, app.name_strip_bitmap);
   platform.copy_bitmap(name_strip_x, name_strip_y, name_strip_width, name_strip_rows, app.name_strip_bitmap,
                        name_strip_width);
+  present_notice(app);
   platform.present();
 }
 
@@ -156,7 +195,8 @@ bool next_pass_repeats(const App& app) {
   // that advance moved nothing, neither does the next one (the advance
   // depends only on the settings and the angles; the mouse-driven angles
   // change only by messages).
-  return app.buttons.value(Button::mot_blur) != blur_on && !dragging(app) && !app.last_pass_turned;
+  return app.buttons.value(Button::mot_blur) != blur_on && !dragging(app) && !app.last_pass_turned &&
+         !notice_due(app, app.platform->clock_ns());
 }
 
 int run_main_loop(App& app) {

@@ -18,8 +18,8 @@ namespace brandlow {
 // Renders the frame (or the path editor's frame), draws the edit overlay,
 // advances the rotation and presents the view, the button panel, the side
 // panel (the profile editor while a profile object is shown, else the
-// merged-object editor while "NextM edit" is on, else its area cleared once)
-// and the drawing-model name.
+// merged-object editor while "NextM edit" is on, else its area cleared once),
+// the drawing-model name and a notice beside it while one is shown.
 void draw_and_present(App& app);
 
 // Sleeps 3 ms unless "speed" is "full" or a mesh edit is on, then handles
@@ -28,9 +28,15 @@ std::optional<int> handle_one_message(App& app);
 
 // True when the next pass would draw exactly the picture of the last one,
 // as long as no message comes: the last pass's rotation advance moved no
-// angle, "mot. blur" is off (it fades each frame into the next) and no drag
-// is under way. Call after draw_and_present, before a message is handled.
+// angle, "mot. blur" is off (it fades each frame into the next), no drag
+// is under way and no notice is due to go. Call after draw_and_present,
+// before a message is handled.
 bool next_pass_repeats(const App& app);
+
+// A notice that needs no box (a save, a refused edit): a line through
+// Platform::notice (stderr on the desktop) and, for strip_notice_ns, the
+// text beside the drawing-model name. Needs no memory of its own.
+void show_notice(App& app, const char* text);
 
 // Copies the panel bitmap to its place in the window at once.
 void show_button_panel(App& app);

@@ -41,9 +41,9 @@ bool add_key_item(std::string_view item, std::vector<RenderStep>& steps) {
     count = *k;
     item = item.substr(0, star);
   }
-  const std::optional<uint32_t> code = key_code_of(item);
-  if (!code) return false;
-  for (int i = 0; i < count; ++i) steps.push_back({key_message(*code), 1});
+  const std::optional<Message> key = key_message_of(item);
+  if (!key) return false;
+  for (int i = 0; i < count; ++i) steps.push_back({*key, 1});
   return true;
 }
 
@@ -73,8 +73,8 @@ constexpr int coordinate_max = 32767;
 
 std::optional<RenderStep> script_step(const std::vector<std::string>& words) {
   if (words.size() == 2 && words[0] == "key") {
-    const std::optional<uint32_t> code = key_code_of(words[1]);
-    if (code) return RenderStep{key_message(*code), 1};
+    const std::optional<Message> key = key_message_of(words[1]);
+    if (key) return RenderStep{*key, 1};
     return std::nullopt;
   }
   if (words.size() == 2 && words[0] == "frames") {
@@ -102,25 +102,29 @@ std::optional<ScreenSize> parse_screen_size(std::string_view text) {
   return ScreenSize{*w, *h};
 }
 
-std::optional<uint32_t> key_code_of(std::string_view name) {
+std::optional<Message> key_message_of(std::string_view name) {
   if (name.size() == 1) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint32_t>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return key_message(static_cast<uint32_t>(c));
     return std::nullopt;
   }
   const std::string n = lower(name);
   struct Named {
     const char* name;
     uint32_t code;
+    uint32_t modifiers;
   };
-  constexpr Named named[] = {{"space", vk_space},   {"tab", vk_tab}, {"escape", vk_escape},
-                             {"up", vk_up},         {"add", vk_add}, {"subtract", vk_subtract}};
+  constexpr Named named[] = {{"space", vk_space, 0},    {"tab", vk_tab, 0},
+                             {"escape", vk_escape, 0},  {"up", vk_up, 0},
+                             {"add", vk_add, 0},        {"subtract", vk_subtract, 0},
+                             {"ctrl+z", 'Z', key_ctrl}, {"ctrl+shift+z", 'Z', key_ctrl | key_shift},
+                             {"ctrl+y", 'Y', key_ctrl}, {"ctrl+s", 'S', key_ctrl}};
   for (const Named& k : named) {
-    if (n == k.name) return k.code;
+    if (n == k.name) return key_message(k.code, k.modifiers);
   }
   if (n.size() >= 2 && n[0] == 'f') {
     const std::optional<int> f = number_in(std::string_view(n).substr(1), 1, 12);
-    if (f && n[1] != '0') return vk_f1 + static_cast<uint32_t>(*f - 1);
+    if (f && n[1] != '0') return key_message(vk_f1 + static_cast<uint32_t>(*f - 1));
   }
   return std::nullopt;
 }
@@ -245,15 +249,17 @@ std::string_view render_usage() {
          "                 spoon (\"bezier sr.\")\n"
          "  --keys LIST    comma-separated key presses, each handled in its own pass after\n"
          "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
-         "                 Subtract; NAME*K presses K times\n"
+         "                 Subtract, Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo),\n"
+         "                 Ctrl+S (save as); NAME*K presses K times\n"
          "  --frames N     passes rendered after the keys and the script (default 1)\n"
          "  --png FILE     write the whole client area after the last pass\n"
          "  --save FILE    write the object as the last pass showed it (as \"save obj.\"\n"
          "                 does) in the format of FILE's extension: .3ds, .asc, .obj,\n"
          "                 .stl (binary), .ply (binary), .gltf (one file) or .glb\n"
          "  --timing       print frames=N median_ms=X min_ms=Y max_ms=Z over the counted passes\n"
-         "  --open PATH    answer the next open-file dialog (start-up, N, M, X) with PATH;\n"
-         "                 'cancel' cancels it; with no answer left a dialog is cancelled\n"
+         "  --open PATH    answer the next file dialog (start-up, N, M, X, and the save\n"
+         "                 dialog of Ctrl+S) with PATH; 'cancel' cancels it; with no\n"
+         "                 answer left a dialog is cancelled\n"
          "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
          "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
          "  --help         show this text; --version shows the version\n"

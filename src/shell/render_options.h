@@ -42,7 +42,8 @@ struct RenderOptions {
   std::string png_path;           // empty: no picture
   std::string save_path;          // empty: no save; else a name of a written format
   bool timing = false;
-  std::vector<std::optional<std::string>> dialog_answers;  // --open, nullopt = "cancel"
+  std::vector<std::optional<std::string>>
+      dialog_answers;             // --open, for open and save dialogs; nullopt = "cancel"
   std::string script_path;        // empty: no script
   std::optional<std::string> object_path;
   bool help = false;
@@ -62,9 +63,10 @@ std::optional<ScreenSize> parse_screen_size(std::string_view text);
 // Parses the arguments after the program name.
 RenderOptionsResult parse_render_options(std::span<const std::string> arguments);
 
-// The virtual-key code of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape,
-// Up, Add, Subtract (names of more than one letter in any case).
-std::optional<uint32_t> key_code_of(std::string_view name);
+// The key message of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up,
+// Add, Subtract, and the Ctrl commands Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and
+// Ctrl+S (names of more than one letter in any case).
+std::optional<Message> key_message_of(std::string_view name);
 
 struct ScriptResult {
   std::vector<RenderStep> steps;

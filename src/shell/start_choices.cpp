@@ -1,9 +1,12 @@
 #include "shell/start_choices.h"
 
+#include <new>
+
+#include "platform/platform.h"
+#include "shell/commands.h"
 #include "ui/button_ids.h"
 #include "ui/button_panel.h"
 #include "ui/buttons.h"
-#include "shell/commands.h"
 
 namespace brandlow {
 namespace {
@@ -36,7 +39,12 @@ void choose_object(App& app, ObjectChoice object) {
 
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object) {
   if (model) choose_drawing_model(app, *model);
-  if (object) choose_object(app, *object);
+  // A choice that cannot get memory stops where it is, the object kept.
+  try {
+    if (object) choose_object(app, *object);
+  } catch (const std::bad_alloc&) {
+    app.platform->notice("--object refused: not enough memory");
+  }
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
 }
 

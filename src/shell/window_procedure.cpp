@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "frame/app.h"
 #include "frame/overlays.h"
@@ -13,6 +14,8 @@
 #include "io/textures.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
+#include "shell/save_object.h"
+#include "shell/undo.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
 #include "ui/side_panel.h"
@@ -67,16 +70,29 @@ void redraw_panel(App& app) {
   show_button_panel(app);
 }
 
+// Advances the row's value and queues its command. A command that may
+// change the object opens its undo step first, before the value moves;
+// without memory for it the button does not fire.
+void fire_button(App& app, int row) {
+  const ButtonRecord& record = app.buttons.rows[row];
+  if (command_changes_object(record.command) && !begin_object_change(app, record.label)) return;
+  app.input.pending_command = advance_button(app.buttons, row);
+}
+
 void on_key(App& app, uint32_t code) {
   if (code == vk_up) return;
   const int row = find_button_by_key(app.buttons, code);
   if (row != no_button) {
-    app.input.pending_command = advance_button(app.buttons, row);
+    fire_button(app, row);
     redraw_panel(app);
   }
   switch (code) {
-    case 'M': import_object_file(app, ImportMode::merge); break;
-    case 'N': import_object_file(app, ImportMode::replace); break;
+    case 'M':
+      if (begin_object_change(app, "merge")) import_object_file(app, ImportMode::merge);
+      break;
+    case 'N':
+      if (begin_object_change(app, "replace")) import_object_file(app, ImportMode::replace);
+      break;
     case 'X': load_texture_file(app); break;
     case vk_escape: app.platform->post_quit(0); break;
     default: break;
@@ -146,6 +162,12 @@ void on_left_press(App& app, int x, int y) {
   profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side_point(app, x, y));
 }
 
+// A drag of the object that a press began is one undo step from there to
+// the release; without memory for it the drag does not start.
+void begin_drag_step(App& app) {
+  if (object_drag_under_way(app) && !begin_object_change(app, object_drag_name(app))) end_object_drags(app);
+}
+
 void on_move(App& app, int x, int y) {
   SceneState& scene = app.scene;
   if (merge_drag(app.side_panel, scene, app.buttons.value(Button::nextm_edit), side_point(app, x, y)) ==
@@ -202,7 +224,7 @@ void on_left_release(App& app, int x, int y) {
     const int row = find_button_at(app.buttons, static_cast<int16_t>(px), static_cast<int16_t>(y));
     if (row != no_button && app.buttons.rows[row].state == 1) {
       app.buttons.rows[row].state = 0;
-      app.input.pending_command = advance_button(app.buttons, row);
+      fire_button(app, row);
     }
   }
   redraw_panel(app);
@@ -219,14 +241,27 @@ void on_right_release(App& app) {
   if (editing_path(app)) app.scene.rotation_anchor.x = 0;
 }
 
-}  // namespace
+// A key held with Ctrl runs its Ctrl command and never the plain key's.
+void on_ctrl_key(App& app, uint32_t code, uint32_t modifiers) {
+  const bool shift = (modifiers & key_shift) != 0;
+  if (code == 'Z' && !shift) {
+    undo_change(app);
+  } else if ((code == 'Z' && shift) || (code == 'Y' && !shift)) {
+    redo_change(app);
+  } else if (code == 'S' && !shift) {
+    save_object_dialog(app);
+  }
+}
 
-void window_procedure(App& app, const Message& message) {
+void handle_message(App& app, const Message& message) {
   const int x = lparam_x(message.lparam);
   const int y = lparam_y(message.lparam);
   switch (message.message) {
     case wm_keydown: on_key(app, message.wparam); break;
-    case wm_lbuttondown: on_left_press(app, x, y); break;
+    case wm_lbuttondown:
+      on_left_press(app, x, y);
+      begin_drag_step(app);
+      break;
     case wm_mousemove: on_move(app, x, y); break;
     case wm_lbuttonup: on_left_release(app, x, y); break;
     case wm_rbuttondown: on_right_press(app, x, y); break;
@@ -236,9 +271,29 @@ void window_procedure(App& app, const Message& message) {
   }
   // A fired button's command runs after the value change that fired it.
   if (app.input.pending_command != 0) {
-    run_command(app, app.input.pending_command);
+    const uint16_t command = app.input.pending_command;
     app.input.pending_command = 0;
+    run_command(app, command);
   }
+}
+
+}  // namespace
+
+void window_procedure(App& app, const Message& message) {
+  if (message.message == wm_keydown && (message.lparam & key_ctrl) != 0) {
+    on_ctrl_key(app, message.wparam, message.lparam);
+    return;
+  }
+  // A change of the object that runs out of memory halfway takes it back
+  // to the state before; every other step ends here.
+  try {
+    handle_message(app, message);
+  } catch (const std::bad_alloc&) {
+    app.input.pending_command = 0;
+    refuse_object_change(app);
+    return;
+  }
+  end_object_change(app);
 }
 
 }  // namespace brandlow

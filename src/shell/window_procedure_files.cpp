@@ -8,6 +8,7 @@
 #include "io/object_loader.h"
 #include "io/raw_texture.h"
 #include "shell/commands.h"
+#include "shell/main_loop.h"
 #include "shell/object_dialog.h"
 #include "shell/startup.h"
 #include "shell/window_procedure.h"
@@ -31,7 +32,7 @@ void import_object_file(App& app, ImportMode mode) {
                                std::to_string(file.faces) + " faces, " + std::to_string(app.mesh.vertex_count) +
                                " + " + std::to_string(file.vertices) + " vertices; at most " +
                                std::to_string(max_mesh_count) + " of each";
-      app.platform->notice(line.c_str());
+      show_notice(app, line.c_str());
     } else {
       app.platform->message_box(object_error_text(*path, read.reason).c_str(), nullptr, MessageIcon::none);
     }

@@ -66,26 +66,49 @@ TEST_F(FakeDialogFolder, ZenityAnswerIsThePathAndItsFolderIsRemembered) {
 
 TEST_F(FakeDialogFolder, KdialogServesWhenZenityIsMissingAndNonZeroExitCancels) {
   make_program("kdialog", "/x/a b.asc", 0);
-  const DialogOutcome chosen = run_file_dialog("Open", object_filters, "", folder_.string());
+  const DialogOutcome chosen =
+      run_file_dialog(DialogKind::open, "Open", object_filters, "", folder_.string());
   EXPECT_EQ(chosen.status, DialogStatus::chosen);
   EXPECT_EQ(chosen.path, "/x/a b.asc");
   EXPECT_EQ(logged_arguments(),
             "--title\nOpen\n--getopenfilename\n.\n*.3ds|3ds objects (*.3ds)\n*.asc|asc objects "
             "(*.asc)\n*.*|All files (*.*)\n");
   make_program("kdialog", "/ignored", 1);
-  EXPECT_EQ(run_file_dialog("Open", object_filters, "", folder_.string()).status,
+  EXPECT_EQ(run_file_dialog(DialogKind::open, "Open", object_filters, "", folder_.string()).status,
             DialogStatus::cancelled);
+}
+
+TEST_F(FakeDialogFolder, SaveDialogsAskBeforeReplacingAndKeepTheirOwnFolder) {
+  const FileFilter save_filters[] = {{"asc objects (*.asc)", "*.asc"}};
+  make_program("zenity", "/out/mine.asc", 0);
+  FileDialogs dialogs;
+  const DialogOutcome chosen = dialogs.save("Save", save_filters, folder_.string());
+  EXPECT_EQ(chosen.status, DialogStatus::chosen);
+  EXPECT_EQ(chosen.path, "/out/mine.asc");
+  EXPECT_EQ(logged_arguments(),
+            "--file-selection\n--save\n--confirm-overwrite\n--title=Save\n"
+            "--file-filter=asc objects (*.asc) | *.asc\n");
+  dialogs.save("Save", save_filters, folder_.string());
+  EXPECT_NE(logged_arguments().find("--filename=/out/\n"), std::string::npos);
+  // An open dialog of the same title and filter keeps its own folder.
+  dialogs.open("Save", save_filters, folder_.string());
+  EXPECT_EQ(logged_arguments().find("--filename="), std::string::npos);
+
+  fs::remove(folder_ / "zenity");
+  make_program("kdialog", "/out/k.asc", 0);
+  EXPECT_EQ(run_file_dialog(DialogKind::save, "Save", save_filters, "", folder_.string()).path, "/out/k.asc");
+  EXPECT_EQ(logged_arguments(), "--title\nSave\n--getsavefilename\n.\n*.asc|asc objects (*.asc)\n");
 }
 
 TEST_F(FakeDialogFolder, ShellCharactersInTheTitleReachTheProgramUnchanged) {
   make_program("zenity", "/a.raw", 0);
-  run_file_dialog("$(touch x); 'q'", object_filters, "", folder_.string());
+  run_file_dialog(DialogKind::open, "$(touch x); 'q'", object_filters, "", folder_.string());
   EXPECT_EQ(logged_arguments().substr(0, 34), "--file-selection\n--title=$(touch x");
   EXPECT_FALSE(fs::exists(folder_ / "x"));
 }
 
 TEST_F(FakeDialogFolder, NoProgramIsUnavailable) {
-  EXPECT_EQ(run_file_dialog("Open", object_filters, "", folder_.string()).status,
+  EXPECT_EQ(run_file_dialog(DialogKind::open, "Open", object_filters, "", folder_.string()).status,
             DialogStatus::unavailable);
   EXPECT_EQ(find_executable("zenity", folder_.string()), std::nullopt);
 }

@@ -103,13 +103,19 @@ TEST(HeadlessPlatform, DeliversScriptThenQuitWithItsCode) {
 TEST(HeadlessPlatform, AnswersDialogsInOrderThenCancels) {
   HeadlessPlatform platform;
   platform.push_dialog_answer("a.3ds");
+  platform.push_dialog_answer("b.asc");
   platform.push_dialog_answer(std::nullopt);
   const FileFilter filters[] = {{"3ds objects (*.3ds)", "*.3ds"}};
+  // Open and save dialogs take their answers from the one queue.
   EXPECT_EQ(platform.open_file_dialog("Open", filters), "a.3ds");
+  EXPECT_EQ(platform.save_file_dialog("Save", filters), "b.asc");
   EXPECT_EQ(platform.open_file_dialog("Open", filters), std::nullopt);
-  EXPECT_EQ(platform.open_file_dialog("Open", filters), std::nullopt);
-  ASSERT_EQ(platform.dialogs().size(), 3u);
+  EXPECT_EQ(platform.save_file_dialog("Save", filters), std::nullopt);
+  ASSERT_EQ(platform.dialogs().size(), 4u);
   EXPECT_EQ(platform.dialogs()[0].filters[0], "3ds objects (*.3ds)|*.3ds");
+  EXPECT_FALSE(platform.dialogs()[0].save);
+  EXPECT_TRUE(platform.dialogs()[1].save);
+  EXPECT_EQ(platform.dialogs()[1].title, "Save");
   platform.message_box("Startup failed.", nullptr, MessageIcon::stop);
   ASSERT_EQ(platform.message_boxes().size(), 1u);
   EXPECT_FALSE(platform.message_boxes()[0].caption.has_value());

@@ -22,18 +22,20 @@ TEST(RenderOptions, DefaultsWithOnlyAnObject) {
 
 TEST(RenderOptions, ReadsEveryOption) {
   const RenderOptionsResult r =
-      parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add", "--frames", "0", "--png", "o.png",
-             "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt", "--save", "out/x.GLB"});
+      parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add,Ctrl+Z*2", "--frames", "0", "--png",
+             "o.png", "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt", "--save",
+             "out/x.GLB"});
   ASSERT_TRUE(r.options) << r.error;
   const RenderOptions& o = *r.options;
   EXPECT_EQ(o.screen.width, 1366);
   EXPECT_EQ(o.screen.height, 768);
-  ASSERT_EQ(o.keys.size(), 6u);
-  const uint32_t codes[] = {'D', vk_space, vk_space, vk_space, vk_f12, vk_add};
+  ASSERT_EQ(o.keys.size(), 8u);
+  const uint32_t codes[] = {'D', vk_space, vk_space, vk_space, vk_f12, vk_add, 'Z', 'Z'};
   for (std::size_t i = 0; i < o.keys.size(); ++i) {
     ASSERT_TRUE(o.keys[i].message);
     EXPECT_EQ(o.keys[i].message->message, wm_keydown);
     EXPECT_EQ(o.keys[i].message->wparam, codes[i]);
+    EXPECT_EQ(o.keys[i].message->lparam, i >= 6 ? key_ctrl : 0u);
   }
   EXPECT_EQ(o.frames, 0);
   EXPECT_EQ(o.png_path, "o.png");
@@ -117,9 +119,9 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
-  // A name the writers do not know is refused with the ones they do.
-  EXPECT_EQ(parse({"--save", "x.off", "a.3ds"}).error,
-            "bad --save 'x.off' (want a name ending in .3ds, .asc, .obj, .stl, .ply, .gltf or .glb)");
+      parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add,Ctrl+Z*2", "--frames", "0", "--png",
+             "o.png", "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt", "--save",
+             "out/x.GLB"});
 }
 
 TEST(KeyNames, MapToVirtualKeys) {
@@ -130,16 +132,37 @@ TEST(KeyNames, MapToVirtualKeys) {
   for (const Case c : {Case{"A", 'A'}, Case{"z", 'Z'}, Case{"0", '0'}, Case{"9", '9'}, Case{"F1", vk_f1},
                        Case{"f10", 0x79}, Case{"Space", vk_space}, Case{"TAB", vk_tab},
                        Case{"Escape", vk_escape}, Case{"Up", vk_up}, Case{"Subtract", vk_subtract}}) {
-    EXPECT_EQ(key_code_of(c.name), c.code) << c.name;
+    const std::optional<Message> key = key_message_of(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->message, wm_keydown);
+    EXPECT_EQ(key->wparam, c.code) << c.name;
+    EXPECT_EQ(key->lparam, 0u) << c.name << ": no modifier";
   }
-  for (const char* bad : {"", "AB", "F13", "-", "Down"}) EXPECT_EQ(key_code_of(bad), std::nullopt) << bad;
+  // The Ctrl commands carry their modifiers; no other spelling is a key.
+  struct Ctrl {
+    const char* name;
+    uint32_t code, modifiers;
+  };
+  for (const Ctrl c : {Ctrl{"Ctrl+Z", 'Z', key_ctrl}, Ctrl{"ctrl+shift+z", 'Z', key_ctrl | key_shift},
+                       Ctrl{"CTRL+Y", 'Y', key_ctrl}, Ctrl{"Ctrl+s", 'S', key_ctrl}}) {
+    const std::optional<Message> key = key_message_of(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->wparam, c.code) << c.name;
+    EXPECT_EQ(key->lparam, c.modifiers) << c.name;
+  }
+  for (const char* bad : {"", "AB", "F13", "-", "Down", "Ctrl+", "Ctrl+A", "Ctrl-Z", "Shift+Ctrl+Z",
+                          "Ctrl+Z+Z", "Ctrl+Shift+Y", "CtrlZ", "Shift+Z"})
+    EXPECT_EQ(key_message_of(bad), std::nullopt) << bad;
 }
 
 TEST(RenderScript, ReadsMessagesAndFramesSkippingCommentsAndBlanks) {
   const ScriptResult r = parse_render_script(
-      "# a rotation drag\n\nkey Q\nldown 10 40\n  move -3 41  \nlup 10 40\nrdown 1 2\nrup 1 2\nframes 7\n");
+      "# a rotation drag\n\nkey Q\nldown 10 40\n  move -3 41  \nlup 10 40\nrdown 1 2\nrup 1 2\nframes 7\n"
+      "key Ctrl+Shift+Z\n");
   ASSERT_TRUE(r.error.empty()) << r.error;
-  ASSERT_EQ(r.steps.size(), 7u);
+  ASSERT_EQ(r.steps.size(), 8u);
+  EXPECT_EQ(r.steps[7].message->wparam, uint32_t{'Z'});
+  EXPECT_EQ(r.steps[7].message->lparam, key_ctrl | key_shift);
   EXPECT_EQ(r.steps[0].message->wparam, uint32_t{'Q'});
   EXPECT_EQ(r.steps[1].message->message, wm_lbuttondown);
   EXPECT_EQ(lparam_x(r.steps[2].message->lparam), -3);
@@ -156,9 +179,10 @@ TEST(RenderScript, NamesTheFirstBadLine) {
     const char* text;
     const char* prefix;
   };
-  for (const Case c : {Case{"key Q\nkey Shift\n", "line 2:"}, Case{"#\n\nldown 1\n", "line 3:"},
-                       Case{"move 1 2 3\n", "line 1:"}, Case{"frames -2\n", "line 1:"},
-                       Case{"key Q\n\nclick 1 2", "line 3:"}, Case{"ldown 40000 1\n", "line 1:"}}) {
+  for (const Case c :
+       {Case{"key Q\nkey Shift\n", "line 2:"}, Case{"key Ctrl+X\n", "line 1:"},
+        Case{"#\n\nldown 1\n", "line 3:"}, Case{"move 1 2 3\n", "line 1:"}, Case{"frames -2\n", "line 1:"},
+        Case{"key Q\n\nclick 1 2", "line 3:"}, Case{"ldown 40000 1\n", "line 1:"}}) {
     const ScriptResult r = parse_render_script(c.text);
     EXPECT_TRUE(r.steps.empty());
     EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << r.error;

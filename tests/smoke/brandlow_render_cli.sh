@@ -47,13 +47,16 @@ run --help
 [[ $status == 0 ]] || fail "--help exits $status"
 grep -q '^usage: brandlow-render' "$work/out" || fail "--help shows no usage"
 
-for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "a.3ds b.3ds" "--png"; do
+for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "--keys Ctrl+Q" "a.3ds b.3ds" "--png"; do
   # shellcheck disable=SC2086
   run $bad
   [[ $status == 2 ]] || fail "'$bad' exits $status, not 2"
   [[ ! -s $work/out ]] || fail "'$bad' wrote to stdout"
   [[ $(wc -l <"$work/err") == 1 ]] || fail "'$bad' did not give a one-line message"
 done
+
+run --keys Z,ctrl-z "$sample"
+grep -q "bad key 'ctrl-z'" "$work/err" || fail "a bad Ctrl key is not named: $(cat "$work/err")"
 
 printf 'key F12\n# a comment\n\nmove 10 10 10\n' >"$work/bad.txt"
 run --script "$work/bad.txt" "$sample"
@@ -91,7 +94,8 @@ grep -q '^brandlow-render: .*object\.asc' "$work/err" || fail "a failed save doe
 # does not read).
 for name in shown.obj shown.stl shown.ply shown.gltf shown.glb shown.3ds shown.asc; do
   run --save "$work/$name" "$sample"
-  [[ $status == 0 && ! -s $work/err && -s $work/$name ]] || fail "--save $name exits $status: $(cat "$work/err")"
+  [[ $status == 0 && -s $work/$name && $(cat "$work/err") == "brandlow-render: Saved $name in $work" ]] ||
+    fail "--save $name exits $status: $(cat "$work/err")"
   if [[ $name != *.asc ]] && command -v assimp >/dev/null; then
     assimp info "$work/$name" >"$work/info" 2>&1 || fail "assimp cannot read the saved $name"
     [[ $name == *.stl ]] || grep -Eq '^Vertices: +1152$' "$work/info" || fail "the saved $name has another vertex count"
@@ -102,8 +106,18 @@ run --save "$work/shown.fbx" "$sample"
 [[ $status == 2 && $(cat "$work/err") == *"want a name ending in .3ds, .asc, .obj, .stl, .ply, .gltf or .glb"* ]] ||
   fail "--save of an unknown format exits $status: $(cat "$work/err")"
 run --save "$work/no-folder/shown.obj" "$sample"
-[[ $status == 1 && $(cat "$work/err") == "brandlow-render: Could not write \"$work/no-folder/shown.obj\". ("* ]] ||
+[[ $status == 1 && $(cat "$work/err") == "brandlow-render: Could not write \"shown.obj\" in $work/no-folder: "* ]] ||
   fail "a failed --save exits $status: $(cat "$work/err")"
+
+# Ctrl+S takes its file from --open and says where it wrote; an unknown
+# extension is a failed save (exit 1) that lists the known ones.
+run --keys Ctrl+S --open "$work/chosen.asc" "$sample"
+[[ $status == 0 && -s $work/chosen.asc ]] || fail "Ctrl+S exits $status: $(cat "$work/err")"
+grep -qx "brandlow-render: Saved chosen.asc in $work" "$work/err" || fail "Ctrl+S said: $(cat "$work/err")"
+run --keys Ctrl+S --open "$work/chosen.fbx" "$sample"
+[[ $status == 1 && ! -e $work/chosen.fbx ]] || fail "an unknown extension exits $status"
+grep -q '^brandlow-render: Could not write "chosen.fbx" in .*: .*\.3ds, \.asc, \.obj, \.stl, \.ply, \.gltf or \.glb$' "$work/err" ||
+  fail "an unknown extension: $(cat "$work/err")"
 
 # --model and --object give the picture the presses choosing them give:
 # the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
@@ -117,4 +131,13 @@ cmp -s "$work/pressed.png" "$work/named.png" || fail "--model 1 --object pot dif
 run --keys Space*4 --frames 1 --png "$work/pressed.png" "$sample"
 run --model 1 --keys Space --frames 4 --png "$work/named.png" "$sample"
 cmp -s "$work/pressed.png" "$work/named.png" || fail "--model is not set before the keys"
+# The teapot taken back by Ctrl+Z (and brought back by Ctrl+Y) is the
+# picture of as many passes without it.
+run --keys B,Ctrl+Z --frames 1 --png "$work/undone.png" "$sample"
+[[ $status == 0 ]] || fail "B,Ctrl+Z exits $status: $(cat "$work/err")"
+run --keys Up,Up --frames 1 --png "$work/plain.png" "$sample"
+cmp -s "$work/undone.png" "$work/plain.png" || fail "Ctrl+Z did not take the teapot back"
+run --keys B,Ctrl+Z,Ctrl+Y --frames 1 --png "$work/redone.png" "$sample"
+run --keys B,Up,Up --frames 1 --png "$work/pot.png" "$sample"
+cmp -s "$work/redone.png" "$work/pot.png" || fail "Ctrl+Y did not bring the teapot back"
 echo "PASS"

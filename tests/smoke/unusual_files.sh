@@ -74,8 +74,10 @@ set +e
 status=$?
 set -e
 ((status < 128)) || fail "the save under ulimit -f ended the program: $(what)"
-grep -qxF 'brandlow-render: Could not write "object.asc".' "$work/err" || fail "no message for object.asc: $(what)"
-grep -qxF 'brandlow-render: Could not write "object.3ds".' "$work/err" || fail "no message for object.3ds: $(what)"
+for name in object.asc object.3ds; do
+  grep -qF "brandlow-render: Could not write \"$name\" in $work/limited: " "$work/err" ||
+    fail "no message for $name: $(what)"
+done
 [[ $(cat object.asc) == old && $(cat object.3ds) == old ]] || fail "a failed save changed the old files"
 [[ $(find . -mindepth 1 | sort | tr '\n' ' ') == "./object.3ds ./object.asc " ]] ||
   fail "files left behind: $(ls -A)"

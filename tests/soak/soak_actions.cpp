@@ -79,6 +79,31 @@ void SoakRun::next_bezier_set() {
 void SoakRun::next_long_pipe() { key('P'); }
 void SoakRun::next_edit_mode() { key('V'); }
 
+void SoakRun::undo(int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t before = app_->history.undo_steps();
+    pass(key_message('Z', key_ctrl));
+    if (app_->history.undo_steps() + 1 == before) ++findings_.undos;
+  }
+}
+
+void SoakRun::redo(int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t before = app_->history.redo_steps();
+    pass(random_below(2) ? key_message('Z', key_ctrl | key_shift) : key_message('Y', key_ctrl));
+    if (app_->history.redo_steps() + 1 == before) ++findings_.redos;
+  }
+}
+
+void SoakRun::undo_steps() {
+  const int steps = random_between(1, 5);
+  undo(steps);
+  // Often forward again part of the way, before a new change drops the rest.
+  if (random_below(2) == 0) redo(random_between(1, steps));
+}
+
+void SoakRun::redo_steps() { redo(random_between(1, 5)); }
+
 void SoakRun::idle() {
   const int count = random_between(1, 3);
   for (int i = 0; i < count; ++i) pass(std::nullopt);

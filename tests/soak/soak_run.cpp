@@ -10,6 +10,7 @@
 
 #include "geometry/interactive_edit.h"
 #include "geometry/mesh.h"
+#include "geometry/mesh_history.h"
 #include "io/file_3ds.h"
 #include "io/file_replace.h"
 #include "io/raw_texture.h"
@@ -49,6 +50,27 @@ std::vector<uint8_t> start_object() {
   const Vec3 v[4] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
   const Face f[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
   return build_3ds(v, 4, f, 4);
+}
+
+// What an undo step must bring back exactly, as bytes: the counts, the
+// positions, faces and edges, and what is shown with them.
+std::vector<uint8_t> object_state_of(const App& app) {
+  const Mesh& m = app.mesh;
+  std::vector<uint8_t> bytes;
+  const auto add = [&](const void* data, std::size_t size) {
+    const auto* first = static_cast<const uint8_t*>(data);
+    if (size > 0) bytes.insert(bytes.end(), first, first + size);
+  };
+  const uint32_t counts[3] = {m.vertex_count, m.face_count, m.edge_count};
+  add(counts, sizeof counts);
+  add(m.vertex_array.data(), std::size_t{m.vertex_count} * sizeof(Vec3));
+  add(m.face_array.data(), std::size_t{m.face_count} * sizeof(Face));
+  add(m.edge_list.data(), std::size_t{m.edge_count} * sizeof(Edge));
+  const uint16_t beside[5] = {app.scene.merged_vertex_count, app.scene.merged_face_count,
+                              app.buttons.value(Button::cur_object), app.buttons.value(Button::bezier_sr),
+                              static_cast<uint16_t>(app.shown_object)};
+  add(beside, sizeof beside);
+  return bytes;
 }
 
 }  // namespace
@@ -97,6 +119,8 @@ const SoakRun::Action SoakRun::actions[] = {
     {"area handle drag", 3, &SoakRun::drag_area_handle},
     {"wild mouse", 6, &SoakRun::wild_mouse},
     {"idle", 5, &SoakRun::idle},
+    {"undo", 6, &SoakRun::undo_steps},
+    {"redo", 4, &SoakRun::redo_steps},
     // The editing sequences (soak_editing.cpp).
     {"set t.area drags", 3, &SoakRun::area_drags_unedited},
     {"edit mesh. with the texture area", 5, &SoakRun::area_with_edit_mesh},
@@ -226,11 +250,39 @@ void SoakRun::check_pass() {
     expected_boxes_ = boxes.size();
   }
 
+  check_history();
+
   findings_.object_source_seen[std::min<uint8_t>(app.buttons.value(Button::cur_object), 5)] = true;
   findings_.bezier_set_seen[std::min<uint8_t>(app.buttons.value(Button::bezier_sr), 3)] = true;
   findings_.long_pipe_seen[std::min<uint8_t>(app.buttons.value(Button::long_pipe), 2)] = true;
   findings_.blur_seen[std::min<uint8_t>(app.buttons.value(Button::mot_blur), 1)] = true;
   findings_.edit_mode_seen[std::min<uint8_t>(app.buttons.value(Button::edit_mesh), 3)] = true;
+}
+
+void SoakRun::check_history() {
+  // Between steps (no drag of the object open), the object is the one
+  // first seen at this point of the history: a change that made no step,
+  // or an undo or redo that did not bring the state back, differs.
+  const MeshHistory<ObjectBeside>& history = app_->history;
+  if (history.is_open()) return;
+  std::vector<uint8_t> now = object_state_of(*app_);
+  const auto [at, fresh] = recorded_states_.try_emplace(history.serial(), std::move(now));
+  if (!fresh) {
+    ++findings_.history_states_compared;
+    if (at->second != object_state_of(*app_))
+      fault("the object differs from the one recorded for history state " + std::to_string(history.serial()));
+  }
+  // Only the states the history still holds can come back.
+  if (recorded_states_.size() > 4 * history_step_limit) {
+    std::map<uint64_t, std::vector<uint8_t>> kept;
+    const std::size_t held = history.undo_steps() + history.redo_steps();
+    for (std::size_t i = 0; i < held; ++i) {
+      const auto it = recorded_states_.find(history.state(i).serial);
+      if (it != recorded_states_.end()) kept.insert(std::move(*it));
+    }
+    kept.insert(std::move(*recorded_states_.find(history.serial())));
+    recorded_states_ = std::move(kept);
+  }
 }
 
 void SoakRun::sample_memory(int total_passes) {

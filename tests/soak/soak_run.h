@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -70,6 +71,11 @@ struct Findings {
   int saves_compared = 0;       // saved files read back and compared with the frame
   int moved_merges = 0;         // merged objects moved aside, then replaced
   int profiles_after_pot = 0;   // profile objects built and turned after the teapot
+
+  // Undo and redo.
+  int undos = 0;                    // Ctrl+Z presses that took a step back
+  int redos = 0;                    // Ctrl+Shift+Z or Ctrl+Y presses that took one forward
+  int history_states_compared = 0;  // passes whose state was compared with the one recorded for its step
 };
 
 class SoakRun {
@@ -94,6 +100,7 @@ class SoakRun {
   void mouse(uint32_t id, int x, int y) { pass(mouse_message(id, x, y)); }
   void fault(const std::string& what);
   void check_pass();
+  void check_history();
   void sample_memory(int total_passes);
 
   // The actions, each one or more passes.
@@ -119,6 +126,10 @@ class SoakRun {
   void drag_area_handle();
   void wild_mouse();
   void idle();
+  void undo_steps();
+  void redo_steps();
+  void undo(int count);  // Ctrl+Z
+  void redo(int count);  // Ctrl+Shift+Z or Ctrl+Y
 
   // The editing sequences (soak_editing.cpp) and their checks.
   void area_drags_unedited();
@@ -157,6 +168,9 @@ class SoakRun {
   int pass_target_ = 0;
   const char* current_action_ = "start";
   std::size_t expected_boxes_ = 0;  // message boxes the run has asked for so far
+  // The object as it was first seen at each point of the history, by the
+  // serial of the history's state there.
+  std::map<uint64_t, std::vector<uint8_t>> recorded_states_;
   Findings findings_;
 };
 

@@ -71,11 +71,15 @@ TEST(Soak, ARestlessUserBreaksNothing) {
   EXPECT_GT(f.saves_compared, 0);
   EXPECT_GT(f.moved_merges, 0);
   EXPECT_GT(f.profiles_after_pot, 0);
-  std::printf("soak: %d unedited view drags, %d area and %d element drags while editing, %d still clicks, "
-              "%d path drags, %d moved merges replaced, %d profile objects after the teapot, "
-              "%d saves compared\n",
-              f.view_drags_unedited, f.area_drags_editing, f.element_drags, f.still_clicks, f.path_drags_editing,
-              f.moved_merges, f.profiles_after_pot, f.saves_compared);
+  EXPECT_GT(f.undos, 0);
+  EXPECT_GT(f.redos, 0);
+  EXPECT_GT(f.history_states_compared, 0);
+  std::printf(
+      "soak: %d unedited view drags, %d area and %d element drags while editing, %d still clicks, "
+      "%d path drags, %d moved merges replaced, %d profile objects after the teapot, "
+      "%d saves compared; %d undos, %d redos, %d passes compared with their history state\n",
+      f.view_drags_unedited, f.area_drags_editing, f.element_drags, f.still_clicks, f.path_drags_editing,
+      f.moved_merges, f.profiles_after_pot, f.saves_compared, f.undos, f.redos, f.history_states_compared);
 }
 
 }  // namespace

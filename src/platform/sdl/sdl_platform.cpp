@@ -348,6 +348,16 @@ std::optional<std::string> SdlPlatform::open_file_dialog(const char* title,
   return outcome.path;
 }
 
+std::optional<std::string> SdlPlatform::save_file_dialog(const char* title,
+                                                         std::span<const FileFilter> filters) {
+  const DialogOutcome outcome = dialogs_.save(title, filters, search_path());
+  if (outcome.status == DialogStatus::unavailable) {
+    message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
+  }
+  if (outcome.status != DialogStatus::chosen) return std::nullopt;
+  return outcome.path;
+}
+
 void SdlPlatform::message_box(const char* text, const char* caption, MessageIcon icon) {
   const std::string line = one_line(text);
   std::fprintf(stderr, "%s: %s\n", program_, line.c_str());

@@ -4,7 +4,7 @@
 // on present; SDL keys mapped
 // to the program's virtual-key codes, mouse events in client coordinates,
 // window close as wm_destroy; message boxes that also go to stderr and fall
-// back to the desktop's dialog program; that program for open-file dialogs.
+// back to the desktop's dialog program; that program for file dialogs.
 //
 // Order of calls: check ready(); optionally usable_client_space() (which
 // opens the window to learn its borders) and set_screen_size(); then the
@@ -74,6 +74,8 @@ class SdlPlatform final : public Platform {
   void wait_message(int timeout_ms) override;
   bool file_dialog_available() override;
   std::optional<std::string> open_file_dialog(const char* title,
+                                              std::span<const FileFilter> filters) override;
+  std::optional<std::string> save_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
   void message_box(const char* text, const char* caption, MessageIcon icon) override;
   void notice(const char* text) override;

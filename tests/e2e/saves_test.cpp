@@ -1,0 +1,137 @@
+// Saves the user can see: "save obj." and Ctrl+S say where they wrote, in a
+// notice on stderr and for a few seconds beside the drawing-model name; the
+// save dialog's answer names the file and its extension the format.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture.h"
+#include "io/file_3ds.h"
+#include "io/file_asc.h"
+#include "io/file_replace.h"
+#include "io/object_loader.h"
+#include "shell/main_loop.h"
+#include "shell/save_object.h"
+#include "ui/name_strip.h"
+
+namespace brandlow::e2e {
+namespace {
+
+constexpr uint32_t vk_f8 = vk_f1 + 7;  // "save obj."
+
+class Saves : public E2e {
+ protected:
+  void SetUp() override {
+    E2e::SetUp();
+    start_running();
+    passes(1);
+  }
+  void ctrl_s() { pass(key_message('S', key_ctrl)); }
+  // Black ink of the notice's first characters on its white strip.
+  bool notice_drawn() const {
+    int ink = 0, paper = 0;
+    for (int y = name_strip_y; y < name_strip_y + name_strip_rows; ++y)
+      for (int x = strip_notice_x; x < strip_notice_x + 80; ++x) {
+        const uint32_t p = platform_->pixel(x, y) & 0x00FFFFFF;
+        ink += p == 0;
+        paper += p == 0x00FFFFFF;
+      }
+    return ink > 0 && paper > 0;
+  }
+  bool notice_area_black() const {
+    for (int y = name_strip_y; y < name_strip_y + name_strip_rows; ++y)
+      for (int x = strip_notice_x; x < strip_notice_x + 80; ++x)
+        if ((platform_->pixel(x, y) & 0x00FFFFFF) != 0) return false;
+    return true;
+  }
+  // The counts of a written file as the start-up would read it.
+  MeshCounts counts_in(const std::string& name) const {
+    ObjectFile file;
+    return read_object_file((folder_ / name).string(), file) ? count_object(file) : MeshCounts{};
+  }
+  std::string folder() const { return std::filesystem::canonical(folder_).string(); }
+};
+
+TEST_F(Saves, SaveObjNamesTheFolderAndBothFilesForAFewSecondsAndShowsNoBox) {
+  EXPECT_TRUE(notice_area_black());
+  press_key(vk_f8);
+  ASSERT_EQ(platform_->notices().size(), 1u);
+  EXPECT_EQ(platform_->notices()[0], "Saved object.asc and object.3ds in " + folder());
+  EXPECT_TRUE(platform_->message_boxes().empty());
+  passes(1);
+  EXPECT_TRUE(notice_drawn());
+  passes(1);
+  EXPECT_TRUE(notice_drawn()) << "still there a moment later";
+  // Gone once its seconds are over, and a resting program wakes to clear it.
+  platform_->advance_clock(strip_notice_ns);
+  passes(1);
+  EXPECT_TRUE(notice_area_black());
+  EXPECT_EQ(counts_in("object.asc").vertices, 4);
+  EXPECT_EQ(counts_in("object.3ds").faces, 4);
+}
+
+TEST_F(Saves, ASavedNoticeDueToGoKeepsTheLoopFromResting) {
+  press_key(vk_f1 + 10);  // "run / stop" stop: nothing else would change the picture
+  passes(2);
+  press_key(vk_f8);
+  passes(1);
+  EXPECT_TRUE(next_pass_repeats(*app_)) << "the notice is shown and not yet due";
+  platform_->advance_clock(strip_notice_ns);
+  EXPECT_FALSE(next_pass_repeats(*app_)) << "due to go: one more pass clears it";
+  passes(1);
+  EXPECT_TRUE(next_pass_repeats(*app_));
+}
+
+TEST_F(Saves, CtrlSWritesTheFormatItsExtensionNames) {
+  struct Case {
+    const char* name;
+    ObjectKind kind;  // as the start-up reads the file again
+  };
+  for (const Case c : {Case{"mine.asc", ObjectKind::asc}, Case{"mine.3ds", ObjectKind::tds},
+                       Case{"LOUD.3DS", ObjectKind::tds}, Case{"mine.glb", ObjectKind::exchanged}}) {
+    SCOPED_TRACE(c.name);
+    platform_->push_dialog_answer((folder_ / c.name).string());
+    ctrl_s();
+    const MeshCounts counts = counts_in(c.name);
+    EXPECT_EQ(counts.vertices, 4);
+    EXPECT_EQ(counts.faces, 4);
+    ObjectFile file;
+    ASSERT_TRUE(read_object_file((folder_ / c.name).string(), file));
+    EXPECT_EQ(file.kind, c.kind);
+    EXPECT_EQ(platform_->notices().back(), std::string("Saved ") + c.name + " in " + folder());
+  }
+  EXPECT_TRUE(platform_->message_boxes().empty());
+  // The dialog is a save dialog offering the known formats; "save obj."
+  // still writes its own two names only.
+  ASSERT_FALSE(platform_->dialogs().empty());
+  const RecordedDialog& dialog = platform_->dialogs().back();
+  EXPECT_TRUE(dialog.save);
+  EXPECT_EQ(dialog.title, save_dialog_title);
+  ASSERT_EQ(dialog.filters.size(), 7u);  // every format but OFF, which is read only
+  EXPECT_EQ(dialog.filters[0], "3ds objects (*.3ds)|*.3ds");
+  EXPECT_EQ(dialog.filters[1], "asc objects (*.asc)|*.asc");
+  EXPECT_EQ(dialog.filters[6], "GLB meshes (*.glb)|*.glb");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "object.asc"));
+}
+
+TEST_F(Saves, CtrlSRefusesAnUnknownExtensionListingTheKnownOnesAndACancelDoesNothing) {
+  for (const char* name : {"mine.fbx", "mine", "mine.asc.bak", "mine.off"}) {
+    SCOPED_TRACE(name);
+    platform_->push_dialog_answer((folder_ / name).string());
+    ctrl_s();
+    ASSERT_FALSE(platform_->message_boxes().empty());
+    const std::string& text = platform_->message_boxes().back().text;
+    EXPECT_EQ(text.rfind(std::string("Could not write \"") + name + "\" in " + folder() + ": ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(".3ds, .asc, .obj, .stl, .ply, .gltf or .glb"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / name));
+  }
+  const std::size_t boxes = platform_->message_boxes().size();
+  ctrl_s();  // no answer left: cancelled
+  EXPECT_EQ(platform_->message_boxes().size(), boxes);
+  EXPECT_TRUE(platform_->notices().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "only the start-up file";
+}
+
+}  // namespace
+}  // namespace brandlow::e2e
