@@ -84,44 +84,96 @@ struct Colour4 {
   __m128 channel[3];
 };
 
-// light_colour of four pixels at once, pixel k in lane k: normal[c] holds
-// component c of the four normals, `specular` is all ones in the lanes
-// that take the highlight. Lane k gives the bits light_colour gives for
-// pixel k alone in blue, green and red; the fourth channel is left out
-// (0 in every light table, so 0 in light_colour too). The loops of the
-// four-pixel kernels are unrolled so their vectors stay in registers.
-template <LightRule rule>
-inline Colour4 light_colour4(const __m128 normal[4], const PixelLightTable& lights, __m128 specular) {
-  const auto dot = [](const float* a, const __m128 n[4]) {  // the pairs of dot_broadcast
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[0]), n[0]), _mm_mul_ps(_mm_set1_ps(a[1]), n[1])),
-                      _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[2]), n[2]), _mm_mul_ps(_mm_set1_ps(a[3]), n[3])));
+// The light table as the four-pixel kernels read it: every value of every
+// light in all four lanes, made once per triangle (light_lanes). Splatting
+// the table for every four pixels instead costs two instructions a value,
+// 30 values a group: the compiler can neither keep them all in registers
+// nor prove that the buffers a span writes leave the table alone.
+struct LightLanes {
+  struct Light {
+    __m128 direction[3];  // x, y, z; the fourth component meets the normals' 0
+    __m128 diffuse[3];    // blue, green, red
+    __m128 ambient[3];
+    __m128 specular[3];
   };
+  Light light[3];
+};
+
+inline LightLanes light_lanes(const PixelLightTable& lights) {
+  LightLanes lanes;
+  for (int l = 0; l < 3; ++l) {
+    const PixelLight& from = lights.light[l];
+    LightLanes::Light& to = lanes.light[l];
+    for (int c = 0; c < 3; ++c) {
+      to.direction[c] = _mm_set1_ps(from.direction[c]);
+      to.diffuse[c] = _mm_set1_ps(from.diffuse[c]);
+      to.ambient[c] = _mm_set1_ps(from.ambient[c]);
+      to.specular[c] = _mm_set1_ps(from.specular[c]);
+    }
+  }
+  return lanes;
+}
+
+// light_colour of four pixels at once, pixel k in lane k: normal[c] holds
+// component c of the four normals, whose fourth components are 0 (every
+// interpolated normal's is); `specular` is all ones in the lanes that take
+// the highlight (every lane without it). Lane k gives the bits light_colour
+// gives for pixel k alone in blue, green and red, with fewer operations:
+// - the fourth components are left out: their product is 0 (or NaN where
+//   the rest already is), and adding 0 changes a sum at most in the sign of
+//   a zero, which the limit and the maximum below turn into +0 alike;
+// - a masked highlight adds specular x 0 where the blend kept k, the same
+//   value but for the sign of a zero;
+// - the brightest light per channel is max(min(255, k), colour), colour
+//   starting at 0: maxps returns its second operand for a NaN k, so a NaN
+//   light counts as 0 without the extra max(.., 0).
+// The result lies in 0..255 in every lane, never NaN. The fourth channel is
+// left out (0 in every light table, so 0 in light_colour too). The loops
+// are unrolled so their vectors stay in registers.
+template <LightRule rule, bool masked>
+inline Colour4 light_colour4_lanes(const __m128 normal[3], const LightLanes& lights, __m128 specular) {
   const __m128 length2 =
       _mm_add_ps(_mm_add_ps(_mm_mul_ps(normal[0], normal[0]), _mm_mul_ps(normal[1], normal[1])),
-                 _mm_add_ps(_mm_mul_ps(normal[2], normal[2]), _mm_mul_ps(normal[3], normal[3])));
+                 _mm_mul_ps(normal[2], normal[2]));
   const __m128 scale = rsqrt_estimate4(length2);
-  __m128 n[4];
-#pragma GCC unroll 4
-  for (int c = 0; c < 4; ++c) n[c] = _mm_mul_ps(normal[c], scale);
+  __m128 n[3];
+#pragma GCC unroll 3
+  for (int c = 0; c < 3; ++c) n[c] = _mm_mul_ps(normal[c], scale);
   if constexpr (rule.absolute_z) n[2] = _mm_andnot_ps(_mm_set1_ps(-0.0f), n[2]);
   const __m128 limit = _mm_set1_ps(255.0f);
   Colour4 colour{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
-#pragma GCC unroll 4
-  for (const PixelLight& light : lights.light) {
-    const __m128 d = dot(light.direction, n);
+#pragma GCC unroll 3
+  for (const LightLanes::Light& light : lights.light) {
+    const __m128 d =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(light.direction[0], n[0]), _mm_mul_ps(light.direction[1], n[1])),
+                   _mm_mul_ps(light.direction[2], n[2]));
     const __m128 clamped = _mm_max_ps(d, _mm_setzero_ps());
     __m128 power = rule.clamp_highlight ? clamped : d;
 #pragma GCC unroll 4
     for (int i = 0; i < rule.squarings; ++i) power = _mm_mul_ps(power, power);
-#pragma GCC unroll 4
+    if constexpr (masked) power = _mm_and_ps(power, specular);
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
-      __m128 k = _mm_mul_ps(_mm_set1_ps(light.diffuse[c]), rule.clamp_diffuse ? clamped : d);
-      if constexpr (rule.ambient) k = _mm_add_ps(k, _mm_set1_ps(light.ambient[c]));
-      k = _mm_blendv_ps(k, _mm_add_ps(k, _mm_mul_ps(_mm_set1_ps(light.specular[c]), power)), specular);
-      colour.channel[c] = _mm_max_ps(colour.channel[c], _mm_max_ps(_mm_min_ps(limit, k), _mm_setzero_ps()));
+      __m128 k = _mm_mul_ps(light.diffuse[c], rule.clamp_diffuse ? clamped : d);
+      if constexpr (rule.ambient) k = _mm_add_ps(k, light.ambient[c]);
+      k = _mm_add_ps(k, _mm_mul_ps(light.specular[c], power));
+      colour.channel[c] = _mm_max_ps(_mm_min_ps(limit, k), colour.channel[c]);
     }
   }
   return colour;
+}
+
+// Every lane takes the highlight (the depth-tested spans).
+template <LightRule rule>
+inline Colour4 light_colour4(const __m128 normal[3], const LightLanes& lights) {
+  return light_colour4_lanes<rule, false>(normal, lights, _mm_setzero_ps());
+}
+
+// The lanes of `specular` (all ones or 0) take the highlight (the
+// see-through spans: their front surfaces).
+template <LightRule rule>
+inline Colour4 light_colour4(const __m128 normal[3], const LightLanes& lights, __m128 specular) {
+  return light_colour4_lanes<rule, true>(normal, lights, specular);
 }
 
 // Scalar twin of light_colour, for the test that compares the two.
@@ -163,25 +215,19 @@ inline uint32_t pack_colour(__m128 colour) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }
 
-// Lanes 0..255 of blue, green and red (the clamp of _mm_packs_epi32 then
-// _mm_packus_epi16) as the four pixels' words, fourth byte 0.
+// The four pixels' words from blue, green and red lanes in 0..255, fourth
+// byte 0.
 inline __m128i pixels_from_channels(const __m128i channel[3]) {
-  const __m128i low = _mm_setzero_si128(), high = _mm_set1_epi32(255);
-  __m128i pixels = _mm_setzero_si128();
-#pragma GCC unroll 4
-  for (int c = 0; c < 3; ++c)
-    pixels = _mm_or_si128(pixels, _mm_slli_epi32(_mm_min_epi32(_mm_max_epi32(channel[c], low), high), 8 * c));
-  return pixels;
+  return _mm_or_si128(_mm_or_si128(channel[0], _mm_slli_epi32(channel[1], 8)),
+                      _mm_slli_epi32(channel[2], 16));
 }
 
-// pack_colour of four pixels, pixel k in lane k.
-inline __m128i pack_colour4(const Colour4& colour) {
+// pack_colour of four pixels of light_colour4, pixel k in lane k: its
+// lanes lie in 0..255 already, so only the rounding conversion is left.
+inline __m128i pack_colour4(const Colour4& light) {
   __m128i words[3];
-#pragma GCC unroll 4
-  for (int c = 0; c < 3; ++c) {
-    words[c] =
-        _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(colour.channel[c], _mm_setzero_ps()), _mm_set1_ps(255.0f)));
-  }
+#pragma GCC unroll 3
+  for (int c = 0; c < 3; ++c) words[c] = _mm_cvtps_epi32(light.channel[c]);
   return pixels_from_channels(words);
 }
 
@@ -210,16 +256,27 @@ inline uint32_t modulate_pixel(__m128 light, __m128 sample, float weight = 1.0f)
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }
 
-// modulate_pixel of four pixels, pixel k in lane k of each argument.
-inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample, __m128 weight) {
+// modulate_pixel of four pixels, pixel k in lane k of each argument: light
+// from light_colour4 (0..255), the bilinear sample (0..255) and the weight
+// (0..1, or none for 1: x 1 changes no bit). The product stays below 65535
+// and at or above 0, so the limit and the clamps of the one-pixel form
+// change nothing and are left out.
+template <bool weighted>
+inline __m128i modulate_pixel4_lanes(const Colour4& light, const Colour4& sample, __m128 weight) {
   __m128i scaled[3];
-#pragma GCC unroll 4
+#pragma GCC unroll 3
   for (int c = 0; c < 3; ++c) {
-    const __m128 product = _mm_min_ps(_mm_set1_ps(65535.0f),
-                                      _mm_mul_ps(_mm_mul_ps(light.channel[c], sample.channel[c]), weight));
+    __m128 product = _mm_mul_ps(light.channel[c], sample.channel[c]);
+    if constexpr (weighted) product = _mm_mul_ps(product, weight);
     scaled[c] = _mm_srai_epi32(_mm_cvtps_epi32(product), 8);
   }
   return pixels_from_channels(scaled);
+}
+inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample) {
+  return modulate_pixel4_lanes<false>(light, sample, _mm_setzero_ps());
+}
+inline __m128i modulate_pixel4(const Colour4& light, const Colour4& sample, __m128 weight) {
+  return modulate_pixel4_lanes<true>(light, sample, weight);
 }
 
 // All ones in the lanes of the four pixels whose channel c (0 blue, 1 green,

@@ -76,6 +76,8 @@ struct BilinearTexels4 {
   __m128 weights[4];
 };
 
+// Each pixel's top texels are adjacent in the image, and so are its bottom
+// ones: two 8-byte loads a pixel, then two shuffles a row of texels.
 inline BilinearTexels4 bilinear_texels4(const uint32_t* image, __m128 u, __m128 v) {
   const __m128 limit = _mm_set1_ps(bilinear_limit), one = _mm_set1_ps(1.0f);
   const __m128 cu = _mm_max_ps(_mm_min_ps(u, limit), _mm_setzero_ps());
@@ -84,15 +86,19 @@ inline BilinearTexels4 bilinear_texels4(const uint32_t* image, __m128 u, __m128 
   const __m128 fu = _mm_sub_ps(cu, _mm_cvtepi32_ps(iu)), fv = _mm_sub_ps(cv, _mm_cvtepi32_ps(iv));
   const __m128 gu = _mm_sub_ps(one, fu), gv = _mm_sub_ps(one, fv);
   BilinearTexels4 t{{}, {_mm_mul_ps(gu, gv), _mm_mul_ps(fu, gv), _mm_mul_ps(gu, fv), _mm_mul_ps(fu, fv)}};
-  alignas(16) int32_t index[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                  _mm_add_epi32(_mm_mullo_epi32(iv, _mm_set1_epi32(image_side)), iu));
-  const int32_t offsets[4] = {0, 1, image_side, image_side + 1};
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t* at = image + offsets[i];
-    t.texels[i] = _mm_set_epi32(static_cast<int>(at[index[3]]), static_cast<int>(at[index[2]]),
-                                static_cast<int>(at[index[1]]), static_cast<int>(at[index[0]]));
+  static_assert(image_side == 512, "a row is 2^9 texels");
+  const __m128i index = _mm_add_epi32(_mm_slli_epi32(iv, 9), iu);
+  const auto pair = [](const uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
+  const uint32_t* at[4] = {image + _mm_cvtsi128_si32(index), image + _mm_extract_epi32(index, 1),
+                           image + _mm_extract_epi32(index, 2), image + _mm_extract_epi32(index, 3)};
+#pragma GCC unroll 2
+  for (int row = 0; row < 2; ++row) {
+    const int32_t offset = row * image_side;
+    // (left, right) of pixels 0 and 1, then of pixels 2 and 3.
+    const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(at[0] + offset), pair(at[1] + offset)));
+    const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(at[2] + offset), pair(at[3] + offset)));
+    t.texels[2 * row] = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    t.texels[2 * row + 1] = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
   }
   return t;
 }
@@ -115,15 +121,20 @@ inline bool texels_add_nothing4(__m128i pixels, const BilinearTexels4& t) {
   return _mm_movemask_epi8(unchanged) == 0xFFFF;
 }
 
-// The bilinear sample of each of the four pixels, per channel.
+// The bilinear sample of each of the four pixels, per channel: the terms
+// added in the order of bilinear_sample. One byte shuffle takes a channel
+// out of four texels.
 inline Colour4 bilinear_blend4(const BilinearTexels4& t) {
+  const __m128i channel_bytes[3] = {
+      _mm_set_epi8(-1, -1, -1, 12, -1, -1, -1, 8, -1, -1, -1, 4, -1, -1, -1, 0),
+      _mm_set_epi8(-1, -1, -1, 13, -1, -1, -1, 9, -1, -1, -1, 5, -1, -1, -1, 1),
+      _mm_set_epi8(-1, -1, -1, 14, -1, -1, -1, 10, -1, -1, -1, 6, -1, -1, -1, 2)};
   Colour4 sample;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-#pragma GCC unroll 4
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
-      const __m128 channel =
-          _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t.texels[i], 8 * c), _mm_set1_epi32(0xFF)));
+      const __m128 channel = _mm_cvtepi32_ps(_mm_shuffle_epi8(t.texels[i], channel_bytes[c]));
       const __m128 term = _mm_mul_ps(channel, t.weights[i]);
       sample.channel[c] = i == 0 ? term : _mm_add_ps(sample.channel[c], term);
     }

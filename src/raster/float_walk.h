@@ -176,10 +176,12 @@ inline __attribute__((always_inline)) void on_group(const RasterTarget& target, 
 // the columns past count hold the values the steps would give there, to be
 // ignored); i is the first pixel's index in the target's buffers. Each
 // column's values are the previous column's plus the steps: two vector
-// adds a column.
+// adds a column. Inlined into each span: spans are short, and called out
+// of line the two ends went through the stack.
 template <class Quad>
-void walk_float_span4(const RasterTarget& target, const Band& band, int32_t y, FloatSpanEnd a, FloatSpanEnd b,
-                      Quad&& quad) {
+inline __attribute__((always_inline)) void walk_float_span4(const RasterTarget& target, const Band& band,
+                                                            int32_t y, FloatSpanEnd a, FloatSpanEnd b,
+                                                            Quad&& quad) {
   SpanExtent extent;
   size_t row = 0;
   FloatAttributes steps, values;

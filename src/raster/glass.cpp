@@ -39,29 +39,26 @@ bool layer_sample(const uint32_t* texture, const FloatQuad& q, __m128i before, C
   return !adds_nothing4(before, sample);
 }
 
-}  // namespace
-
-void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
-                     const FloatSpanEnd& b, const PixelLightTable& lights) {
+void glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                const FloatSpanEnd& b, const LightLanes& lights) {
   additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i) {
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
     return pack_colour4(light_colour4<glass_rule>(q.normal, lights, front));
   });
 }
 
-void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
-                              const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+void glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                         const FloatSpanEnd& b, const uint32_t* texture, const LightLanes& lights) {
   additive_span<1>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
     Colour4 sample;
     if (!layer_sample(texture, q, before, sample)) return _mm_setzero_si128();
     const __m128 front = is_front4(_mm_loadu_ps(cell), q.depth);
-    const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, front);
-    return modulate_pixel4(light, sample, _mm_set1_ps(1.0f));
+    return modulate_pixel4(light_colour4<glass_textured_rule>(q.normal, lights, front), sample);
   });
 }
 
-void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
-                        const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+void weighted_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                   const FloatSpanEnd& b, const uint32_t* texture, const LightLanes& lights) {
   if (y <= 0) return;  // the pre-pass never writes row 0, so nothing there is front
   additive_span<4>(target, band, y, a, b, [&](const FloatQuad& q, const float* cell, __m128i before) {
     Colour4 sample;  // every weight is at most 1, as layer_sample needs
@@ -73,34 +70,53 @@ void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y,
                                      layer_weights[pattern[1]], layer_weights[pattern[0]]);
     // The highlight belongs to the nearest surface alone.
     const __m128 nearest = _mm_castsi128_ps(_mm_cmpeq_epi32(layers, _mm_set1_epi32(1)));
-    const Colour4 light = light_colour4<glass_textured_rule>(q.normal, lights, nearest);
-    return modulate_pixel4(light, sample, weight);
+    return modulate_pixel4(light_colour4<glass_textured_rule>(q.normal, lights, nearest), sample, weight);
   });
+}
+
+}  // namespace
+
+void draw_glass_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                     const FloatSpanEnd& b, const PixelLightTable& lights) {
+  glass_span(target, band, y, a, b, light_lanes(lights));
+}
+
+void draw_glass_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                              const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+  glass_textured_span(target, band, y, a, b, texture, light_lanes(lights));
+}
+
+void draw_weighted_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                        const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
+  weighted_span(target, band, y, a, b, texture, light_lanes(lights));
 }
 
 void draw_glass_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                          const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
+  const LightLanes lanes = light_lanes(lights);
   draw_float_triangle(target, band, p, normal, depth, nullptr,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-                        draw_glass_span(target, band, y, a, b, lights);
+                        glass_span(target, band, y, a, b, lanes);
                       });
 }
 
 void draw_glass_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                                   const uint32_t* texture, const PixelLightTable& lights) {
+  const LightLanes lanes = light_lanes(lights);
   draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-                        draw_glass_textured_span(target, band, y, a, b, texture, lights);
+                        glass_textured_span(target, band, y, a, b, texture, lanes);
                       });
 }
 
 void draw_weighted_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                             const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                             const uint32_t* texture, const PixelLightTable& lights) {
+  const LightLanes lanes = light_lanes(lights);
   draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-                        draw_weighted_span(target, band, y, a, b, texture, lights);
+                        weighted_span(target, band, y, a, b, texture, lanes);
                       });
 }
 

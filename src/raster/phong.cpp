@@ -7,9 +7,6 @@
 namespace brandlow {
 namespace {
 
-// The highlight mask of the depth-tested models: every lane takes it.
-__m128 all_lanes() { return _mm_castsi128_ps(_mm_set1_epi32(-1)); }
-
 // The depth-tested span shared by both models, four columns at a time.
 // A lane passes when its depth is strictly nearer than its cell (NaN never
 // passes), so equal depths keep the first surface; the columns of a span
@@ -35,37 +32,49 @@ void depth_tested_span(const RasterTarget& target, const Band& band, int32_t y, 
   });
 }
 
+void phong_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                const FloatSpanEnd& b, const LightLanes& lights) {
+  depth_tested_span(target, band, y, a, b, [&](const FloatQuad& q) {
+    return pack_colour4(light_colour4<phong_rule>(q.normal, lights));
+  });
+}
+
+void phong_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
+                         const FloatSpanEnd& b, const uint32_t* texture, const LightLanes& lights) {
+  depth_tested_span(target, band, y, a, b, [&](const FloatQuad& q) {
+    const Colour4 light = light_colour4<phong_textured_rule>(q.normal, lights);
+    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v));
+  });
+}
+
 }  // namespace
 
 void draw_phong_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights) {
-  depth_tested_span(target, band, y, a, b, [&](const FloatQuad& q) {
-    return pack_colour4(light_colour4<phong_rule>(q.normal, lights, all_lanes()));
-  });
+  phong_span(target, band, y, a, b, light_lanes(lights));
 }
 
 void draw_phong_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                               const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights) {
-  depth_tested_span(target, band, y, a, b, [&](const FloatQuad& q) {
-    const Colour4 light = light_colour4<phong_textured_rule>(q.normal, lights, all_lanes());
-    return modulate_pixel4(light, bilinear_sample4(texture, q.u, q.v), _mm_set1_ps(1.0f));
-  });
+  phong_textured_span(target, band, y, a, b, texture, light_lanes(lights));
 }
 
 void draw_phong_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                          const Vec3 normal[3], const float depth[3], const PixelLightTable& lights) {
+  const LightLanes lanes = light_lanes(lights);
   draw_float_triangle(target, band, p, normal, depth, nullptr,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-                        draw_phong_span(target, band, y, a, b, lights);
+                        phong_span(target, band, y, a, b, lanes);
                       });
 }
 
 void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
                                   const uint32_t* texture, const PixelLightTable& lights) {
+  const LightLanes lanes = light_lanes(lights);
   draw_float_triangle(target, band, p, normal, depth, uv,
                       [&](int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b) {
-                        draw_phong_textured_span(target, band, y, a, b, texture, lights);
+                        phong_textured_span(target, band, y, a, b, texture, lanes);
                       });
 }
 
