@@ -1,5 +1,6 @@
 // brandlow-render: the program on the headless platform, for scripted
 // renders, screenshots and timing. See --help.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "shell/save_object.h"
 #include "shell/start_choices.h"
 #include "shell/startup.h"
+#include "shell/view_geometry.h"
 
 namespace {
 
@@ -64,6 +66,28 @@ bool save_failed(const HeadlessPlatform& platform) {
   return false;
 }
 
+// --png: the whole client area, or with --view-only the view's rectangle at
+// (0, 30); to the file, or to standard output for "-".
+bool write_picture(const HeadlessPlatform& platform, const SceneState& scene, const RenderOptions& options) {
+  const ClientArea& client = platform.client();
+  int width = client.width, height = client.height, top = 0;
+  if (options.view_only) {
+    width = std::min<int>(scene.view_width, client.width);
+    height = std::max(0, std::min<int>(scene.view_height, client.height - view_top));
+    top = view_top;
+  }
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row =
+        client.pixels + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(client.width);
+    std::copy_n(row, width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  if (options.png_path != "-") return write_png(options.png_path, pixels.data(), width, height);
+  const std::vector<uint8_t> bytes = encode_png(pixels.data(), width, height);
+  return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+         std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +131,7 @@ int main(int argc, char** argv) {
   apply_start_choices(*app, options.model, options.object);
 
   bool running = run_steps(*app, platform, options.keys) && run_steps(*app, platform, script);
+  if (options.angle) set_spin_angle(*app, *options.angle);
   std::vector<uint64_t> pass_ns;
   for (int i = 0; running && i < options.frames; ++i) {
     const uint64_t start = platform.clock_ns();
@@ -127,12 +152,9 @@ int main(int argc, char** argv) {
   report_messages(platform);
 
   int status = save_failed(platform) ? 1 : 0;
-  if (!options.png_path.empty()) {
-    const ClientArea& client = platform.client();
-    if (!write_png(options.png_path, client.pixels, client.width, client.height)) {
-      std::fprintf(stderr, "brandlow-render: cannot write '%s'\n", options.png_path.c_str());
-      status = 1;
-    }
+  if (!options.png_path.empty() && !write_picture(platform, app->scene, options)) {
+    std::fprintf(stderr, "brandlow-render: cannot write '%s'\n", options.png_path.c_str());
+    status = 1;
   }
   if (options.timing) std::puts(timing_line(pass_ns).c_str());
   shut_down(*app);

@@ -52,6 +52,10 @@ void draw_random_lights(LightTable& lights, uint16_t& seed);
 // below 1. Fourth byte 0.
 void build_shade_map(const LightTable& lights, uint32_t* shade_map);
 
+// The one texel (u, v) of build_shade_map, for a caller that reads few of
+// them (the thumbnailer's one frame).
+uint32_t shade_map_texel(const LightTable& lights, int u, int v);
+
 // environment_map: a round spot per light centred at (256 + 256 x,
 // 256 + 256 y) of its direction, full colour C in the core, fading to
 // B C / (A + B + C) at radius 256, cut off at a square of half-width 256.

@@ -20,30 +20,32 @@ uint32_t brightest(uint32_t x, uint32_t y) {
 
 }  // namespace
 
+uint32_t shade_map_texel(const LightTable& lights, int u, int v) {
+  const float ny = static_cast<float>(v - 256) / 256.0f;
+  const float nx = static_cast<float>(u - 256) / 256.0f;
+  const float r2 = nx * nx + ny * ny;
+  const float nz = -std::sqrt(std::fabs(r2 - 1.0f));
+  const bool on_sphere = r2 <= 1.0f;
+  uint32_t texel = 0;
+  for (const Light& light : lights.light) {
+    const float* d = light.direction;
+    const float t = d[0] * nx + d[1] * ny + d[2] * nz;
+    // A light grazing or facing away adds nothing. The estimate-normalised
+    // directions can be a little longer than 1, so on the sphere t passes 1
+    // right where the light is brightest: that core takes the full colour.
+    // Off the sphere the mirrored normals keep the strict upper bound.
+    if (t > 0.0f && t < 1.0f) {
+      texel = brightest(texel, shade_colour(t, light));
+    } else if (on_sphere && t >= 1.0f) {
+      texel = brightest(texel, shade_colour(1.0f, light));
+    }
+  }
+  return texel;
+}
+
 void build_shade_map(const LightTable& lights, uint32_t* shade_map) {
   for (int v = 0; v < image_size; ++v) {
-    const float ny = static_cast<float>(v - 256) / 256.0f;
-    for (int u = 0; u < image_size; ++u) {
-      const float nx = static_cast<float>(u - 256) / 256.0f;
-      const float r2 = nx * nx + ny * ny;
-      const float nz = -std::sqrt(std::fabs(r2 - 1.0f));
-      const bool on_sphere = r2 <= 1.0f;
-      uint32_t texel = 0;
-      for (const Light& light : lights.light) {
-        const float* d = light.direction;
-        const float t = d[0] * nx + d[1] * ny + d[2] * nz;
-        // A light grazing or facing away adds nothing. The estimate-normalised
-        // directions can be a little longer than 1, so on the sphere t passes 1
-        // right where the light is brightest: that core takes the full colour.
-        // Off the sphere the mirrored normals keep the strict upper bound.
-        if (t > 0.0f && t < 1.0f) {
-          texel = brightest(texel, shade_colour(t, light));
-        } else if (on_sphere && t >= 1.0f) {
-          texel = brightest(texel, shade_colour(1.0f, light));
-        }
-      }
-      shade_map[v * image_size + u] = texel;
-    }
+    for (int u = 0; u < image_size; ++u) shade_map[v * image_size + u] = shade_map_texel(lights, u, v);
   }
 }
 

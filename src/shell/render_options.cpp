@@ -158,7 +158,7 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
     const std::string& a = arguments[i];
     const bool takes_value = a == "--screen" || a == "--keys" || a == "--frames" || a == "--png" ||
                              a == "--save" || a == "--open" || a == "--script" || a == "--model" ||
-                             a == "--object";
+                             a == "--object" || a == "--angle";
     if (takes_value && i + 1 >= arguments.size()) return fail(a + " needs a value");
     if (a == "--help") {
       options.help = true;
@@ -166,6 +166,12 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.version = true;
     } else if (a == "--timing") {
       options.timing = true;
+    } else if (a == "--view-only") {
+      options.view_only = true;
+    } else if (a == "--angle") {
+      const std::optional<int> n = number_in(arguments[++i], 0, 255);
+      if (!n) return fail("bad --angle '" + arguments[i] + "' (want 0..255)");
+      options.angle = *n;
     } else if (a == "--screen") {
       const std::optional<ScreenSize> s = parse_screen_size(arguments[++i]);
       if (!s) return fail("bad --screen '" + arguments[i] + "' (want WxH)");
@@ -213,6 +219,8 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.object_path = a;
     }
   }
+  if (options.png_path == "-" && options.timing)
+    return fail("--png - and --timing both write to standard output");
   if (!options.help && !options.version && !options.object_path && options.dialog_answers.empty()) {
     return {std::nullopt, "no object: give OBJECT_FILE or --open PATH", true};
   }
@@ -237,8 +245,9 @@ std::string timing_line(std::vector<uint64_t> pass_ns) {
 
 std::string_view render_usage() {
   return "usage: brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]\n"
-         "                       [--frames N] [--png FILE] [--save FILE] [--timing]\n"
-         "                       [--open PATH]... [--script FILE] [OBJECT_FILE]\n"
+         "                       [--angle A] [--frames N] [--png FILE|-] [--view-only]\n"
+         "                       [--save FILE] [--timing] [--open PATH]... [--script FILE]\n"
+         "                       [OBJECT_FILE]\n"
          "Runs Brandlow without a window and renders into memory.\n"
          "  OBJECT_FILE    mesh read at start-up (else the first --open answer): 3DS, ASC,\n"
          "                 OBJ, STL, PLY, glTF, GLB or OFF\n"
@@ -251,8 +260,13 @@ std::string_view render_usage() {
          "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
          "                 Subtract, Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo),\n"
          "                 Ctrl+S (save as); NAME*K presses K times\n"
+         "  --angle A      the spin angle 0..255 (steps of 2 pi / 256 about the \"rotary\"\n"
+         "                 axis), set after the keys and the script, before --frames\n"
          "  --frames N     passes rendered after the keys and the script (default 1)\n"
-         "  --png FILE     write the whole client area after the last pass\n"
+         "  --png FILE     write the whole client area after the last pass; '-' writes\n"
+         "                 the picture to standard output\n"
+         "  --view-only    the picture is the view alone (the object, without the\n"
+         "                 panels and the name strip)\n"
          "  --save FILE    write the object as the last pass showed it (as \"save obj.\"\n"
          "                 does) in the format of FILE's extension: .3ds, .asc, .obj,\n"
          "                 .stl (binary), .ply (binary), .gltf (one file) or .glb\n"
@@ -263,7 +277,8 @@ std::string_view render_usage() {
          "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
          "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
          "  --help         show this text; --version shows the version\n"
-         "Messages the program shows are printed on stderr, one line each.\n"
+         "Messages the program shows are printed on stderr, one line each; stdout has only\n"
+         "the --timing line or the --png - picture.\n"
          "Exit status: 0 done (also when the start-up dialog is cancelled), 1 the object\n"
          "could not be read, start-up failed, a save failed or the picture could not be\n"
          "written (its message on stderr),\n"

@@ -2,8 +2,9 @@
 // plain records. Nothing here runs the program; app/brandlow-render does.
 //
 //   brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]
-//                   [--frames N] [--png FILE] [--save FILE] [--timing]
-//                   [--open PATH]... [--script FILE] [OBJECT_FILE]
+//                   [--angle A] [--frames N] [--png FILE|-] [--view-only]
+//                   [--save FILE] [--timing] [--open PATH]... [--script FILE]
+//                   [OBJECT_FILE]
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,10 @@ struct RenderOptions {
   std::optional<int> model;             // --model: "dr. model" 0..19, set before the keys
   std::optional<ObjectChoice> object;   // --object, set before the keys
   std::vector<RenderStep> keys;   // from --keys, one step per key press
+  std::optional<int> angle;       // --angle: the spin angle 0..255, set before the counted passes
   int frames = 1;                 // counted passes after keys and script
-  std::string png_path;           // empty: no picture
+  std::string png_path;           // empty: no picture; "-": standard output
+  bool view_only = false;         // the picture is the view alone, not the whole client area
   std::string save_path;          // empty: no save; else a name of a written format
   bool timing = false;
   std::vector<std::optional<std::string>>

@@ -48,4 +48,19 @@ void apply_start_choices(App& app, std::optional<int> model, std::optional<Objec
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
 }
 
+void set_spin_angle(App& app, int angle) {
+  SceneState& scene = app.scene;
+  switch (app.buttons.value(Button::rotary)) {
+    case 1:
+      scene.angle_x = angle & 255;
+      break;
+    case 2:
+      scene.angle_z = angle & 255;
+      break;
+    default:
+      scene.angle_y = angle & 255;
+      break;
+  }
+}
+
 }  // namespace brandlow

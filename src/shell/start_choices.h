@@ -20,4 +20,9 @@ void choose_object(App& app, ObjectChoice object);
 // Both, when given, then the button panel drawn again.
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object);
 
+// Sets the spin angle (0..255, in steps of 2 pi / 256) about the axis that
+// "rotary" names ("y" also at "cust", where the mouse takes over after the
+// next pass), as that many passes of the spin would leave it.
+void set_spin_angle(App& app, int angle);
+
 }  // namespace brandlow

@@ -7,7 +7,9 @@
 
 #include "frame/drawing_models.h"
 #include "frame/frame_driver.h"
+#include "frame/vertex_inputs.h"
 #include "geometry/vector_ops.h"
+#include "io/images.h"
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "raster/raster.h"
@@ -54,6 +56,21 @@ void fit_into_square(App& app, int side) {
   scene.zoom_scale = zoom;
   scene.view_centre[0] = static_cast<int32_t>(std::lrint(side / 2.0f - zoom * (low[0] + high[0]) / 2));
   scene.view_centre[1] = static_cast<int32_t>(std::lrint(side / 2.0f - zoom * (low[1] + high[1]) / 2));
+}
+
+// The texels of the shade map that the frame's Gouraud shading reads: one
+// per vertex, where its turned normal points (shade_of_normal of the normal
+// the frame turns, by the same transform). One frame of a sample reads a
+// few hundred of the 262,144 texels, and the whole map took 12 of the 35 ms
+// a 256-pixel preview took.
+void build_read_shade_texels(App& app) {
+  const Mesh& mesh = app.mesh;
+  std::vector<Vec3> turned(mesh.vertex_count + 2u);  // room for 16-byte loads of the last record
+  transform_points(mesh.vertex_normals.data(), turned.data(), mesh.vertex_count, app.scene.rotation_matrix);
+  for (uint16_t v = 0; v < mesh.vertex_count; ++v) {
+    const int u = normal_index(turned[v].x), row = normal_index(turned[v].y);
+    app.images.shade_map[row * image_size + u] = shade_map_texel(app.light_table, u, row);
+  }
 }
 
 // Each picture pixel from its `supersampling`^2 view pixels: the share that
@@ -106,13 +123,13 @@ Thumbnail draw_thumbnail(App& app, const std::string& path, int size) {
     result.message = object_error_text(path, read.reason);
     return result;
   }
-  normalise_lights(app.light_table);
-  build_shade_map(app.light_table, app.images.shade_map);
   app.buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::gouraud_shading);
   scene.angle_y = thumbnail_angle_y;
   scene.angle_x = thumbnail_angle_x;
   scene.angle_z = thumbnail_angle_z;
   fit_into_square(app, side);
+  normalise_lights(app.light_table);
+  build_read_shade_texels(app);
   // The coverage is read from the depth cells after the frame.
   app.buffers.keep_depths = true;
   render_frame(app);

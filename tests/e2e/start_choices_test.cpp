@@ -66,5 +66,33 @@ TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
   }
 }
 
+// --angle: the angle about the "rotary" axis, as that many passes of the
+// spin leave it; the first pass draws the object there.
+TEST_F(E2e, TheSpinAngleIsSetAboutTheRotaryAxis) {
+  start_running();
+  struct Case {
+    uint8_t rotary;
+    int32_t SceneState::*angle;
+  };
+  const Case cases[] = {{0, &SceneState::angle_y},
+                        {1, &SceneState::angle_x},
+                        {2, &SceneState::angle_z},
+                        {3, &SceneState::angle_y}};
+  for (const Case& c : cases) {
+    app_->buttons.row(Button::rotary).value = c.rotary;
+    app_->scene.angle_x = app_->scene.angle_y = app_->scene.angle_z = 5;
+    set_spin_angle(*app_, 200);
+    EXPECT_EQ(app_->scene.*c.angle, 200) << int{c.rotary};
+    EXPECT_EQ(app_->scene.angle_x + app_->scene.angle_y + app_->scene.angle_z, 210) << int{c.rotary};
+  }
+  app_->buttons.row(Button::rotary).value = 0;
+  set_spin_angle(*app_, 64);
+  passes(1);
+  const std::vector<uint32_t> set = client_pixels(*platform_);
+  set_spin_angle(*app_, 0);
+  passes(65);
+  EXPECT_EQ(client_pixels(*platform_), set);
+}
+
 }  // namespace
 }  // namespace brandlow::e2e

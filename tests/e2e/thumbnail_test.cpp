@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "frame/vertex_inputs.h"
+#include "io/images.h"
+#include "io/lights.h"
 #include "platform/headless_platform.h"
 
 namespace brandlow {
@@ -60,6 +64,23 @@ TEST(Thumbnail, TheObjectAloneFittedIntoTheSquareOnATransparentBackground) {
     const Thumbnail other = thumbnail_of(sample(twin), size);
     ASSERT_TRUE(other.ok) << twin << ": " << other.message;
     EXPECT_EQ(other.pixels, sphere.pixels) << twin;
+  }
+}
+
+// Of the shade map only the texels the frame reads are built: each must be
+// the whole map's texel there.
+TEST(Thumbnail, EveryShadeTexelTheFrameReadIsTheWholeMaps) {
+  HeadlessPlatform platform;
+  auto app = std::make_unique<App>();
+  app->platform = &platform;
+  ASSERT_TRUE(make_thumbnail(*app, sample("torus.obj"), 32).ok);
+  std::vector<uint32_t> whole(image_texels);
+  build_shade_map(app->light_table, whole.data());
+  const Mesh& mesh = app->mesh;
+  for (uint16_t v = 0; v < mesh.vertex_count; ++v) {
+    const Vec3& n = mesh.rotated_normals[v];  // as the frame turned them
+    const int texel = normal_index(n.y) * image_size + normal_index(n.x);
+    ASSERT_EQ(app->images.shade_map[texel], whole[texel]) << "vertex " << v;
   }
 }
 

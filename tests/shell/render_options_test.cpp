@@ -12,6 +12,8 @@ RenderOptionsResult parse(std::vector<std::string> args) { return parse_render_o
 TEST(RenderOptions, DefaultsWithOnlyAnObject) {
   const RenderOptionsResult r = parse({"samples/torus.3ds"});
   ASSERT_TRUE(r.options);
+  EXPECT_FALSE(r.options->angle);
+  EXPECT_FALSE(r.options->view_only);
   EXPECT_EQ(r.options->screen.width, 1920);
   EXPECT_EQ(r.options->screen.height, 1080);
   EXPECT_EQ(r.options->frames, 1);
@@ -21,10 +23,10 @@ TEST(RenderOptions, DefaultsWithOnlyAnObject) {
 }
 
 TEST(RenderOptions, ReadsEveryOption) {
-  const RenderOptionsResult r =
-      parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add,Ctrl+Z*2", "--frames", "0", "--png",
-             "o.png", "--timing", "--open", "a.3ds", "--open", "cancel", "--script", "s.txt", "--save",
-             "out/x.GLB"});
+  const RenderOptionsResult r = parse({"--screen", "1366x768", "--keys", "D,space*3,F12,Add,Ctrl+Z*2",
+                                       "--frames", "0", "--png", "o.png", "--timing", "--open", "a.3ds",
+                                       "--open", "cancel", "--script", "s.txt", "--save", "out/x.GLB",
+                                       "--angle", "255", "--view-only"});
   ASSERT_TRUE(r.options) << r.error;
   const RenderOptions& o = *r.options;
   EXPECT_EQ(o.screen.width, 1366);
@@ -45,6 +47,8 @@ TEST(RenderOptions, ReadsEveryOption) {
   EXPECT_EQ(o.dialog_answers[1], std::nullopt);
   EXPECT_EQ(o.script_path, "s.txt");
   EXPECT_EQ(o.save_path, "out/x.GLB");
+  EXPECT_EQ(o.angle, 255);
+  EXPECT_TRUE(o.view_only);
   EXPECT_FALSE(o.object_path);
 }
 
@@ -112,6 +116,10 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
       {"--save", "x.off", "a.3ds"},
       {"--save", "x.fbx", "a.3ds"},
       {"--save"},
+      {"--angle", "256", "a.3ds"},
+      {"--angle", "-1", "a.3ds"},
+      {"--angle"},
+      {"--png", "-", "--timing", "a.3ds"},
   };
   for (const auto& args : bad) {
     const RenderOptionsResult r = parse(args);

@@ -119,6 +119,20 @@ run --keys Ctrl+S --open "$work/chosen.fbx" "$sample"
 grep -q '^brandlow-render: Could not write "chosen.fbx" in .*: .*\.3ds, \.asc, \.obj, \.stl, \.ply, \.gltf or \.glb$' "$work/err" ||
   fail "an unknown extension: $(cat "$work/err")"
 
+# --png - writes the picture alone to stdout; --view-only keeps the view
+# (800 x 600: w = 400, h = 500); --angle A shows what A passes of the spin
+# show.
+run --screen 800x600 --view-only --png - "$sample"
+[[ $status == 0 && ! -s $work/err ]] || fail "--png - exits $status: $(cat "$work/err")"
+[[ $(od -An -tx1 -N8 "$work/out" | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "--png - wrote no PNG to stdout"
+[[ $(od -An -tx1 -j16 -N8 "$work/out" | tr -d ' \n') == 00000190000001f4 ]] || fail "--view-only is not 400 x 500"
+cp "$work/out" "$work/view.png"
+run --screen 800x600 --view-only --png "$work/view-file.png" "$sample"
+cmp -s "$work/view.png" "$work/view-file.png" || fail "--png - differs from the file"
+run --model 2 --angle 64 --png "$work/angle.png" "$sample"
+run --model 2 --frames 65 --png "$work/passes.png" "$sample"
+cmp -s "$work/angle.png" "$work/passes.png" || fail "--angle 64 differs from 64 passes of the spin"
+
 # --model and --object give the picture the presses choosing them give:
 # the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
 # from 18), with as many passes in all.
