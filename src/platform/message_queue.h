@@ -4,7 +4,9 @@
 // procedure sees the pointer's latest position (presses, releases and keys
 // keep their order, and a drag that adds up "current minus last" still adds
 // up the whole way). What the user typed or clicked while a dialog was
-// opening or open is dropped when it closes, not replayed as hot keys.
+// opening or open is dropped when it closes, not replayed as hot keys. A
+// client size right after a client size takes its place too: a window
+// dragged to a new size is laid out once for where it ends.
 #pragma once
 
 #include <deque>
@@ -18,7 +20,8 @@ bool is_input(const Message& message);
 
 class MessageQueue {
  public:
-  // Appends `message`; a motion right after a motion takes its place.
+  // Appends `message`; a motion right after a motion, or a client size
+  // right after a client size, takes its place.
   void push(const Message& message);
   bool empty() const { return messages_.empty(); }
   // The oldest message; call only when not empty.

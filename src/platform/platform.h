@@ -2,11 +2,12 @@
 // and the window procedure ask of a desktop. Two backends implement it:
 // SdlPlatform (a real window) and HeadlessPlatform (memory only, scripted).
 //
-// Order of calls: screen_size, create_window once, then per frame any
+// Order of calls: screen_size, create_window once (and its minimum size),
+// then per frame any
 // copy_bitmap / fill_rect calls, drawing in place into client_pixels
 // (fetched afresh each frame) with mark_changed, and one present; between frames at most one
-// peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are modal: while one
-// is open the caller's loop is blocked, so no message is handled meanwhile.
+// peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are
+// modal: while one is open the caller's loop is blocked, so no message is handled meanwhile.
 //
 // Messages keep the numeric ids and virtual-key codes the button table and
 // the window procedure use. Nothing here draws text: the name strip is drawn
@@ -22,6 +23,9 @@ namespace brandlow {
 
 // Message ids.
 inline constexpr uint32_t wm_destroy = 0x0002;
+// The client area changed size; lparam holds its new width (low 16 bits)
+// and height (high 16 bits).
+inline constexpr uint32_t wm_size = 0x0005;
 inline constexpr uint32_t wm_quit = 0x0012;
 inline constexpr uint32_t wm_keydown = 0x0100;
 inline constexpr uint32_t wm_mousemove = 0x0200;
@@ -92,8 +96,12 @@ class Platform {
   virtual ScreenSize screen_size() = 0;
 
   // Creates the one window with a client area of width x height pixels.
-  // Returns false when the window system refuses.
+  // Returns false when the window system refuses. The user may resize it:
+  // the client area then takes the new size (keeping what the old one
+  // showed at its top left) and wm_size is queued.
   virtual bool create_window(int width, int height, const char* title) = 0;
+  // The smallest client area the user can resize the window to.
+  virtual void set_minimum_client_size(int width, int height) = 0;
 
   // Copies a 32-bit top-down bitmap (bytes B, G, R, ignored) of width x
   // height pixels, `pitch` pixels per source row, 1:1 to client (x, y).

@@ -12,6 +12,7 @@
 #include "io/object_loader.h"
 #include "io/textures.h"
 #include "shell/commands.h"
+#include "shell/layout.h"
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -232,6 +233,12 @@ void window_procedure(App& app, const Message& message) {
     case wm_rbuttondown: on_right_press(app, x, y); break;
     case wm_rbuttonup: on_right_release(app); break;
     case wm_destroy: app.platform->post_quit(0); break;
+    case wm_size: {
+      // The client area's size now: a later size may have arrived already.
+      const ClientPixels client = app.platform->client_pixels();
+      fit_to_client_area(app, {client.width, client.height});
+      break;
+    }
     default: break;
   }
   // A fired button's command runs after the value change that fired it.
