@@ -10,6 +10,7 @@ bool is_input(const Message& message) {
     case wm_lbuttonup:
     case wm_rbuttondown:
     case wm_rbuttonup:
+    case wm_mousewheel:
       return true;
     default:
       return false;

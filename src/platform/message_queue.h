@@ -1,8 +1,8 @@
 // The messages waiting for the program, in the order they arrived, as both
 // backends keep them. A burst of pointer motion does not queue a pass per
 // pixel: a motion that follows a motion replaces it, so the window
-// procedure sees the pointer's latest position (presses, releases and keys
-// keep their order, and a drag that adds up "current minus last" still adds
+// procedure sees the pointer's latest position (presses, releases, keys and
+// the wheel keep their order, and a drag that adds up "current minus last" still adds
 // up the whole way). What the user typed or clicked while a dialog was
 // opening or open is dropped when it closes, not replayed as hot keys. A
 // client size right after a client size takes its place too: a window
@@ -15,7 +15,7 @@
 
 namespace brandlow {
 
-// Key, button and motion messages: what drop_input drops.
+// Key, button, wheel and motion messages: what drop_input drops.
 bool is_input(const Message& message);
 
 class MessageQueue {

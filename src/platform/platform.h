@@ -33,6 +33,9 @@ inline constexpr uint32_t wm_lbuttondown = 0x0201;
 inline constexpr uint32_t wm_lbuttonup = 0x0202;
 inline constexpr uint32_t wm_rbuttondown = 0x0204;
 inline constexpr uint32_t wm_rbuttonup = 0x0205;
+// The mouse wheel turned: wparam holds the steps as a signed 32-bit value,
+// positive away from the user; lparam the pointer's client position.
+inline constexpr uint32_t wm_mousewheel = 0x020A;
 
 // Virtual-key codes; letters and digits are their upper-case ASCII codes.
 inline constexpr uint32_t vk_tab = 0x09;
@@ -66,6 +69,10 @@ inline constexpr Message key_message(uint32_t code, uint32_t modifiers = 0) {
   return {wm_keydown, code, modifiers};
 }
 inline constexpr Message mouse_message(uint32_t id, int x, int y) { return {id, 0, make_lparam(x, y)}; }
+inline constexpr Message wheel_message(int steps, int x, int y) {
+  return {wm_mousewheel, static_cast<uint32_t>(steps), make_lparam(x, y)};
+}
+inline constexpr int wheel_steps(const Message& message) { return static_cast<int32_t>(message.wparam); }
 
 struct ScreenSize {
   int width = 0;

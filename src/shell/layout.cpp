@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "shell/main_loop.h"
 #include "shell/view_geometry.h"
+#include "ui/side_panel.h"
 
 namespace brandlow {
 namespace {
@@ -93,6 +95,7 @@ void fit_to_client_area(App& app, ScreenSize client) {
   // whole new one, as the first pass after start-up does.
   app.platform->fill_rect(0, 0, client.width, client.height, 0);
   app.side_panel.on_screen = false;
+  scroll_side_panel(app.side_panel, 0, side_panel_shown_rows(scene));
 }
 
 }  // namespace brandlow

@@ -4,7 +4,8 @@
 # passes (the processor rests within half a second after it); keys typed
 # while a file dialog is open are not replayed as hot keys afterwards; a
 # window resized by the window manager, or maximised, is laid out again for
-# its new client area, as brandlow-render lays out that screen.
+# its new client area, as brandlow-render lays out that screen; the wheel
+# zooms.
 # Usage: window_in_use.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -148,6 +149,21 @@ view_rows=$((HEIGHT - 30 - 100))
 bottom=$(convert "$work/maximised.png" -crop "$((WIDTH - 400))x$((HEIGHT - 30 - view_rows))+0+$((30 + view_rows))" \
   +repage -format '%[fx:maxima]' info:)
 [[ $bottom == 0 ]] || fail "maximised, the rows under the view are not black"
+
+# Three wheel steps towards the user (X button 5) over the view zoom out:
+# the stopped object covers less of the view.
+lit() {
+  xwd -silent -id "$window" | convert xwd:- -crop "$((WIDTH - 400))x${view_rows}+0+30" +repage \
+    -threshold 0 -format '%[fx:mean]' info:
+}
+before=$(lit)
+xdotool mousemove $((X + 200)) $((Y + 200)) click 5 click 5 click 5
+shrank=""
+for _ in $(seq 50); do
+  sleep 0.1
+  awk -v a="$(lit)" -v b="$before" 'BEGIN { exit !(a < b * 0.6) }' && { shrank=1; break; }
+done
+[[ -n $shrank ]] || fail "the wheel did not zoom out (lit $before, then $(lit))"
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -260,6 +260,12 @@ std::optional<Message> message_of(const SDL_Event& event) {
       }
       return std::nullopt;
     }
+    case SDL_MOUSEWHEEL: {
+      // Natural scrolling flips the sign; "away from the user" stays up.
+      const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (steps == 0) return std::nullopt;
+      return wheel_message(steps, event.wheel.mouseX, event.wheel.mouseY);
+    }
     case SDL_QUIT:
       return Message{wm_destroy, 0, 0};
     case SDL_WINDOWEVENT:

@@ -33,7 +33,8 @@ uint32_t virtual_key_of(int32_t sdl_keycode);
 
 // The message an SDL event gives, if any: keys the program knows (with the
 // Ctrl and Shift keys held), pointer motion, the left and right buttons,
-// a new client size as wm_size and the window's close as wm_destroy. A plain function of the event, so
+// the wheel's vertical steps, a new client size as wm_size and the
+// window's close as wm_destroy. A plain function of the event, so
 // that the table can be tested without a window.
 std::optional<Message> message_of(const SDL_Event& event);
 
