@@ -18,8 +18,9 @@ constexpr const char* usage =
     "Shows a mesh (3DS, ASC, OBJ, STL, PLY, glTF, GLB or OFF), spinning, in one of 20\n"
     "drawing models.\n"
     "Without OBJECT_FILE an open-file dialog (zenity or kdialog) asks for one.\n"
-    "  --screen WxH  lay the window out for a W x H screen: the client area is\n"
-    "                W x (H + 30) (default: the usable area of the display)\n"
+    "  --screen WxH  open a window whose client area fits W x H, the 30-row name\n"
+    "                strip included (default: the usable area of the display);\n"
+    "                the window can be resized and maximised afterwards\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Exit status: 0 done (also when the start-up dialog is cancelled), 1 no display,\n"
@@ -63,9 +64,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The whole client area must be visible: lay it out for the part of the
-  // display that windows may use, less the window's own borders.
-  platform.set_screen_size(screen ? *screen
-                                  : brandlow::screen_for_client_space(platform.usable_client_space()));
+  // display that windows may use, less the window's own borders, or for
+  // the client area asked for.
+  platform.set_screen_size(
+      brandlow::screen_for_client_space(screen ? *screen : platform.usable_client_space()));
   auto app = std::make_unique<brandlow::App>();
   app->platform = &platform;
   switch (brandlow::start_up(*app, object_path)) {

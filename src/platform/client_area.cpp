@@ -90,4 +90,19 @@ ClientRect merge_rects(const ClientRect& a, const ClientRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool resize_client_area(PageArray<uint32_t>& memory, ClientArea& client, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  PageArray<uint32_t> resized;
+  if (!resized.allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                        sizeof(uint32_t))) {
+    return false;
+  }
+  const ClientArea next{resized.data(), width, height};
+  if (client.pixels != nullptr)
+    copy_to_client(next, 0, 0, client.width, client.height, client.pixels, client.width);
+  memory = std::move(resized);
+  client = next;
+  return true;
+}
+
 }  // namespace brandlow

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/memory.h"
+
 namespace brandlow {
 
 // Top-down 32-bit pixels, `width` per row, bytes B, G, R, ignored.
@@ -41,5 +43,11 @@ ClientRect clip_rect(const ClientArea& client, int x, int y, int width, int heig
 
 // The smallest rectangle holding both (an empty one adds nothing).
 ClientRect merge_rects(const ClientRect& a, const ClientRect& b);
+
+// Moves the client area into new memory of width x height pixels (held by
+// `memory` from then on), with the old picture at its top left and black
+// elsewhere, as a resized window keeps showing what it showed. False, with
+// nothing changed, when memory is refused or a side is not positive.
+bool resize_client_area(PageArray<uint32_t>& memory, ClientArea& client, int width, int height);
 
 }  // namespace brandlow

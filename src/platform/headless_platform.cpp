@@ -17,6 +17,12 @@ bool HeadlessPlatform::create_window(int width, int height, const char* title) {
   return true;
 }
 
+bool HeadlessPlatform::resize_window(int width, int height) {
+  if (!resize_client_area(client_pixels_, client_, width, height)) return false;
+  messages_.push({wm_size, 0, make_lparam(width, height)});
+  return true;
+}
+
 bool HeadlessPlatform::move_client_area() {
   if (client_.pixels == nullptr) return false;
   const std::size_t bytes =

@@ -39,6 +39,7 @@ class HeadlessPlatform final : public Platform {
 
   ScreenSize screen_size() override { return screen_; }
   bool create_window(int width, int height, const char* title) override;
+  void set_minimum_client_size(int width, int height) override { minimum_client_size_ = {width, height}; }
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
   ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }
@@ -72,6 +73,10 @@ class HeadlessPlatform final : public Platform {
   void refuse_window() { refuse_window_ = true; }
   // A desktop without a dialog program: dialogs are cancelled at once.
   void refuse_dialogs() { refuse_dialogs_ = true; }
+  // The user resizes the window: the client area takes the new size (the
+  // old picture at its top left) and wm_size is queued. False (nothing
+  // changed) when memory is refused or a side is not positive.
+  bool resize_window(int width, int height);
   // Moves the client area to new memory, keeping what it shows, as a
   // window system may move a window's surface; the old memory is freed.
   // False (nothing moved) when memory is refused.
@@ -81,6 +86,7 @@ class HeadlessPlatform final : public Platform {
   const ClientArea& client() const { return client_; }
   uint32_t pixel(int x, int y) const;
   const std::string& title() const { return title_; }
+  ScreenSize minimum_client_size() const { return minimum_client_size_; }
   int presentations() const { return presentations_; }
   // The smallest rectangle holding everything the last present had to show
   // anew (copied, filled or marked since the one before): what a window
@@ -99,6 +105,7 @@ class HeadlessPlatform final : public Platform {
   PageArray<uint32_t> client_pixels_;
   ClientArea client_;
   std::string title_;
+  ScreenSize minimum_client_size_;
   bool refuse_window_ = false;
   bool refuse_dialogs_ = false;
   int presentations_ = 0;

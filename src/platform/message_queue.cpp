@@ -10,6 +10,7 @@ bool is_input(const Message& message) {
     case wm_lbuttonup:
     case wm_rbuttondown:
     case wm_rbuttonup:
+    case wm_mousewheel:
       return true;
     default:
       return false;
@@ -17,7 +18,8 @@ bool is_input(const Message& message) {
 }
 
 void MessageQueue::push(const Message& message) {
-  if (message.message == wm_mousemove && !messages_.empty() && messages_.back().message == wm_mousemove) {
+  const bool merges = message.message == wm_mousemove || message.message == wm_size;
+  if (merges && !messages_.empty() && messages_.back().message == message.message) {
     messages_.back() = message;
     return;
   }

@@ -2,11 +2,12 @@
 // and the window procedure ask of a desktop. Two backends implement it:
 // SdlPlatform (a real window) and HeadlessPlatform (memory only, scripted).
 //
-// Order of calls: screen_size, create_window once, then per frame any
+// Order of calls: screen_size, create_window once (and its minimum size),
+// then per frame any
 // copy_bitmap / fill_rect calls, drawing in place into client_pixels
 // (fetched afresh each frame) with mark_changed, and one present; between frames at most one
-// peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are modal: while one
-// is open the caller's loop is blocked, so no message is handled meanwhile.
+// peek_message + get_message, or wait_message while nothing would change. Dialogs and message boxes are
+// modal: while one is open the caller's loop is blocked, so no message is handled meanwhile.
 //
 // Messages keep the numeric ids and virtual-key codes the button table and
 // the window procedure use. Nothing here draws text: the name strip is drawn
@@ -22,6 +23,9 @@ namespace brandlow {
 
 // Message ids.
 inline constexpr uint32_t wm_destroy = 0x0002;
+// The client area changed size; lparam holds its new width (low 16 bits)
+// and height (high 16 bits).
+inline constexpr uint32_t wm_size = 0x0005;
 inline constexpr uint32_t wm_quit = 0x0012;
 inline constexpr uint32_t wm_keydown = 0x0100;
 inline constexpr uint32_t wm_mousemove = 0x0200;
@@ -29,6 +33,9 @@ inline constexpr uint32_t wm_lbuttondown = 0x0201;
 inline constexpr uint32_t wm_lbuttonup = 0x0202;
 inline constexpr uint32_t wm_rbuttondown = 0x0204;
 inline constexpr uint32_t wm_rbuttonup = 0x0205;
+// The mouse wheel turned: wparam holds the steps as a signed 32-bit value,
+// positive away from the user; lparam the pointer's client position.
+inline constexpr uint32_t wm_mousewheel = 0x020A;
 
 // Virtual-key codes; letters and digits are their upper-case ASCII codes.
 inline constexpr uint32_t vk_tab = 0x09;
@@ -62,6 +69,10 @@ inline constexpr Message key_message(uint32_t code, uint32_t modifiers = 0) {
   return {wm_keydown, code, modifiers};
 }
 inline constexpr Message mouse_message(uint32_t id, int x, int y) { return {id, 0, make_lparam(x, y)}; }
+inline constexpr Message wheel_message(int steps, int x, int y) {
+  return {wm_mousewheel, static_cast<uint32_t>(steps), make_lparam(x, y)};
+}
+inline constexpr int wheel_steps(const Message& message) { return static_cast<int32_t>(message.wparam); }
 
 struct ScreenSize {
   int width = 0;
@@ -92,8 +103,12 @@ class Platform {
   virtual ScreenSize screen_size() = 0;
 
   // Creates the one window with a client area of width x height pixels.
-  // Returns false when the window system refuses.
+  // Returns false when the window system refuses. The user may resize it:
+  // the client area then takes the new size (keeping what the old one
+  // showed at its top left) and wm_size is queued.
   virtual bool create_window(int width, int height, const char* title) = 0;
+  // The smallest client area the user can resize the window to.
+  virtual void set_minimum_client_size(int width, int height) = 0;
 
   // Copies a 32-bit top-down bitmap (bytes B, G, R, ignored) of width x
   // height pixels, `pitch` pixels per source row, 1:1 to client (x, y).

@@ -44,14 +44,12 @@ void show_button_panel(App& app) {
                             button_panel_height, app.button_panel_bitmap, button_panel_width);
 }
 
-namespace {
-
-// The side panel's rows inside the client area (all 400 but on a screen
-// under 620 rows).
 int side_panel_shown_rows(const SceneState& scene) {
   const int rows = client_size(scene).height - side_panel_top(scene.screen_height);
   return std::clamp(rows, 0, side_panel_size);
 }
+
+namespace {
 
 void clear_side_panel_area(App& app) {
   const int rows = side_panel_shown_rows(app.scene);
@@ -119,9 +117,11 @@ void show_notice(App& app, const char* text) {
 void show_side_panel(App& app) {
   const int rows = side_panel_shown_rows(app.scene);
   if (rows > 0) {
+    const uint32_t* first =
+        app.side_panel.side_panel_bitmap + std::size_t{side_panel_size} * app.side_panel.scroll;
     app.platform->copy_bitmap(app.scene.screen_width - side_panel_size,
-                              side_panel_top(app.scene.screen_height), side_panel_size, rows,
-                              app.side_panel.side_panel_bitmap, side_panel_size);
+                              side_panel_top(app.scene.screen_height), side_panel_size, rows, first,
+                              side_panel_size);
   }
   app.side_panel.on_screen = true;
 }

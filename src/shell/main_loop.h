@@ -40,8 +40,11 @@ void show_notice(App& app, const char* text);
 
 // Copies the panel bitmap to its place in the window at once.
 void show_button_panel(App& app);
-// Copies the side panel to its place in the window (side_panel_top; the
-// rows past the window's bottom are left out).
+// The side panel's rows inside the client area: all 400 but in a client
+// area under 650 rows, where the wheel scrolls the panel.
+int side_panel_shown_rows(const SceneState& scene);
+// Copies the side panel to its place in the window (side_panel_top): the
+// rows the window can show, from the panel's scroll on.
 void show_side_panel(App& app);
 
 // Runs passes until wm_quit, resting while next_pass_repeats and no message

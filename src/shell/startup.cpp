@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include <csignal>
-#include <cstddef>
 #include <cstring>
 
 #include "common/estimates.h"
@@ -16,6 +15,7 @@
 #include "platform/platform.h"
 #include "raster/phong.h"
 #include "shell/commands.h"
+#include "shell/layout.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
@@ -39,21 +39,6 @@ std::string object_error_text(const std::string& path, const std::string& reason
   return std::string(object_error_message) + " (" + name + ": " + reason + ")";
 }
 
-bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height, int32_t pitch) {
-  if (pitch < view_width) return false;
-  const std::size_t pixels = std::size_t{view_width} * view_height;
-  const std::size_t pitched = static_cast<std::size_t>(pitch) * view_height;
-  buffers.pitch = pitch;
-  const bool allocated = buffers.depth_buffer.allocate(pitched * 16) &&
-                         buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
-                         buffers.shadow_mask.allocate(pitched * 4) &&
-                         buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
-                         buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
-                         buffers.frame_buffer.allocate(pitched * 4 + 16);
-  buffers.picture = buffers.frame_buffer.data();
-  return allocated;
-}
-
 void normalise_shadow_plane(float plane[4]) {
   const float length_squared =
       plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2] + plane[3] * plane[3];
@@ -65,12 +50,11 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   Platform& platform = *app.platform;
   SceneState& scene = app.scene;
 
-  if (!set_view_geometry(scene, platform.screen_size())) return fail_startup(platform);
+  if (!lay_out(app, platform.screen_size(), 0)) return fail_startup(platform);
   const ScreenSize client = client_size(scene);
-  if (!allocate_buffers(app.buffers, scene.view_width, scene.view_height, client.width)) {
-    return fail_startup(platform);
-  }
   if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
+  const ScreenSize smallest = client_for_screen(smallest_screen);
+  platform.set_minimum_client_size(smallest.width, smallest.height);
 
   init_teaset(app.teaset);
   init_path(app.path, path_segment_counts[app.buttons.value(Button::lp_segs_cn) & 3]);

@@ -37,11 +37,6 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path);
 // Called first thing in main().
 void ignore_file_size_signal();
 
-// The buffers of a w x h view whose rows lie `pitch` pixels apart (the
-// client area's width, at least w): the frame buffer pitch * h pixels and
-// 16 bytes of slack, the depth buffer and shadow mask at the same pitch.
-bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height, int32_t pitch);
-
 // Scales the four components by the estimate of 1 / sqrt(sum of squares).
 void normalise_shadow_plane(float plane[4]);
 

@@ -13,6 +13,7 @@
 #include "io/lights.h"
 #include "io/object_loader.h"
 #include "raster/raster.h"
+#include "shell/layout.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
 

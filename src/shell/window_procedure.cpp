@@ -1,6 +1,7 @@
 #include "shell/window_procedure.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "io/object_loader.h"
 #include "io/textures.h"
 #include "shell/commands.h"
+#include "shell/layout.h"
 #include "shell/main_loop.h"
 #include "shell/save_object.h"
 #include "shell/undo.h"
@@ -118,7 +120,7 @@ int view_x_of(int x) { return x - 1; }
 int view_y_of(int y) { return y - view_top; }
 
 SidePoint side_point(const App& app, int x, int y) {
-  return side_panel_point(app.scene.screen_width, app.scene.screen_height, x, y);
+  return side_panel_point(app.side_panel, app.scene.screen_width, app.scene.screen_height, x, y);
 }
 
 void on_left_press(App& app, int x, int y) {
@@ -236,6 +238,30 @@ void on_right_press(App& app, int x, int y) {
   app.input.right_drag_last = pair_of(x, y);
 }
 
+// Rows of the side panel one wheel step scrolls; more steps than reach
+// the zoom limits from one end to the other are not counted.
+constexpr int32_t wheel_scroll_rows = 40;
+constexpr int most_wheel_steps = 64;
+
+// Over a side panel the window cannot show whole, the wheel scrolls it;
+// anywhere else each step is a press of "zoom in" (away from the user) or
+// "zoom out", as its key would be.
+void on_wheel(App& app, int steps, int x, int y) {
+  const SceneState& scene = app.scene;
+  steps = std::clamp(steps, -most_wheel_steps, most_wheel_steps);
+  const int shown = side_panel_shown_rows(scene);
+  const int px = x - (scene.screen_width - side_panel_size), py = y - side_panel_top(scene.screen_height);
+  const bool over_panel = px >= 0 && px < side_panel_size && py >= 0 && py < shown;
+  if (app.side_panel.on_screen && shown < side_panel_size && over_panel) {
+    scroll_side_panel(app.side_panel, -steps * wheel_scroll_rows, shown);
+    show_side_panel(app);
+    return;
+  }
+  const int row = static_cast<int>(steps > 0 ? Button::zoom_in : Button::zoom_out);
+  for (int i = 0; i < std::abs(steps); ++i) run_command(app, advance_button(app.buttons, row));
+  redraw_panel(app);
+}
+
 void on_right_release(App& app) {
   app.input.right_drag = false;
   if (editing_path(app)) app.scene.rotation_anchor.x = 0;
@@ -266,7 +292,16 @@ void handle_message(App& app, const Message& message) {
     case wm_lbuttonup: on_left_release(app, x, y); break;
     case wm_rbuttondown: on_right_press(app, x, y); break;
     case wm_rbuttonup: on_right_release(app); break;
+    case wm_mousewheel:
+      on_wheel(app, wheel_steps(message), x, y);
+      break;
     case wm_destroy: app.platform->post_quit(0); break;
+    case wm_size: {
+      // The client area's size now: a later size may have arrived already.
+      const ClientPixels client = app.platform->client_pixels();
+      fit_to_client_area(app, {client.width, client.height});
+      break;
+    }
     default: break;
   }
   // A fired button's command runs after the value change that fired it.

@@ -39,6 +39,9 @@ struct SidePanel {
   uint32_t profile_drag_id = 0;  // 0..7, 0xFD or 0xFE
   bool segment_drag = false;
   bool on_screen = false;  // the window's side-panel area shows this bitmap (cleared when unused)
+  // Rows of the bitmap above the first one the window shows: a window too
+  // short for the whole panel shows a part of it, scrolled by the wheel.
+  int32_t scroll = 0;
 };
 
 struct SidePoint {
@@ -63,8 +66,14 @@ using ProfileRefresh = void (*)(Profile& profile, int segment);
 inline constexpr int32_t side_panel_lowest_top = 250;  // the first row under the button panel
 int32_t side_panel_top(uint16_t screen_height);
 
-// Side-panel point of a client point: (x - (W - 400), y - side_panel_top(H)).
-SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y);
+// Side-panel point of a client point: (x - (W - 400), y - side_panel_top(H)
+// + the panel's scroll).
+SidePoint side_panel_point(const SidePanel& panel, uint16_t screen_width, uint16_t screen_height, int32_t x,
+                           int32_t y);
+
+// Scrolls the panel by `rows` (positive shows lower rows), kept within what
+// a window showing `shown_rows` of it can reach: 0 .. 400 - shown_rows.
+void scroll_side_panel(SidePanel& panel, int32_t rows, int32_t shown_rows);
 
 // A 5 x 5 block left of (x, y), each clamped to 5..395, carrying id in the
 // fourth byte.

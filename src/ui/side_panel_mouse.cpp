@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "ui/side_panel.h"
 
 namespace brandlow {
@@ -22,8 +25,16 @@ int32_t side_panel_top(uint16_t screen_height) {
   return top > side_panel_lowest_top ? top : side_panel_lowest_top;
 }
 
-SidePoint side_panel_point(uint16_t screen_width, uint16_t screen_height, int32_t x, int32_t y) {
-  return SidePoint{x - (int32_t{screen_width} - side_panel_size), y - side_panel_top(screen_height)};
+SidePoint side_panel_point(const SidePanel& panel, uint16_t screen_width, uint16_t screen_height, int32_t x,
+                           int32_t y) {
+  return SidePoint{x - (int32_t{screen_width} - side_panel_size),
+                   y - side_panel_top(screen_height) + panel.scroll};
+}
+
+void scroll_side_panel(SidePanel& panel, int32_t rows, int32_t shown_rows) {
+  const int32_t most = std::clamp(side_panel_size - shown_rows, 0, side_panel_size);
+  // 64-bit sum: the wheel's steps come from outside.
+  panel.scroll = static_cast<int32_t>(std::clamp<int64_t>(int64_t{panel.scroll} + rows, 0, most));
 }
 
 void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p) {

@@ -79,5 +79,24 @@ TEST(ChangedRows, MergeHoldsBothAndIgnoresAnEmptyOne) {
   EXPECT_TRUE(merge_rects(none, none).empty());
 }
 
+TEST(ClientArea, AResizeKeepsThePictureAtTheTopLeftAndBlackElsewhere) {
+  PageArray<uint32_t> memory;
+  ASSERT_TRUE(memory.allocate(4 * 3 * sizeof(uint32_t)));
+  ClientArea client{memory.data(), 4, 3};
+  for (int i = 0; i < 12; ++i) memory[i] = static_cast<uint32_t>(i + 1);
+  ASSERT_TRUE(resize_client_area(memory, client, 5, 2));  // wider, shorter
+  EXPECT_EQ(client.pixels, memory.data());
+  EXPECT_EQ((std::vector<uint32_t>(client.pixels, client.pixels + 10)),
+            (std::vector<uint32_t>{1, 2, 3, 4, 0, 5, 6, 7, 8, 0}));
+  ASSERT_TRUE(resize_client_area(memory, client, 2, 3));  // narrower, taller
+  EXPECT_EQ((std::vector<uint32_t>(client.pixels, client.pixels + 6)),
+            (std::vector<uint32_t>{1, 2, 5, 6, 0, 0}));
+  for (const auto& [w, h] : {std::pair{0, 3}, std::pair{3, -1}}) {
+    EXPECT_FALSE(resize_client_area(memory, client, w, h));
+    EXPECT_EQ(client.width, 2);
+    EXPECT_EQ(client.height, 3);
+  }
+}
+
 }  // namespace
 }  // namespace brandlow

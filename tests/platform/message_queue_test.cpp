@@ -26,6 +26,7 @@ TEST(MessageQueue, AMotionAfterAMotionTakesItsPlaceAndNothingElseMerges) {
   const Message move1 = mouse_message(wm_mousemove, 1, 1), move2 = mouse_message(wm_mousemove, 2, 5);
   const Message move3 = mouse_message(wm_mousemove, 3, 9), press = mouse_message(wm_lbuttondown, 2, 5);
   const Message key = key_message('F'), shifted = key_message('F', key_shift);
+  const Message size1{wm_size, 0, make_lparam(800, 600)}, size2{wm_size, 0, make_lparam(900, 700)};
   struct Case {
     const char* name;
     std::vector<Message> pushed;
@@ -36,6 +37,7 @@ TEST(MessageQueue, AMotionAfterAMotionTakesItsPlaceAndNothingElseMerges) {
       {"a press between motions", {move1, move2, press, move3}, {move2, press, move3}},
       {"keys keep their order and count", {key, key, shifted, key}, {key, key, shifted, key}},
       {"a key between motions", {move1, key, move2, move3}, {move1, key, move3}},
+      {"a window dragged to a size", {size1, size2, move1, size1}, {size2, move1, size1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,14 +49,14 @@ TEST(MessageQueue, AMotionAfterAMotionTakesItsPlaceAndNothingElseMerges) {
 
 TEST(MessageQueue, DroppingInputKeepsTheOtherMessagesInOrder) {
   MessageQueue queue;
-  const Message close{wm_destroy, 0, 0};
-  for (const Message& m : {key_message('M'), mouse_message(wm_mousemove, 4, 4), close,
+  const Message close{wm_destroy, 0, 0}, size{wm_size, 0, make_lparam(800, 600)};
+  for (const Message& m : {key_message('M'), mouse_message(wm_mousemove, 4, 4), close, size,
                            mouse_message(wm_rbuttondown, 4, 4), mouse_message(wm_rbuttonup, 4, 4),
                            mouse_message(wm_lbuttondown, 4, 4), mouse_message(wm_lbuttonup, 4, 4), close}) {
     queue.push(m);
   }
   queue.drop_input();
-  EXPECT_TRUE(same(drain(queue), {close, close}));
+  EXPECT_TRUE(same(drain(queue), {close, size, close}));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # when SDL cannot show its box (an X server without a window manager), or
 # alone; a missing dialog program is an error naming the packages; a
 # refused N says so; the window is laid out for the display's usable area
-# or for --screen, and a screen below the smallest layout is refused; the
+# or for the client area --screen asks for, and one below the smallest
+# layout is refused; the
 # window shows the pixels the program drew.
 # Usage: desktop_messages.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
@@ -160,12 +161,13 @@ done
 [[ -n $shown ]] || fail "a refused N showed no message: $(cat "$FAKE_LOG")"
 stop
 
-# --screen chooses the layout: client W x (H + 30).
-start 800 630 --screen 800x600
-[[ $WIDTH == 800 && $HEIGHT == 630 ]] || fail "--screen 800x600 gives a ${WIDTH}x$HEIGHT window"
+# --screen chooses the client area, the 30-row name strip included: the
+# layout of an 800 x 570 screen.
+start 800 600 --screen 800x600
+[[ $WIDTH == 800 && $HEIGHT == 600 ]] || fail "--screen 800x600 gives a ${WIDTH}x$HEIGHT window"
 # What the window shows is what the program drew: its button panel (400 x
 # 250 at the top right, the same on every pass) as brandlow-render draws it.
-"$render" --screen 800x600 --png "$work/drawn.png" "$sample"
+"$render" --screen 800x570 --png "$work/drawn.png" "$sample"
 convert "$work/drawn.png" -crop 400x250+400+0 +repage "$work/panel-drawn.png"
 shown=""
 for _ in $(seq 50); do

@@ -2,19 +2,23 @@
 # The real brandlow in use under a window manager (fvwm) in a virtual X
 # display: a burst of pointer motion at full speed leaves no backlog of
 # passes (the processor rests within half a second after it); keys typed
-# while a file dialog is open are not replayed as hot keys afterwards.
+# while a file dialog is open are not replayed as hot keys afterwards; a
+# window resized by the window manager, or maximised, is laid out again for
+# its new client area, as brandlow-render lays out that screen; the wheel
+# zooms.
 # Usage: window_in_use.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
 
 brandlow=$(realpath "$1")
+render=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-for tool in xdotool fvwm; do
+for tool in xdotool fvwm wmctrl xwd convert compare; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
 done
 [[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
@@ -103,6 +107,63 @@ for _ in $(seq 100); do grep -q closed "$FAKE_LOG" && break; sleep 0.05; done
 grep -q closed "$FAKE_LOG" || fail "the dialog did not close: $(cat "$FAKE_LOG")"
 sleep 1
 [[ $(grep -c -- --file-selection "$FAKE_LOG") == 1 ]] || fail "keys typed into the dialog opened more: $(cat "$FAKE_LOG")"
+
+# The button panel the window shows at the top right of a client area of
+# W x H, against the one brandlow-render draws for that layout (its screen
+# is 30 rows shorter), with the same keys pressed.
+panel_shown() {
+  local width=$1 height=$2
+  "$render" --screen "${width}x$((height - 30))" --keys F11 --png "$work/drawn.png" "$sample"
+  convert "$work/drawn.png" -crop "400x250+$((width - 400))+0" +repage "$work/panel-drawn.png"
+  for _ in $(seq 50); do
+    xwd -silent -id "$window" | convert xwd:- -crop "400x250+$((width - 400))+0" +repage "$work/panel-shown.png"
+    [[ $(compare -metric AE "$work/panel-drawn.png" "$work/panel-shown.png" null: 2>&1) == 0 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until the window's client area is W x H.
+sized() {
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+xdotool windowsize "$window" 900 640
+sized 900 640 || fail "the window did not take 900 x 640: ${WIDTH}x$HEIGHT"
+panel_shown 900 640 || fail "resized to 900 x 640, the window does not show the panel at its new place"
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  (( WIDTH > 900 && HEIGHT > 640 )) && break
+  sleep 0.1
+done
+(( WIDTH > 900 && HEIGHT > 640 )) || fail "the window was not maximised: ${WIDTH}x$HEIGHT"
+panel_shown "$WIDTH" "$HEIGHT" || fail "maximised to ${WIDTH}x$HEIGHT, the window does not show the panel at its new place"
+xwd -silent -id "$window" | convert xwd:- "$work/maximised.png"
+# Below the view (rows 30 + h on, h = H - 130) the window is black.
+view_rows=$((HEIGHT - 30 - 100))
+bottom=$(convert "$work/maximised.png" -crop "$((WIDTH - 400))x$((HEIGHT - 30 - view_rows))+0+$((30 + view_rows))" \
+  +repage -format '%[fx:maxima]' info:)
+[[ $bottom == 0 ]] || fail "maximised, the rows under the view are not black"
+
+# Three wheel steps towards the user (X button 5) over the view zoom out:
+# the stopped object covers less of the view.
+lit() {
+  xwd -silent -id "$window" | convert xwd:- -crop "$((WIDTH - 400))x${view_rows}+0+30" +repage \
+    -threshold 0 -format '%[fx:mean]' info:
+}
+before=$(lit)
+xdotool mousemove $((X + 200)) $((Y + 200)) click 5 click 5 click 5
+shrank=""
+for _ in $(seq 50); do
+  sleep 0.1
+  awk -v a="$(lit)" -v b="$before" 'BEGIN { exit !(a < b * 0.6) }' && { shrank=1; break; }
+done
+[[ -n $shrank ]] || fail "the wheel did not zoom out (lit $before, then $(lit))"
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -316,7 +316,8 @@ std::optional<std::pair<int, int>> SoakRun::client_point_of_pick_id(uint16_t id)
 }
 
 std::pair<int, int> SoakRun::side_panel_origin() const {
-  const SidePoint origin = side_panel_point(app_->scene.screen_width, app_->scene.screen_height, 0, 0);
+  const SidePoint origin =
+      side_panel_point(app_->side_panel, app_->scene.screen_width, app_->scene.screen_height, 0, 0);
   return {-origin.x, -origin.y};
 }
 

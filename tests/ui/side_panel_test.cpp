@@ -252,10 +252,21 @@ TEST(SidePanelDrags, SegmentDragTurnsTheSelectedSegment) {
   EXPECT_EQ(e.profile.segment_angles[1][0], 300 & 255);
 }
 
-TEST(SidePanelDrags, SidePanelPointIsRelativeToTheLowerRightCorner) {
-  const SidePoint p = side_panel_point(1920, 1080, 1600, 700);
+TEST(SidePanelDrags, SidePanelPointIsRelativeToTheLowerRightCornerAndTheScroll) {
+  SidePanel panel;
+  const SidePoint p = side_panel_point(panel, 1920, 1080, 1600, 700);
   EXPECT_EQ(p.x, 80);
   EXPECT_EQ(p.y, 120);
+  // A window showing 350 rows scrolls by at most 50.
+  for (const auto& [by, scroll] : {std::pair{40, 40}, std::pair{40, 50}, std::pair{-60, 0},
+                                   std::pair{2147483647, 50}, std::pair{-2147483647, 0}}) {
+    scroll_side_panel(panel, by, 350);
+    EXPECT_EQ(panel.scroll, scroll) << by;
+  }
+  scroll_side_panel(panel, 40, 350);
+  EXPECT_EQ(side_panel_point(panel, 1920, 1080, 1600, 700).y, 160);
+  scroll_side_panel(panel, 0, 400);  // the whole panel fits: no scroll
+  EXPECT_EQ(panel.scroll, 0);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace {
 // More rectangles than this are joined: each costs one upload call.
 constexpr std::size_t max_changed_rects = 8;
 
+// The user may resize and maximise the window; the program lays itself
+// out again for the new client area.
+constexpr Uint32 window_flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+
 // Formats whose 32-bit pixels are 0x??RRGGBB, as the client area's are.
 bool same_pixels(uint32_t format) {
   return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
@@ -80,7 +84,7 @@ ScreenSize SdlPlatform::usable_client_space() {
   usable_y_ = usable.y;
   if (window_ == nullptr) {
     window_ = SDL_CreateWindow("", usable.x, usable.y, std::max(usable.w / 2, 1), std::max(usable.h / 2, 1),
-                               SDL_WINDOW_SHOWN);
+                               window_flags);
     if (window_ == nullptr) return {};
   }
   // The borders are known once the window manager has framed the window;
@@ -107,7 +111,7 @@ bool SdlPlatform::create_window(int width, int height, const char* title) {
   client_ = {client_pixels_.data(), width, height};
   const int x = usable_x_ + border_left_, y = usable_y_ + border_top_;
   if (window_ == nullptr) {
-    window_ = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title, x, y, width, height, window_flags);
     if (window_ == nullptr) return false;
   } else {
     SDL_SetWindowTitle(window_, title);
@@ -118,6 +122,20 @@ bool SdlPlatform::create_window(int width, int height, const char* title) {
   attach_surface();
   mark_all_changed();
   return true;
+}
+
+void SdlPlatform::set_minimum_client_size(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
+void SdlPlatform::follow_window_size(int width, int height) {
+  detach_surface();
+  // Refused memory keeps the old size: copies are clipped to the surface.
+  if ((width != client_.width || height != client_.height) &&
+      resize_client_area(client_pixels_, client_, width, height)) {
+    changed_.clear();
+  }
+  if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
 }
 
 void SdlPlatform::attach_surface() {
@@ -242,8 +260,17 @@ std::optional<Message> message_of(const SDL_Event& event) {
       }
       return std::nullopt;
     }
+    case SDL_MOUSEWHEEL: {
+      // Natural scrolling flips the sign; "away from the user" stays up.
+      const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (steps == 0) return std::nullopt;
+      return wheel_message(steps, event.wheel.mouseX, event.wheel.mouseY);
+    }
     case SDL_QUIT:
       return Message{wm_destroy, 0, 0};
+    case SDL_WINDOWEVENT:
+      if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
+      return Message{wm_size, 0, make_lparam(event.window.data1, event.window.data2)};
     default:
       return std::nullopt;
   }
@@ -257,8 +284,7 @@ void SdlPlatform::translate(const SDL_Event& event) {
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ != nullptr) {
-          detach_surface();
-          if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
+          follow_window_size(event.window.data1, event.window.data2);
         }
         // Only changes are uploaded, so an uncovered or new surface gets
         // the whole client area again, at once: a resting program draws

@@ -33,7 +33,8 @@ uint32_t virtual_key_of(int32_t sdl_keycode);
 
 // The message an SDL event gives, if any: keys the program knows (with the
 // Ctrl and Shift keys held), pointer motion, the left and right buttons,
-// and the window's close as wm_destroy. A plain function of the event, so
+// the wheel's vertical steps, a new client size as wm_size and the
+// window's close as wm_destroy. A plain function of the event, so
 // that the table can be tested without a window.
 std::optional<Message> message_of(const SDL_Event& event);
 
@@ -63,6 +64,7 @@ class SdlPlatform final : public Platform {
 
   ScreenSize screen_size() override;
   bool create_window(int width, int height, const char* title) override;
+  void set_minimum_client_size(int width, int height) override;
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
   ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }
@@ -96,6 +98,8 @@ class SdlPlatform final : public Platform {
   void add_changed(const ClientRect& rect);
   void mark_all_changed() { add_changed({0, 0, client_.width, client_.height}); }
   std::string search_path() const;
+  // The client area takes the window's new size, keeping its picture.
+  void follow_window_size(int width, int height);
   void attach_surface();
   bool upload_changed();
   void copy_changed_to_surface();
