@@ -94,6 +94,8 @@ class Platform {
   // Creates the one window with a client area of width x height pixels.
   // Returns false when the window system refuses.
   virtual bool create_window(int width, int height, const char* title) = 0;
+  // Sets the window's title.
+  virtual void set_title(const char* title) = 0;
 
   // Copies a 32-bit top-down bitmap (bytes B, G, R, ignored) of width x
   // height pixels, `pitch` pixels per source row, 1:1 to client (x, y).

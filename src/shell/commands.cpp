@@ -19,6 +19,7 @@
 #include "shell/save_object.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
+#include "shell/window_title.h"
 #include "ui/button_panel.h"
 #include "ui/side_panel.h"
 
@@ -180,6 +181,7 @@ void object_replaced(App& app, ShownObject shown) {
     redraw_button_panel(app.buttons, app.button_panel_bitmap);
   }
   app.shown_object = shown;
+  app.object_name = name_of_shown_object(app);
 }
 
 void rebuild_profile_object(App& app) {

@@ -8,6 +8,7 @@
 #include "io/file_3ds.h"
 #include "io/file_asc.h"
 #include "shell/main_loop.h"
+#include "shell/window_title.h"
 
 namespace brandlow {
 namespace {
@@ -41,8 +42,6 @@ std::string folder_of_file(const std::string& path) {
   return (error ? std::filesystem::path(path) : absolute).lexically_normal().parent_path().string();
 }
 
-std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 void report_unwritten(App& app, const std::string& path, const std::string& reason) {
   const std::string text = std::string(save_error_prefix) + "\"" + file_name_of(path) + "\" in " +
                            folder_of_file(path) + ": " + reason;
@@ -59,6 +58,7 @@ void save_object(App& app) {
   const bool tds = write_3ds(tds_file_name, app.mesh);
   if (!tds) report_unwritten(app, tds_file_name, "the file could not be written");
   if (!asc && !tds) return;
+  if (asc && tds) mark_object_saved(app);
   const std::string names = asc && tds ? std::string(asc_file_name) + " and " + tds_file_name
                                        : std::string(asc ? asc_file_name : tds_file_name);
   show_notice(app, ("Saved " + names + " in " + folder_of_file(asc_file_name)).c_str());
@@ -77,6 +77,8 @@ bool save_object_as(App& app, const std::string& path) {
     return false;
   }
   show_notice(app, ("Saved " + file_name_of(path) + " in " + folder_of_file(path)).c_str());
+  app.object_name = file_name_of(path);
+  mark_object_saved(app);
   return true;
 }
 

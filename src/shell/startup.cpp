@@ -18,6 +18,7 @@
 #include "shell/commands.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
+#include "shell/window_title.h"
 #include "ui/button_panel.h"
 
 namespace brandlow {
@@ -97,6 +98,9 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
                  app.images.bump_map, app.random_seed);
   make_stripe_texture(app.images.texture_map);
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
+  app.object_name = file_name_of(*path);
+  mark_object_saved(app);
+  update_window_title(app);
   return StartupResult::running;
 }
 

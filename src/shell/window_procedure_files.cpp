@@ -45,6 +45,7 @@ void import_object_file(App& app, ImportMode mode) {
     app.scene.merged_face_count = result.file_counts.faces;
   } else {
     object_replaced(app, ShownObject::imported);
+    app.read_whole = true;
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(E2e, StartsOnTheFileGivenAndLaysOutTheWindow) {
   start_running();
-  EXPECT_EQ(platform_->title(), "Brandlow SSE3");
+  EXPECT_EQ(platform_->title(), "tetra.3ds - Brandlow SSE3");
   EXPECT_EQ(platform_->client().width, 1366);
   EXPECT_EQ(platform_->client().height, 798);
   EXPECT_EQ(app_->mesh.vertex_count, 4);

@@ -120,6 +120,10 @@ bool SdlPlatform::create_window(int width, int height, const char* title) {
   return true;
 }
 
+void SdlPlatform::set_title(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title != nullptr ? title : "");
+}
+
 void SdlPlatform::attach_surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->w != client_.width || surface->h != client_.height ||
