@@ -17,44 +17,45 @@ ObjectKind object_kind_of(std::span<const uint8_t> bytes) {
   return tds ? ObjectKind::tds : ObjectKind::asc;
 }
 
-bool read_object_file(const std::string& path, ObjectFile& file) {
+FileResult read_object_file(const std::string& path, ObjectFile& file) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes)) return false;
+  const FileResult read = read_whole_file(path, bytes);
+  if (!read) return read;
   file.kind = object_kind_of(bytes);
   file.bytes.swap(bytes);
   file.last_path = path;
-  return true;
+  return {};
 }
 
 namespace {
 
-bool build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+FileResult build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   const uint8_t* bytes = file.bytes.data();
   const std::size_t length = file.bytes.size();
   const bool tds = file.kind == ObjectKind::tds;
   const MeshCounts counts = tds ? count_3ds(bytes, length) : count_asc(bytes, length);
-  if (counts.refused()) return false;
+  if (counts.refused()) return {counts.refusal};
   Mesh next;
   next.vertex_count = counts.vertices;
   next.face_count = counts.faces;
-  if (!allocate_mesh(next, AllocateMode::full)) return false;
+  if (!allocate_mesh(next, AllocateMode::full)) return {not_enough_memory};
   const MeshCounts loaded = tds ? load_3ds(bytes, length, next.vertex_array.data(), next.face_array.data())
                                 : load_asc(bytes, length, next.vertex_array.data(), next.face_array.data());
-  if (loaded.refused()) return false;
+  if (loaded.refused()) return {loaded.refusal};
   prepare_mesh(next, texture_mapping);
   mesh = std::move(next);
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   // Preparing takes working memory; without it the file is refused like any
   // other, and the mesh (built aside) is unchanged.
   try {
     return build_object(mesh, file, texture_mapping);
   } catch (const std::bad_alloc&) {
-    return false;
+    return {not_enough_memory};
   }
 }
 
@@ -62,11 +63,18 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
                         uint8_t texture_mapping) {
   ImportResult result;
   result.file_counts = count_3ds(file.data(), file.size());
-  if (result.file_counts.refused()) return result;
+  if (result.file_counts.refused()) {
+    result.outcome = {result.file_counts.refusal};
+    return result;
+  }
   const uint32_t fn = result.file_counts.vertices, ff = result.file_counts.faces;
   const uint32_t old_vertices = mode == ImportMode::merge ? mesh.vertex_count : 0;
   const uint32_t old_faces = mode == ImportMode::merge ? mesh.face_count : 0;
-  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) return result;
+  result.outcome = {not_enough_memory};  // until it is done
+  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) {
+    result.outcome = {does_not_fit_reason};
+    return result;
+  }
 
   // The new object is built aside, so a failure leaves the current one.
   Mesh next;
@@ -97,7 +105,7 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, std::span<const uint8_t> f
   if (new_bytes) kept.bytes.swap(kept_bytes);
   mesh = std::move(next);
   kept.kind = ObjectKind::tds;
-  result.ok = true;
+  result.outcome = {};
   return result;
 }
 

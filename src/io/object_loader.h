@@ -13,6 +13,7 @@
 #include <string>
 
 #include "geometry/mesh.h"
+#include "io/file_replace.h"
 #include "io/mesh_counts.h"
 #include "io/object_file.h"
 
@@ -22,19 +23,24 @@ namespace brandlow {
 ObjectKind object_kind_of(std::span<const uint8_t> bytes);
 
 // Reads the whole file into `file` (bytes, kind, last_path). On failure
-// returns false and leaves `file` as it was.
-bool read_object_file(const std::string& path, ObjectFile& file);
+// says why and leaves `file` as it was.
+FileResult read_object_file(const std::string& path, ObjectFile& file);
 
 // Counts, allocates, loads and prepares a new object from `file` by its kind.
-// Returns false, leaving `mesh` exactly as it was, when the file is refused
-// or memory cannot be had.
-bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping);
+// Fails, leaving `mesh` exactly as it was, when the file is refused (the
+// reader's reason) or memory cannot be had (not_enough_memory).
+FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping);
 
 enum class ImportMode : uint8_t { replace, merge };
 
+// Why a merge was refused that the file itself did not cause.
+inline constexpr const char* does_not_fit_reason = "the two objects together pass 65534 vertices or faces";
+
 struct ImportResult {
-  bool ok = false;       // false: refused, the mesh and the kept file unchanged
+  FileResult outcome;      // nothing: imported; else why not (the mesh and the kept file unchanged)
   MeshCounts file_counts;  // what the file held
+
+  bool ok() const { return static_cast<bool>(outcome); }
 };
 
 // Replace: the object becomes the file's meshes. Merge: the current object

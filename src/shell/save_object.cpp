@@ -53,10 +53,11 @@ void report_unwritten(App& app, const std::string& path, const std::string& reas
 std::span<const SaveFormat> save_formats() { return formats; }
 
 void save_object(App& app) {
-  const bool asc = write_asc(asc_file_name, app.mesh);
-  if (!asc) report_unwritten(app, asc_file_name, "the file could not be written");
-  const bool tds = write_3ds(tds_file_name, app.mesh);
-  if (!tds) report_unwritten(app, tds_file_name, "the file could not be written");
+  const FileResult asc_written = write_asc(asc_file_name, app.mesh);
+  if (!asc_written) report_unwritten(app, asc_file_name, asc_written.reason);
+  const FileResult tds_written = write_3ds(tds_file_name, app.mesh);
+  if (!tds_written) report_unwritten(app, tds_file_name, tds_written.reason);
+  const bool asc = static_cast<bool>(asc_written), tds = static_cast<bool>(tds_written);
   if (!asc && !tds) return;
   if (asc && tds) mark_object_saved(app);
   const std::string names = asc && tds ? std::string(asc_file_name) + " and " + tds_file_name
@@ -72,8 +73,9 @@ bool save_object_as(App& app, const std::string& path) {
     report_unwritten(app, path, "its extension names no format known here (" + known + ")");
     return false;
   }
-  if (!format->write(path, app.mesh)) {
-    report_unwritten(app, path, "the file could not be written");
+  const FileResult written = format->write(path, app.mesh);
+  if (!written) {
+    report_unwritten(app, path, written.reason);
     return false;
   }
   show_notice(app, ("Saved " + file_name_of(path) + " in " + folder_of_file(path)).c_str());

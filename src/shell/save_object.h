@@ -3,13 +3,15 @@
 // current folder; Ctrl+S asks for a file in a save dialog and writes the
 // format its extension names. A save that worked is a notice naming the
 // folder and the files, never a box; a file that could not be written is a
-// box naming it.
+// box naming it, its folder and why: "Could not write "object.asc" in
+// /home/u/w: No space left on device".
 #pragma once
 
 #include <span>
 #include <string>
 
 #include "frame/app.h"
+#include "io/file_replace.h"
 #include "platform/platform.h"
 
 namespace brandlow {
@@ -23,7 +25,7 @@ inline constexpr const char* save_dialog_title = "Save object as";
 struct SaveFormat {
   const char* extension;  // ".3ds"
   FileFilter filter;      // what the save dialog offers for it
-  bool (*write)(const std::string& path, const Mesh& mesh);
+  FileResult (*write)(const std::string& path, const Mesh& mesh);
 };
 
 // Every format, in the order the save dialog offers them.

@@ -24,12 +24,17 @@
 namespace brandlow {
 namespace {
 
-StartupResult fail_startup(Platform& platform) {
-  platform.message_box(startup_failed_message, nullptr, MessageIcon::stop);
+StartupResult fail_startup(Platform& platform, const char* reason) {
+  const std::string text = std::string(startup_failed_message) + " (" + reason + ")";
+  platform.message_box(text.c_str(), nullptr, MessageIcon::stop);
   return StartupResult::failed;
 }
 
 }  // namespace
+
+std::string with_reason(const char* message, const std::string& path, const char* reason) {
+  return std::string(message) + " (" + path + ": " + reason + ")";
+}
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
@@ -59,12 +64,16 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   Platform& platform = *app.platform;
   SceneState& scene = app.scene;
 
-  if (!set_view_geometry(scene, platform.screen_size())) return fail_startup(platform);
+  if (!set_view_geometry(scene, platform.screen_size())) {
+    return fail_startup(platform, "the screen leaves no room for the view: at least 404 x 102 is needed");
+  }
   const ScreenSize client = client_size(scene);
   if (!allocate_buffers(app.buffers, scene.view_width, scene.view_height, client.width)) {
-    return fail_startup(platform);
+    return fail_startup(platform, "not enough memory for the buffers");
   }
-  if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
+  if (!platform.create_window(client.width, client.height, window_title)) {
+    return fail_startup(platform, "the window could not be opened");
+  }
 
   init_teaset(app.teaset);
   init_path(app.path, path_segment_counts[app.buttons.value(Button::lp_segs_cn) & 3]);
@@ -84,9 +93,11 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return StartupResult::cancelled;
-  if (!read_object_file(*path, app.object_file) ||
-      !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
-    platform.message_box(object_error_message, nullptr, MessageIcon::none);
+  FileResult read = read_object_file(*path, app.object_file);
+  if (read) read = load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp));
+  if (!read) {
+    platform.message_box(with_reason(object_error_message, *path, read.reason).c_str(), nullptr,
+                         MessageIcon::none);
     return StartupResult::failed;
   }
 

@@ -18,6 +18,11 @@ inline constexpr const char* window_title = "Brandlow SSE3";
 inline constexpr const char* startup_failed_message = "Startup failed.";
 inline constexpr const char* object_error_message = "Not an 3d object file or read error.";
 
+// A refusal's message: the program's own text first, then the file and the
+// reason, "Not an 3d object file or read error. (x.3ds: No such file or
+// directory)".
+std::string with_reason(const char* message, const std::string& path, const char* reason);
+
 enum class StartupResult : uint8_t {
   running,    // the main loop may start
   cancelled,  // the start-up dialog was cancelled: end quietly, exit code 0

@@ -100,7 +100,7 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   const Bytes merged_file = test::file_3ds({test::mesh_object("ten", std::vector<Vec3>(10, Vec3{1, 2, 3}),
                                                               {{0, 1, 9}, {9, 8, 2}})});
   ImportResult result = import_3ds(mesh, kept, merged_file, ImportMode::merge, 0);
-  ASSERT_TRUE(result.ok);
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.file_counts.vertices, 10);
   EXPECT_EQ(mesh.vertex_count, 110);
   EXPECT_EQ(mesh.face_count, 164);
@@ -114,7 +114,7 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   EXPECT_GT(mesh.edge_count, 0u);  // prepared
 
   result = import_3ds(mesh, kept, ten, ImportMode::replace, 0);
-  ASSERT_TRUE(result.ok);
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(mesh.vertex_count, 4);
   EXPECT_EQ(mesh.face_count, 2);
   EXPECT_EQ(mesh.face_array[1].i1, 3);
@@ -128,15 +128,15 @@ TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
   const Bytes asc = {'V', 'e', 'r', 't'};
   const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
   for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
-    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode, 0).ok);
+    EXPECT_FALSE(import_3ds(mesh, kept, asc, mode, 0).ok());
     EXPECT_EQ(mesh.vertex_count, 16);
     EXPECT_EQ(kept.bytes, before);
   }
   // 16 + 65530 is over the limit only when merged.
-  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge, 0).ok);
+  EXPECT_FALSE(import_3ds(mesh, kept, big, ImportMode::merge, 0).ok());
   EXPECT_EQ(mesh.vertex_count, 16);
   EXPECT_EQ(mesh.face_count, 18);
-  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace, 0).ok);
+  EXPECT_TRUE(import_3ds(mesh, kept, big, ImportMode::replace, 0).ok());
   EXPECT_EQ(mesh.vertex_count, 65530);
 }
 
