@@ -109,7 +109,7 @@ void check_load(std::span<const uint8_t> file, std::size_t period, bool through_
   if (through_disk) {
     static const ScratchFile scratch;
     if (!scratch.write_all(file)) return;
-    loaded = load_raw_texture_file(scratch.path, texture);
+    loaded = static_cast<bool>(load_raw_texture_file(scratch.path, texture));
   } else {
     loaded = load_raw_texture(file, texture);
   }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "draw2d/draw_context.h"
 #include "frame/render_band.h"
@@ -101,6 +102,7 @@ struct ObjectBeside {
   ShownObject shown_object = ShownObject::current;
   BezierSelection bezier;
   Profile profile;
+  std::string object_name;  // what the title calls the object
 };
 
 struct App {
@@ -117,6 +119,12 @@ struct App {
   // the open change is called in a notice (a button label, "merge", ...).
   MeshHistory<ObjectBeside> history;
   const char* change_name = nullptr;
+  // The window title's name of the object: the file it came from, the
+  // built-in object's name, or the file it was last saved to with Ctrl+S.
+  std::string object_name;
+  uint64_t saved_serial = 0;    // the history state last read or saved whole
+  bool read_whole = false;      // the open change read a file as the object (N): saved once closed
+  char window_title[320] = {};  // the title the window shows
   ObjectFile object_file;
 
   Images images;

@@ -62,9 +62,13 @@ class Scanner {
   std::size_t length_;
 };
 
-bool acceptable(const MeshCounts& counts) {
-  return counts.vertices >= 2 && counts.vertices <= max_mesh_count && counts.faces >= 1 &&
-         counts.faces <= max_mesh_count;
+constexpr const char* no_header_reason = "not a 3DS or ASC file";
+
+// Nothing when the header's counts can be read, else why not.
+const char* refusal_of(const MeshCounts& counts) {
+  if (counts.vertices > max_mesh_count || counts.faces > max_mesh_count) return too_many_reason;
+  if (counts.vertices < 2 || counts.faces < 1) return no_face_reason;
+  return nullptr;
 }
 
 // Positions: each vertex line is found by "Vert", then X, Y and Z in turn.
@@ -128,15 +132,17 @@ float read_asc_real(const uint8_t* bytes, std::size_t length, std::size_t at) {
 
 MeshCounts count_asc(const uint8_t* bytes, std::size_t length) {
   MeshCounts counts;
-  Scanner(bytes, length).header(counts);
-  return acceptable(counts) ? counts : MeshCounts{};
+  if (!Scanner(bytes, length).header(counts)) return refused_because(no_header_reason);
+  const char* refusal = refusal_of(counts);
+  return refusal == nullptr ? counts : refused_because(refusal);
 }
 
 MeshCounts load_asc(const uint8_t* bytes, std::size_t length, Vec3* vertices, Face* faces) {
   const Scanner scan(bytes, length);
   MeshCounts counts;
   const std::optional<std::size_t> header_end = scan.header(counts);
-  if (!header_end || !acceptable(counts)) return {};
+  if (!header_end) return refused_because(no_header_reason);
+  if (const char* refusal = refusal_of(counts)) return refused_because(refusal);
   std::optional<std::size_t> at = scan.find("Vert", *header_end + 1);
   if (at) {
     at = read_vertices(scan, *at + 1, counts.vertices, vertices);
@@ -144,11 +150,12 @@ MeshCounts load_asc(const uint8_t* bytes, std::size_t length, Vec3* vertices, Fa
   }
   put_end_mark(vertices + counts.vertices);
   put_end_mark(faces + counts.faces);
-  if (!faces_in_range(faces, counts.faces, counts.vertices)) return {};
+  if (!faces_in_range(faces, counts.faces, counts.vertices)) return refused_because(bad_index_reason);
   // A real too long for a float reads as infinity; such an object cannot be
   // fitted or shown.
   for (uint32_t i = 0; i < counts.vertices; ++i)
-    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z)) return {};
+    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
+      return refused_because(not_finite_reason);
   return counts;
 }
 

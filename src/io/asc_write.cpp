@@ -1,4 +1,5 @@
 #include <cmath>
+#include <new>
 
 #include "io/file_asc.h"
 #include "io/file_replace.h"
@@ -82,11 +83,16 @@ std::string build_asc(const Vec3* vertices, uint16_t vertex_count, const Face* f
   return out;
 }
 
-bool write_asc(const std::string& path, const Mesh& mesh) {
-  if (mesh.vertex_count > 0 && mesh.screen_vertices.empty()) return false;
-  if (mesh.face_count > 0 && mesh.face_array.empty()) return false;
-  const std::string text =
-      build_asc(mesh.screen_vertices.data(), mesh.vertex_count, mesh.face_array.data(), mesh.face_count);
+FileResult write_asc(const std::string& path, const Mesh& mesh) {
+  if ((mesh.vertex_count > 0 && mesh.screen_vertices.empty()) ||
+      (mesh.face_count > 0 && mesh.face_array.empty()))
+    return {"no object to write"};
+  std::string text;
+  try {
+    text = build_asc(mesh.screen_vertices.data(), mesh.vertex_count, mesh.face_array.data(), mesh.face_count);
+  } catch (const std::bad_alloc&) {
+    return {not_enough_memory};
+  }
   return write_file_replacing(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 

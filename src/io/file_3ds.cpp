@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "io/file_replace.h"
@@ -44,10 +45,13 @@ class ChunkWalk {
     return position + 8;
   }
 
+  // True when the file is one 3DS main chunk, as long as the file.
+  bool whole() const { return end_ >= 6 && read16(bytes_) == chunk_main && read32(bytes_ + 2) == end_; }
+
   // Calls on_vertices(records, n) and on_faces(records, m) for every mesh.
   template <class OnVertices, class OnFaces>
   void run(OnVertices on_vertices, OnFaces on_faces) const {
-    if (end_ < 6 || read16(bytes_) != chunk_main || read32(bytes_ + 2) != end_) return;
+    if (!whole()) return;
     std::optional<uint64_t> at = search(6, chunk_mesh_data);
     if (!at) return;
     uint64_t position = *at + 6;
@@ -80,28 +84,30 @@ class ChunkWalk {
 
 MeshCounts count_3ds(const uint8_t* bytes, std::size_t length) {
   const ChunkWalk walk(bytes, length);
+  if (!walk.whole()) return refused_because("a damaged 3DS file: its main chunk is not the whole file");
   uint64_t vertices = 0, faces = 0;
   walk.run([&](const uint8_t*, uint16_t n) { vertices += n; },
            [&](const uint8_t*, uint16_t m) { faces += m; });
-  if (vertices > max_mesh_count || faces > max_mesh_count || vertices < 2 || faces == 0) return {};
+  if (vertices > max_mesh_count || faces > max_mesh_count) return refused_because(too_many_reason);
+  if (vertices < 2 || faces == 0) return refused_because(no_face_reason);
   // Every coordinate must be a finite number (one NaN or infinity would
   // spoil the fit of a whole axis), and every index, offset by its mesh's
   // first vertex, must name a vertex.
   uint64_t base = 0, next_base = 0;
-  bool valid = true;
+  const char* refusal = nullptr;
   walk.run(
       [&](const uint8_t* records, uint16_t n) {
         base = next_base;
         next_base += n;
         for (uint32_t k = 0; k < 3u * n; ++k)
-          if (!std::isfinite(std::bit_cast<float>(read32(records + 4 * k)))) valid = false;
+          if (!std::isfinite(std::bit_cast<float>(read32(records + 4 * k)))) refusal = not_finite_reason;
       },
       [&](const uint8_t* records, uint16_t m) {
         for (uint32_t j = 0; j < m; ++j)
           for (int k = 0; k < 3; ++k)
-            if (base + read16(records + 8 * j + 2 * k) >= vertices) valid = false;
+            if (base + read16(records + 8 * j + 2 * k) >= vertices) refusal = bad_index_reason;
       });
-  if (!valid) return {};
+  if (refusal != nullptr) return refused_because(refusal);
   return {static_cast<uint16_t>(vertices), static_cast<uint16_t>(faces)};
 }
 
@@ -189,11 +195,18 @@ std::vector<uint8_t> build_3ds(const Vec3* vertices, uint16_t vertex_count, cons
   return out.take();
 }
 
-bool write_3ds(const std::string& path, const Mesh& mesh) {
-  if (mesh.vertex_count > 0 && mesh.screen_vertices.empty()) return false;
-  if (mesh.face_count > 0 && mesh.face_array.empty()) return false;
-  return write_file_replacing(
-      path, build_3ds(mesh.screen_vertices.data(), mesh.vertex_count, mesh.face_array.data(), mesh.face_count));
+FileResult write_3ds(const std::string& path, const Mesh& mesh) {
+  if ((mesh.vertex_count > 0 && mesh.screen_vertices.empty()) ||
+      (mesh.face_count > 0 && mesh.face_array.empty()))
+    return {"no object to write"};
+  std::vector<uint8_t> bytes;
+  try {
+    bytes =
+        build_3ds(mesh.screen_vertices.data(), mesh.vertex_count, mesh.face_array.data(), mesh.face_count);
+  } catch (const std::bad_alloc&) {
+    return {not_enough_memory};
+  }
+  return write_file_replacing(path, bytes);
 }
 
 }  // namespace brandlow

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/mesh.h"
+#include "io/file_replace.h"
 #include "io/mesh_counts.h"
 
 namespace brandlow {
@@ -24,7 +25,8 @@ inline constexpr uint16_t chunk_triangle_mesh = 0x4100;
 inline constexpr uint16_t chunk_vertex_list = 0x4110;
 inline constexpr uint16_t chunk_face_list = 0x4120;
 
-// Totals over all meshes, or {0, 0} for a refused file (see mesh_counts.h).
+// Totals over all meshes, or {0, 0} and the reason for a refused file (see
+// mesh_counts.h).
 // A vertex or face list whose records run past the end of the file ends the
 // walk before that list.
 MeshCounts count_3ds(const uint8_t* bytes, std::size_t length);
@@ -40,7 +42,8 @@ std::vector<uint8_t> build_3ds(const Vec3* vertices, uint16_t vertex_count, cons
                                uint16_t face_count);
 
 // Writes the shown object (screen_vertices and face_array) to `path` by way
-// of a temporary file; false when the file could not be written.
-bool write_3ds(const std::string& path, const Mesh& mesh);
+// of a temporary file; says why when the file could not be written
+// (not_enough_memory when the file's bytes could not be built).
+FileResult write_3ds(const std::string& path, const Mesh& mesh);
 
 }  // namespace brandlow

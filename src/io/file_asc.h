@@ -13,11 +13,13 @@
 #include <string>
 
 #include "geometry/mesh.h"
+#include "io/file_replace.h"
 #include "io/mesh_counts.h"
 
 namespace brandlow {
 
-// The counts of the header line, or {0, 0} for a refused file.
+// The counts of the header line, or {0, 0} and the reason for a refused
+// file.
 MeshCounts count_asc(const uint8_t* bytes, std::size_t length);
 
 // Fills positions and faces; what the text runs out before stays as it was
@@ -34,7 +36,8 @@ float read_asc_real(const uint8_t* bytes, std::size_t length, std::size_t positi
 std::string build_asc(const Vec3* vertices, uint16_t vertex_count, const Face* faces, uint16_t face_count);
 
 // Writes the shown object (screen_vertices and face_array) to `path` by way
-// of a temporary file; false when the file could not be written.
-bool write_asc(const std::string& path, const Mesh& mesh);
+// of a temporary file; says why when the file could not be written
+// (not_enough_memory when the text could not be built).
+FileResult write_asc(const std::string& path, const Mesh& mesh);
 
 }  // namespace brandlow

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -16,15 +17,18 @@ namespace brandlow {
 
 namespace {
 
-bool write_all(int fd, std::span<const uint8_t> bytes) {
+FileResult failed(int error) { return {reason_of_errno(error)}; }
+
+FileResult write_all(int fd, std::span<const uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;  // also EFBIG past the file size limit
+    if (written < 0) return failed(errno);  // also EFBIG past the file size limit
+    if (written == 0) return failed(ENOSPC);
     done += static_cast<std::size_t>(written);
   }
-  return true;
+  return {};
 }
 
 // Six letters or digits for a temporary name, from the kernel's random
@@ -64,31 +68,41 @@ int create_temporary(const std::string& path, mode_t mode, std::string& temporar
 
 }  // namespace
 
-bool write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
+const char* reason_of_errno(int error) {
+  const char* words = strerrordesc_np(error);
+  return words != nullptr ? words : "unknown error";
+}
+
+FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
   // A replaced file keeps its mode; a new one is an ordinary file for the
   // umask to restrict.
   struct stat old {};
   const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string temporary;
   const int fd = create_temporary(path, 0666, temporary);
-  if (fd < 0) return false;
-  bool ok = !replacing || fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && write_all(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (fd < 0) return failed(errno);
+  FileResult result;
+  if (replacing && fchmod(fd, old.st_mode & 07777) != 0) result = failed(errno);
+  if (result) result = write_all(fd, bytes);
+  if (result && fsync(fd) != 0) result = failed(errno);
+  if (close(fd) != 0 && result) result = failed(errno);
+  if (result && std::rename(temporary.c_str(), path.c_str()) != 0) result = failed(errno);
+  if (!result) unlink(temporary.c_str());
+  return result;
 }
 
-int open_regular_file(const std::string& path, std::size_t& size) {
+int open_regular_file(const std::string& path, std::size_t& size, FileResult& result) {
   // Opened without waiting for a FIFO's writer (and without making a
   // terminal the controlling one); what was opened is then checked, so
   // that the path cannot change between a check and the open.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    result = failed(errno);
+    return -1;
+  }
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    result = {S_ISDIR(info.st_mode) ? reason_of_errno(EISDIR) : "not a regular file"};
     close(fd);
     return -1;
   }
@@ -99,31 +113,34 @@ int open_regular_file(const std::string& path, std::size_t& size) {
   return fd;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::size_t max_bytes) {
+FileResult read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::size_t max_bytes) {
   std::size_t size = 0;
-  const int fd = open_regular_file(path, size);
-  if (fd < 0) return false;
-  bool ok = size <= max_bytes;
+  FileResult result;
+  const int fd = open_regular_file(path, size, result);
+  if (fd < 0) return result;
+  constexpr const char* too_long = "too large for an object file (over 64 MiB)";
+  if (size > max_bytes) result = {too_long};
   try {
     std::vector<uint8_t> content;
-    if (ok) content.reserve(size);
+    if (result) content.reserve(size);
     uint8_t block[65536];
     // The size may change while the file is read (or be 0 for a file the
     // kernel makes on reading), so the bound holds for what is read too.
-    while (ok) {
+    while (result) {
       const ssize_t got = read(fd, block, sizeof block);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ok = false;
+      if (got < 0) result = failed(errno);
       if (got <= 0) break;
-      if (static_cast<std::size_t>(got) > max_bytes - content.size()) ok = false;
+      if (static_cast<std::size_t>(got) > max_bytes - content.size())
+        result = {too_long};
       else content.insert(content.end(), block, block + got);
     }
-    if (ok) bytes.swap(content);
+    if (result) bytes.swap(content);
   } catch (const std::bad_alloc&) {
-    ok = false;
+    result = {not_enough_memory};
   }
   close(fd);
-  return ok;
+  return result;
 }
 
 }  // namespace brandlow

@@ -1,7 +1,7 @@
 // Whole-file writes that leave either the complete new file or the old one:
 // the bytes go to a temporary file in the target's folder, which is then
 // renamed over the target. And whole-file reads of regular files of a
-// bounded size.
+// bounded size. Each says why when it fails.
 #pragma once
 
 #include <cstddef>
@@ -20,21 +20,38 @@ namespace brandlow {
 // a huge or endless file from filling memory.
 inline constexpr std::size_t max_object_file_bytes = std::size_t{64} << 20;
 
-// Returns false (and leaves the target as it was) on any failure, also when
-// the file size limit stops the write. A new target gets mode 0666 less the
-// umask; a replaced one keeps its mode.
-bool write_file_replacing(const std::string& path, std::span<const uint8_t> bytes);
+// The reason of a refusal for want of memory, the same text everywhere.
+inline constexpr const char* not_enough_memory = "not enough memory";
 
-// Reads a whole regular file of at most `max_bytes`; false (with `bytes`
+// What became of a read or a write: nothing (it worked), or why not in
+// words: the system's for an errno ("No space left on device"), the
+// program's own otherwise ("not a regular file", a reader's refusal,
+// not_enough_memory), or the mesh library's.
+struct FileResult {
+  std::string reason;  // empty: it worked
+
+  explicit operator bool() const { return reason.empty(); }
+  bool no_memory() const { return reason == not_enough_memory; }
+};
+
+// The system's words for an errno value.
+const char* reason_of_errno(int error);
+
+// Fails (and leaves the target as it was) on any failure, also when the
+// file size limit stops the write. A new target gets mode 0666 less the
+// umask; a replaced one keeps its mode.
+FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// Reads a whole regular file of at most `max_bytes`; fails (with `bytes`
 // unchanged) when it cannot be opened or read, is not a regular file (a
 // folder, FIFO or device, refused without waiting for a writer), is longer
 // than `max_bytes`, or memory for it cannot be had.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes,
-                     std::size_t max_bytes = max_object_file_bytes);
+FileResult read_whole_file(const std::string& path, std::vector<uint8_t>& bytes,
+                           std::size_t max_bytes = max_object_file_bytes);
 
 // Opens `path` for reading without waiting (a FIFO with no writer opens at
-// once) and keeps the descriptor only when it is a regular file; -1 else.
-// `size` is then its size in bytes.
-int open_regular_file(const std::string& path, std::size_t& size);
+// once) and keeps the descriptor only when it is a regular file; -1 else,
+// with `result` saying why. `size` is then its size in bytes.
+int open_regular_file(const std::string& path, std::size_t& size, FileResult& result);
 
 }  // namespace brandlow

@@ -15,9 +15,19 @@ namespace brandlow {
 struct MeshCounts {
   uint16_t vertices = 0;
   uint16_t faces = 0;
+  const char* refusal = nullptr;  // why a refused file was refused, in words (static text)
 
   bool refused() const { return vertices == 0 && faces == 0; }
 };
+
+// A refused file's counts, with the reason.
+inline MeshCounts refused_because(const char* reason) { return {0, 0, reason}; }
+
+// The readers' reasons, shared by both formats.
+inline constexpr const char* too_many_reason = "more than 65534 vertices or faces";
+inline constexpr const char* no_face_reason = "no vertices or no faces";
+inline constexpr const char* bad_index_reason = "a face names a vertex that is not there";
+inline constexpr const char* not_finite_reason = "a coordinate is not a finite number";
 
 // The 32-bit end mark 0xFFFFFFFF that the readers put right after the last
 // record they fill, inside the storage's spare bytes.

@@ -74,7 +74,8 @@ class SourceFiles final : public Assimp::IOSystem {
   bool Exists(const char* file) const override {
     if (file == name_) return true;
     std::size_t size = 0;
-    const int fd = others_ ? open_regular_file(file, size) : -1;
+    FileResult opened;
+    const int fd = others_ ? open_regular_file(file, size, opened) : -1;
     if (fd < 0) return false;
     close(fd);
     return true;

@@ -41,41 +41,32 @@ std::string known_extensions(bool written) {
 
 namespace {
 
-bool write_by_format(const std::string& path, const Mesh& mesh, std::string& reason) {
+FileResult write_by_format(const std::string& path, const Mesh& mesh) {
   const std::optional<MeshFormat> format = mesh_format_of(path);
-  if (!format || !format_entry(*format).writable) {
-    reason = "the name ends in none of " + known_extensions(true);
-    return false;
+  if (!format || !format_entry(*format).writable) return {"the name ends in none of " + known_extensions(true)};
+  if (*format == MeshFormat::tds) return write_3ds(path, mesh);
+  if (*format == MeshFormat::asc) return write_asc(path, mesh);
+  if ((mesh.vertex_count > 0 && mesh.screen_vertices.empty()) ||
+      (mesh.face_count > 0 && mesh.face_array.empty())) {
+    return {"there is no shown object"};
   }
-  bool written = false;
-  if (*format == MeshFormat::tds) {
-    written = write_3ds(path, mesh);
-  } else if (*format == MeshFormat::asc) {
-    written = write_asc(path, mesh);
-  } else {
-    if ((mesh.vertex_count > 0 && mesh.screen_vertices.empty()) ||
-        (mesh.face_count > 0 && mesh.face_array.empty())) {
-      reason = "there is no shown object";
-      return false;
-    }
-    const std::span<const Vec3> vertices(mesh.screen_vertices.data(), mesh.vertex_count);
-    const std::span<const Face> faces(mesh.face_array.data(), mesh.face_count);
-    std::vector<uint8_t> bytes;
-    if (!encode_mesh(*format, vertices, faces, bytes, reason)) return false;
-    written = write_file_replacing(path, bytes);
+  const std::span<const Vec3> vertices(mesh.screen_vertices.data(), mesh.vertex_count);
+  const std::span<const Face> faces(mesh.face_array.data(), mesh.face_count);
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!encode_mesh(*format, vertices, faces, bytes, reason)) {
+    return {reason.empty() ? "the mesh library could not write it" : reason};
   }
-  if (!written) reason = "the file could not be written";
-  return written;
+  return write_file_replacing(path, bytes);
 }
 
 }  // namespace
 
-bool write_object_file(const std::string& path, const Mesh& mesh, std::string& reason) {
+FileResult write_object_file(const std::string& path, const Mesh& mesh) {
   try {
-    return write_by_format(path, mesh, reason);
+    return write_by_format(path, mesh);
   } catch (const std::bad_alloc&) {
-    reason = "not enough memory";
-    return false;
+    return {not_enough_memory};
   }
 }
 

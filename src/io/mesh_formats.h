@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "geometry/mesh.h"
+#include "io/file_replace.h"
 
 namespace brandlow {
 
@@ -61,8 +62,8 @@ std::string known_extensions(bool written);
 
 // Writes the shown object (screen_vertices and face_array, as "save obj."
 // writes them) to `path` in the format of its extension, by way of a
-// temporary file, so the file is whole or not there. False, with the
+// temporary file, so the file is whole or not there. Fails, with the
 // reason, for an extension outside the table or a failed write.
-bool write_object_file(const std::string& path, const Mesh& mesh, std::string& reason);
+FileResult write_object_file(const std::string& path, const Mesh& mesh);
 
 }  // namespace brandlow

@@ -19,9 +19,10 @@ ObjectKind object_kind_of(std::span<const uint8_t> bytes) {
   return tds ? ObjectKind::tds : ObjectKind::asc;
 }
 
-ReadResult read_object_file(const std::string& path, ObjectFile& file) {
+FileResult read_object_file(const std::string& path, ObjectFile& file) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes)) return {};
+  const FileResult read = read_whole_file(path, bytes);
+  if (!read) return read;
   const ObjectKind kind = object_kind_of(bytes);
   const std::optional<MeshFormat> format = mesh_format_of(path);
   if (kind == ObjectKind::tds || !format || !exchanged_format(*format)) {
@@ -29,17 +30,18 @@ ReadResult read_object_file(const std::string& path, ObjectFile& file) {
     file.bytes.swap(bytes);
     file.triangles = {};
     file.last_path = path;
-    return {true, {}};
+    return {};
   }
-  ReadResult result;
   ObjectTriangles triangles;
-  if (!decode_mesh(bytes, *format, path, triangles, result.reason)) return result;
+  std::string reason;
+  if (!decode_mesh(bytes, *format, path, triangles, reason)) {
+    return {reason.empty() ? "the mesh library could not read it" : reason};
+  }
   file.kind = ObjectKind::exchanged;
   file.bytes = {};
   file.triangles = std::move(triangles);
   file.last_path = path;
-  result.ok = true;
-  return result;
+  return {};
 }
 
 MeshCounts count_object(const ObjectFile& file) {
@@ -55,10 +57,9 @@ MeshCounts count_object(const ObjectFile& file) {
   }
   const std::vector<Vec3>& vertices = file.triangles.vertices;
   const std::vector<Face>& faces = file.triangles.faces;
-  if (vertices.size() < 2 || vertices.size() > max_mesh_count || faces.empty() ||
-      faces.size() > max_mesh_count || !faces_in_range(faces.data(), faces.size(), vertices.size())) {
-    return {};
-  }
+  if (vertices.size() > max_mesh_count || faces.size() > max_mesh_count) return refused_because(too_many_reason);
+  if (vertices.size() < 2 || faces.empty()) return refused_because(no_face_reason);
+  if (!faces_in_range(faces.data(), faces.size(), vertices.size())) return refused_because(bad_index_reason);
   return {static_cast<uint16_t>(vertices.size()), static_cast<uint16_t>(faces.size())};
 }
 
@@ -84,41 +85,53 @@ MeshCounts load_geometry(const ObjectFile& file, Vec3* vertices, Face* faces) {
 
 namespace {
 
-bool build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+// A refused file's reason (every refusal of the readers carries one).
+FileResult refused_file(const MeshCounts& counts) {
+  return {counts.refusal != nullptr ? counts.refusal : "not a mesh the program reads"};
+}
+
+FileResult build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   const MeshCounts counts = count_object(file);
-  if (counts.refused()) return false;
+  if (counts.refused()) return refused_file(counts);
   Mesh next;
   next.vertex_count = counts.vertices;
   next.face_count = counts.faces;
-  if (!allocate_mesh(next, AllocateMode::full)) return false;
+  if (!allocate_mesh(next, AllocateMode::full)) return {not_enough_memory};
   const MeshCounts loaded = load_geometry(file, next.vertex_array.data(), next.face_array.data());
-  if (loaded.refused()) return false;
+  if (loaded.refused()) return refused_file(loaded);
   prepare_mesh(next, texture_mapping);
   mesh = std::move(next);
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
   // Preparing takes working memory; without it the file is refused like any
   // other, and the mesh (built aside) is unchanged.
   try {
     return build_object(mesh, file, texture_mapping);
   } catch (const std::bad_alloc&) {
-    return false;
+    return {not_enough_memory};
   }
 }
 
-ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, ObjectFile file, ImportMode mode,
+ImportResult import_object(Mesh& mesh, ObjectFile& kept, ObjectFile file, ImportMode mode,
                         uint8_t texture_mapping) {
   ImportResult result;
   result.file_counts = count_object(file);
-  if (result.file_counts.refused()) return result;
+  if (result.file_counts.refused()) {
+    result.outcome = refused_file(result.file_counts);
+    return result;
+  }
   const uint32_t fn = result.file_counts.vertices, ff = result.file_counts.faces;
   const uint32_t old_vertices = mode == ImportMode::merge ? mesh.vertex_count : 0;
   const uint32_t old_faces = mode == ImportMode::merge ? mesh.face_count : 0;
-  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) return result;
+  result.outcome = {not_enough_memory};  // until it is done
+  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) {
+    result.outcome = {does_not_fit_reason};
+    return result;
+  }
 
   // The new object is built aside, so a failure leaves the current one.
   Mesh next;
@@ -144,7 +157,7 @@ ImportResult import_3ds(Mesh& mesh, ObjectFile& kept, ObjectFile file, ImportMod
   }
   mesh = std::move(next);
   kept = std::move(file);
-  result.ok = true;
+  result.outcome = {};
   return result;
 }
 

@@ -44,13 +44,15 @@ bool load_raw_texture(std::span<const uint8_t> file, uint32_t* texture) {
   return true;
 }
 
-bool load_raw_texture_file(const std::string& path, uint32_t* texture) {
+FileResult load_raw_texture_file(const std::string& path, uint32_t* texture) {
   std::size_t size = 0;
-  const int fd = open_regular_file(path, size);
-  if (fd < 0) return false;
-  bool ok = false;
+  FileResult result;
+  const int fd = open_regular_file(path, size, result);
+  if (fd < 0) return result;
+  constexpr const char* too_short = "shorter than 786432 bytes (512 x 512 pixels of three bytes)";
   // A file shorter than the image is refused before anything is read.
-  if (size >= raw_texture_bytes) {
+  if (size < raw_texture_bytes) result = {too_short};
+  if (result) {
     try {
       // Only the image is needed; a longer file's tail is never read. The
       // staging keeps the texture as it was when the read comes up short.
@@ -59,16 +61,18 @@ bool load_raw_texture_file(const std::string& path, uint32_t* texture) {
       while (got < raw_texture_bytes) {
         const ssize_t n = read(fd, staging.get() + got, raw_texture_bytes - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = {reason_of_errno(errno)};
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
       }
-      ok = load_raw_texture(std::span<const uint8_t>(staging.get(), got), texture);
+      if (result && !load_raw_texture(std::span<const uint8_t>(staging.get(), got), texture))
+        result = {too_short};
     } catch (const std::bad_alloc&) {
-      ok = false;
+      result = {not_enough_memory};
     }
   }
   close(fd);
-  return ok;
+  return result;
 }
 
 }  // namespace brandlow

@@ -2,9 +2,10 @@
 // pixel in blue, green, red order, no header.
 //
 // load_raw_texture decodes bytes already in memory; load_raw_texture_file
-// reads a path first. Neither shows anything: on false the window procedure
-// shows raw_texture_error_message. The texture is unchanged on failure, and
-// the bump map is not rebuilt on success.
+// reads a path first and says why it failed. Neither shows anything: on a
+// failure the window procedure shows raw_texture_error_message with the
+// file and the reason. The texture is unchanged on failure, and the bump
+// map is not rebuilt on success.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "io/file_replace.h"
 #include "platform/platform.h"
 
 namespace brandlow {
@@ -40,9 +42,9 @@ void decode_raw_pixels(const uint8_t* bytes, uint32_t* texels, std::size_t count
 void decode_raw_pixels_scalar(const uint8_t* bytes, uint32_t* texels, std::size_t count);
 
 // Reads the first raw_texture_bytes of the file at `path` and decodes them.
-// False, with `texture` untouched, when the file cannot be opened or read,
-// is not a regular file (a FIFO or device is refused without waiting), or
-// is too short.
-bool load_raw_texture_file(const std::string& path, uint32_t* texture);
+// Fails, with `texture` untouched, when the file cannot be opened or read,
+// is not a regular file (a FIFO or device is refused without waiting), is
+// too short, or memory for reading it cannot be had.
+FileResult load_raw_texture_file(const std::string& path, uint32_t* texture);
 
 }  // namespace brandlow

@@ -40,6 +40,7 @@ class HeadlessPlatform final : public Platform {
   ScreenSize screen_size() override { return screen_; }
   bool create_window(int width, int height, const char* title) override;
   void set_minimum_client_size(int width, int height) override { minimum_client_size_ = {width, height}; }
+  void set_title(const char* title) override { title_ = title != nullptr ? title : ""; }
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
   ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }

@@ -109,6 +109,8 @@ class Platform {
   virtual bool create_window(int width, int height, const char* title) = 0;
   // The smallest client area the user can resize the window to.
   virtual void set_minimum_client_size(int width, int height) = 0;
+  // Sets the window's title.
+  virtual void set_title(const char* title) = 0;
 
   // Copies a 32-bit top-down bitmap (bytes B, G, R, ignored) of width x
   // height pixels, `pitch` pixels per source row, 1:1 to client (x, y).

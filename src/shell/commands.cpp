@@ -19,6 +19,7 @@
 #include "shell/save_object.h"
 #include "shell/startup.h"
 #include "shell/view_geometry.h"
+#include "shell/window_title.h"
 #include "ui/button_panel.h"
 #include "ui/side_panel.h"
 
@@ -180,6 +181,7 @@ void object_replaced(App& app, ShownObject shown) {
     redraw_button_panel(app.buttons, app.button_panel_bitmap);
   }
   app.shown_object = shown;
+  app.object_name = name_of_shown_object(app);
 }
 
 void rebuild_profile_object(App& app) {
@@ -200,7 +202,9 @@ bool build_current_object(App& app, uint8_t value) {
   const uint8_t mapping = texture_mapping(app);
   bool built = false;
   switch (value) {
-    case 0: built = load_object(app.mesh, app.object_file, mapping); break;  // prepared by the loader
+    case 0:
+      built = static_cast<bool>(load_object(app.mesh, app.object_file, mapping));
+      break;                                                                  // prepared
     case 1: built = build_heart(app.mesh, mapping); break;                    // stored objects end prepared
     case 2: built = build_tetrahedron(app.mesh, mapping); break;
     case 3: refresh_profile(app.profile); built = build_revolution(app.mesh, app.profile, mapping); break;

@@ -43,7 +43,8 @@ bool build_current_object(App& app, uint8_t value);
 // merged counts, placement and scale return to their start values; "bezier
 // sr." reads "off" unless the new object is a Bezier surface (the button
 // panel is redrawn when the label changes); `shown` records what the mesh
-// now holds, which the side panel and the overlays follow.
+// now holds, which the side panel and the overlays follow, and the title
+// names it.
 void object_replaced(App& app, ShownObject shown);
 
 }  // namespace brandlow

@@ -7,6 +7,7 @@
 #include "io/file_asc.h"
 #include "io/mesh_formats.h"
 #include "shell/main_loop.h"
+#include "shell/window_title.h"
 
 namespace brandlow {
 namespace {
@@ -21,8 +22,6 @@ std::string folder_of_file(const std::string& path) {
   return (error ? std::filesystem::path(path) : absolute).lexically_normal().parent_path().string();
 }
 
-std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 void report_unwritten(App& app, const std::string& path, const std::string& reason) {
   const std::string text = std::string(save_error_prefix) + "\"" + file_name_of(path) + "\" in " +
                            folder_of_file(path) + ": " + reason;
@@ -32,23 +31,27 @@ void report_unwritten(App& app, const std::string& path, const std::string& reas
 }  // namespace
 
 void save_object(App& app) {
-  const bool asc = write_asc(asc_file_name, app.mesh);
-  if (!asc) report_unwritten(app, asc_file_name, "the file could not be written");
-  const bool tds = write_3ds(tds_file_name, app.mesh);
-  if (!tds) report_unwritten(app, tds_file_name, "the file could not be written");
+  const FileResult asc_written = write_asc(asc_file_name, app.mesh);
+  if (!asc_written) report_unwritten(app, asc_file_name, asc_written.reason);
+  const FileResult tds_written = write_3ds(tds_file_name, app.mesh);
+  if (!tds_written) report_unwritten(app, tds_file_name, tds_written.reason);
+  const bool asc = static_cast<bool>(asc_written), tds = static_cast<bool>(tds_written);
   if (!asc && !tds) return;
+  if (asc && tds) mark_object_saved(app);
   const std::string names = asc && tds ? std::string(asc_file_name) + " and " + tds_file_name
                                        : std::string(asc ? asc_file_name : tds_file_name);
   show_notice(app, ("Saved " + names + " in " + folder_of_file(asc_file_name)).c_str());
 }
 
 bool save_object_as(App& app, const std::string& path) {
-  std::string reason;
-  if (!write_object_file(path, app.mesh, reason)) {
-    report_unwritten(app, path, reason);
+  const FileResult written = write_object_file(path, app.mesh);
+  if (!written) {
+    report_unwritten(app, path, written.reason);
     return false;
   }
   show_notice(app, ("Saved " + file_name_of(path) + " in " + folder_of_file(path)).c_str());
+  app.object_name = file_name_of(path);
+  mark_object_saved(app);
   return true;
 }
 

@@ -3,12 +3,14 @@
 // current folder; Ctrl+S asks for a file in a save dialog and writes the
 // format its extension names. A save that worked is a notice naming the
 // folder and the files, never a box; a file that could not be written is a
-// box naming it.
+// box naming it, its folder and why: "Could not write "object.asc" in
+// /home/u/w: No space left on device".
 #pragma once
 
 #include <string>
 
 #include "frame/app.h"
+#include "io/file_replace.h"
 #include "platform/platform.h"
 
 namespace brandlow {

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "shell/commands.h"
+#include "shell/window_title.h"
 #include "ui/button_ids.h"
 #include "ui/button_panel.h"
 #include "ui/buttons.h"
@@ -46,6 +47,7 @@ void apply_start_choices(App& app, std::optional<int> model, std::optional<Objec
     app.platform->notice("--object refused: not enough memory");
   }
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
+  update_window_title(app);
 }
 
 void set_spin_angle(App& app, int angle) {

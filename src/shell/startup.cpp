@@ -18,26 +18,25 @@
 #include "shell/layout.h"
 #include "shell/object_dialog.h"
 #include "shell/view_geometry.h"
+#include "shell/window_title.h"
 #include "ui/button_panel.h"
 
 namespace brandlow {
 namespace {
 
-StartupResult fail_startup(Platform& platform) {
-  platform.message_box(startup_failed_message, nullptr, MessageIcon::stop);
+StartupResult fail_startup(Platform& platform, const char* reason) {
+  const std::string text = std::string(startup_failed_message) + " (" + reason + ")";
+  platform.message_box(text.c_str(), nullptr, MessageIcon::stop);
   return StartupResult::failed;
 }
 
 }  // namespace
 
-void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
-
-std::string object_error_text(const std::string& path, const std::string& reason) {
-  if (reason.empty()) return object_error_message;
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return std::string(object_error_message) + " (" + name + ": " + reason + ")";
+std::string with_reason(const char* message, const std::string& path, const std::string& reason) {
+  return std::string(message) + " (" + path + ": " + reason + ")";
 }
+
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void normalise_shadow_plane(float plane[4]) {
   const float length_squared =
@@ -50,9 +49,15 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   Platform& platform = *app.platform;
   SceneState& scene = app.scene;
 
-  if (!lay_out(app, platform.screen_size(), 0)) return fail_startup(platform);
+  SceneState screen_probe = scene;
+  if (!set_view_geometry(screen_probe, platform.screen_size())) {
+    return fail_startup(platform, "the screen leaves no room for the view: at least 404 x 102 is needed");
+  }
+  if (!lay_out(app, platform.screen_size(), 0)) return fail_startup(platform, "not enough memory for the buffers");
   const ScreenSize client = client_size(scene);
-  if (!platform.create_window(client.width, client.height, window_title)) return fail_startup(platform);
+  if (!platform.create_window(client.width, client.height, window_title)) {
+    return fail_startup(platform, "the window could not be opened");
+  }
   const ScreenSize smallest = client_for_screen(smallest_screen);
   platform.set_minimum_client_size(smallest.width, smallest.height);
 
@@ -74,9 +79,11 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   const std::optional<std::string> path =
       object_path ? object_path : platform.open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return StartupResult::cancelled;
-  const ReadResult read = read_object_file(*path, app.object_file);
-  if (!read || !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
-    platform.message_box(object_error_text(*path, read.reason).c_str(), nullptr, MessageIcon::none);
+  FileResult read = read_object_file(*path, app.object_file);
+  if (read) read = load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp));
+  if (!read) {
+    platform.message_box(with_reason(object_error_message, *path, read.reason).c_str(), nullptr,
+                         MessageIcon::none);
     return StartupResult::failed;
   }
 
@@ -88,6 +95,9 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
                  app.images.bump_map, app.random_seed);
   make_stripe_texture(app.images.texture_map);
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
+  app.object_name = file_name_of(*path);
+  mark_object_saved(app);
+  update_window_title(app);
   return StartupResult::running;
 }
 

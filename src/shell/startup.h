@@ -18,10 +18,10 @@ inline constexpr const char* window_title = "Brandlow SSE3";
 inline constexpr const char* startup_failed_message = "Startup failed.";
 inline constexpr const char* object_error_message = "Not an 3d object file or read error.";
 
-// The message of a refused object file: object_error_message, then the
-// file's name and the reason in parentheses where a reader gave one
-// ("... read error. (x.obj: REASON)").
-std::string object_error_text(const std::string& path, const std::string& reason);
+// A refusal's message: the program's own text first, then the file and the
+// reason, "Not an 3d object file or read error. (x.3ds: No such file or
+// directory)".
+std::string with_reason(const char* message, const std::string& path, const std::string& reason);
 
 enum class StartupResult : uint8_t {
   running,    // the main loop may start

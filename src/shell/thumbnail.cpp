@@ -119,9 +119,10 @@ Thumbnail draw_thumbnail(App& app, const std::string& path, int size) {
     result.message = startup_failed_message;
     return result;
   }
-  const ReadResult read = read_object_file(path, app.object_file);
-  if (!read || !load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp))) {
-    result.message = object_error_text(path, read.reason);
+  FileResult read = read_object_file(path, app.object_file);
+  if (read) read = load_object(app.mesh, app.object_file, app.buttons.value(Button::tex_mapp));
+  if (!read) {
+    result.message = with_reason(object_error_message, path, read.reason);
     return result;
   }
   app.buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::gouraud_shading);

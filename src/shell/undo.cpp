@@ -30,6 +30,7 @@ void visit_beside(App& app, Kept& kept, Visit visit) {
   visit(app.shown_object, kept.shown_object);
   visit(app.bezier, kept.bezier);
   visit(app.profile, kept.profile);
+  visit(app.object_name, kept.object_name);
 }
 
 template <class T>
@@ -162,6 +163,9 @@ void end_object_change(App& app) {
   if (!app.history.is_open() || object_drag_under_way(app)) return;
   app.history.close(live_state_changed(app));
   app.change_name = nullptr;
+  // The object is what the file holds, as after start-up.
+  if (app.read_whole) app.saved_serial = app.history.serial();
+  app.read_whole = false;
 }
 
 void refuse_object_change(App& app) {
@@ -176,6 +180,7 @@ void refuse_object_change(App& app) {
   }
   notice_refused(app, app.change_name != nullptr ? app.change_name : "change");
   app.change_name = nullptr;
+  app.read_whole = false;
 }
 
 void end_object_drags(App& app) {

@@ -16,7 +16,8 @@
 // list and the normals with it) and the values in ObjectBeside: the merged
 // object's counts and placement, the texture area, the "cur object" and
 // "bezier sr." values, what the mesh holds (shown_object, which the side
-// panel and the overlays follow), the Bezier control net and the profile.
+// panel and the overlays follow), the Bezier control net, the profile and
+// the object's name in the window title.
 // The view (zoom, rotation, drawing model) and the other settings stay as
 // they are; the texture coordinates follow the current "tex. mapp.".
 #pragma once

@@ -19,6 +19,7 @@
 #include "shell/save_object.h"
 #include "shell/undo.h"
 #include "shell/view_geometry.h"
+#include "shell/window_title.h"
 #include "ui/button_panel.h"
 #include "ui/side_panel.h"
 
@@ -317,18 +318,18 @@ void handle_message(App& app, const Message& message) {
 void window_procedure(App& app, const Message& message) {
   if (message.message == wm_keydown && (message.lparam & key_ctrl) != 0) {
     on_ctrl_key(app, message.wparam, message.lparam);
-    return;
+  } else {
+    // A change of the object that runs out of memory halfway takes it back
+    // to the state before; every other step ends here.
+    try {
+      handle_message(app, message);
+      end_object_change(app);
+    } catch (const std::bad_alloc&) {
+      app.input.pending_command = 0;
+      refuse_object_change(app);
+    }
   }
-  // A change of the object that runs out of memory halfway takes it back
-  // to the state before; every other step ends here.
-  try {
-    handle_message(app, message);
-  } catch (const std::bad_alloc&) {
-    app.input.pending_command = 0;
-    refuse_object_change(app);
-    return;
-  }
-  end_object_change(app);
+  update_window_title(app);
 }
 
 }  // namespace brandlow

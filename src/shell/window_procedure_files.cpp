@@ -20,13 +20,13 @@ void import_object_file(App& app, ImportMode mode) {
       app.platform->open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return;
   ObjectFile file;
-  const ReadResult read = read_object_file(*path, file);
-  const ImportResult result =
-      read ? import_3ds(app.mesh, app.object_file, std::move(file), mode, app.buttons.value(Button::tex_mapp))
-           : ImportResult{};
-  if (!result.ok) {
+  const FileResult read = read_object_file(*path, file);
+  const ImportResult result = read ? import_object(app.mesh, app.object_file, std::move(file), mode,
+                                                   app.buttons.value(Button::tex_mapp))
+                                   : ImportResult{read, {}};
+  if (!result.ok()) {
     const MeshCounts& file = result.file_counts;
-    if (mode == ImportMode::merge && !file.refused()) {
+    if (result.outcome.reason == does_not_fit_reason) {
       // A good file that does not fit beside the current object.
       const std::string line = "merge refused: " + std::to_string(app.mesh.face_count) + " + " +
                                std::to_string(file.faces) + " faces, " + std::to_string(app.mesh.vertex_count) +
@@ -34,7 +34,8 @@ void import_object_file(App& app, ImportMode mode) {
                                std::to_string(max_mesh_count) + " of each";
       show_notice(app, line.c_str());
     } else {
-      app.platform->message_box(object_error_text(*path, read.reason).c_str(), nullptr, MessageIcon::none);
+      app.platform->message_box(with_reason(object_error_message, *path, result.outcome.reason).c_str(),
+                                nullptr, MessageIcon::none);
     }
     return;
   }
@@ -44,6 +45,7 @@ void import_object_file(App& app, ImportMode mode) {
     app.scene.merged_face_count = result.file_counts.faces;
   } else {
     object_replaced(app, ShownObject::imported);
+    app.read_whole = true;
   }
 }
 
@@ -51,8 +53,10 @@ void load_texture_file(App& app) {
   const std::optional<std::string> path =
       app.platform->open_file_dialog(raw_texture_dialog_title, raw_texture_filters);
   if (!path) return;
-  if (!load_raw_texture_file(*path, app.images.texture_map)) {
-    app.platform->message_box(raw_texture_error_message, nullptr, MessageIcon::none);
+  const FileResult loaded = load_raw_texture_file(*path, app.images.texture_map);
+  if (!loaded) {
+    app.platform->message_box(with_reason(raw_texture_error_message, *path, loaded.reason).c_str(), nullptr,
+                              MessageIcon::none);
   }
 }
 

@@ -49,8 +49,13 @@ TEST_F(Files, FailedSaveIsReportedNamingTheFile) {
   std::filesystem::create_directory(folder_ / "object.asc");
   press_key(vk_f1 + 7);
   ASSERT_EQ(platform_->message_boxes().size(), 1u);
-  EXPECT_NE(platform_->message_boxes()[0].text.find("object.asc"), std::string::npos);
+  // The file, its folder and why, in the system's words.
+  EXPECT_EQ(platform_->message_boxes()[0].text,
+            "Could not write \"object.asc\" in " + folder_.string() + ": Is a directory");
+  EXPECT_EQ(platform_->message_boxes()[0].icon, MessageIcon::stop);
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "object.3ds"));
+  // The one that was written is said, without a box.
+  EXPECT_EQ(platform_->notices().back(), "Saved object.3ds in " + folder_.string());
 }
 
 TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
@@ -97,7 +102,8 @@ TEST_F(Files, ReplaceAndMergeReadTheOtherFormatsAndKeepTheObjectForABadOne) {
   }
   ASSERT_EQ(platform_->message_boxes().size(), 2u);
   for (const RecordedMessageBox& box : platform_->message_boxes()) {
-    EXPECT_EQ(box.text.rfind("Not an 3d object file or read error. (cut.glb: ", 0), 0u) << box.text;
+    const std::string path = (folder_ / "cut.glb").string();
+    EXPECT_EQ(box.text.rfind("Not an 3d object file or read error. (" + path + ": ", 0), 0u) << box.text;
   }
 }
 
@@ -153,7 +159,9 @@ TEST_F(Files, NonFiniteCoordinatesAreRefusedAndHugeFiniteOnesFit) {
   }
   // Each refusal says so, as the start-up reader does.
   ASSERT_EQ(platform_->message_boxes().size(), 6u);
-  for (const auto& box : platform_->message_boxes()) EXPECT_EQ(box.text, "Not an 3d object file or read error.");
+  for (const auto& box : platform_->message_boxes())
+    EXPECT_EQ(box.text, "Not an 3d object file or read error. (" + (folder_ / "bad.3ds").string() +
+                            ": a coordinate is not a finite number)");
 
   // Near the top of the float range the object is fitted like any other:
   // the tetrahedron's corners land on the unit cube's corners.
@@ -204,7 +212,9 @@ TEST_F(Files, ShortRawTextureIsReportedAndKeepsTheTexture) {
   platform_->push_dialog_answer(write_file("short.raw", std::vector<uint8_t>(512 * 512 * 3 - 1, 7)));
   press_key('X');
   ASSERT_EQ(platform_->message_boxes().size(), 1u);
-  EXPECT_EQ(platform_->message_boxes()[0].text, "Not an RAW 512X512 file or read error.");
+  EXPECT_EQ(platform_->message_boxes()[0].text,
+            "Not an RAW 512X512 file or read error. (" + (folder_ / "short.raw").string() +
+                ": shorter than 786432 bytes (512 x 512 pixels of three bytes))");
   EXPECT_FALSE(platform_->message_boxes()[0].caption);
   EXPECT_EQ(app_->images.texture_map[0], first);
   std::vector<uint8_t> raw(512 * 512 * 3);

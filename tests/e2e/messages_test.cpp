@@ -42,17 +42,21 @@ TEST_F(E2e, RefusedReplaceOrMergeFileSaysSoAndKeepsTheObject) {
   truncated.resize(truncated.size() - 5);
   const std::string bad = write_file("bad.3ds", truncated);
   const std::string missing = (folder_ / "missing.3ds").string();
+  constexpr const char* damaged = "a damaged 3DS file: its main chunk is not the whole file";
+  constexpr const char* no_file = "No such file or directory";
   const struct {
     uint32_t key;
     std::string path;
-  } cases[] = {{'N', bad}, {'N', missing}, {'M', bad}, {'M', missing}};
+    const char* reason;
+  } cases[] = {{'N', bad, damaged}, {'N', missing, no_file}, {'M', bad, damaged}, {'M', missing, no_file}};
   std::size_t boxes = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " " + static_cast<char>(c.key));
     platform_->push_dialog_answer(c.path);
     press_key(c.key);
     ASSERT_EQ(platform_->message_boxes().size(), ++boxes);
-    EXPECT_EQ(platform_->message_boxes().back().text, "Not an 3d object file or read error.");
+    EXPECT_EQ(platform_->message_boxes().back().text,
+              "Not an 3d object file or read error. (" + c.path + ": " + c.reason + ")");
     EXPECT_EQ(app_->mesh.face_count, 4);
   }
   EXPECT_TRUE(platform_->notices().empty());

@@ -2,6 +2,7 @@
 // notice on stderr and for a few seconds beside the drawing-model name; the
 // save dialog's answer names the file and its extension the format.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,57 @@ TEST_F(Saves, CtrlSRefusesAnUnknownExtensionListingTheKnownOnesAndACancelDoesNot
   EXPECT_EQ(platform_->message_boxes().size(), boxes);
   EXPECT_TRUE(platform_->notices().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "only the start-up file";
+}
+
+TEST_F(Saves, TheTitleNamesTheObjectAndMarksAChangeNotYetSaved) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* title;
+  };
+  const std::string other = write_file("other.3ds", tetrahedron_3ds(2));
+  const Step steps[] = {
+      {"start-up", [] {}, "tetra.3ds - Brandlow SSE3"},
+      {"do displ.", [this] { press_key('D'); }, "tetra.3ds * - Brandlow SSE3"},
+      {"undone", [this] { pass(key_message('Z', key_ctrl)); }, "tetra.3ds - Brandlow SSE3"},
+      {"redone", [this] { pass(key_message('Y', key_ctrl)); }, "tetra.3ds * - Brandlow SSE3"},
+      {"save obj.", [this] { press_key(vk_f8); }, "tetra.3ds - Brandlow SSE3"},
+      {"cur object", [this] { press_key(vk_f1 + 1); }, "heart * - Brandlow SSE3"},
+      {"bezier sr.", [this] { press_key('B'); }, "teapot * - Brandlow SSE3"},
+      {"Ctrl+S",
+       [this] {
+         platform_->push_dialog_answer((folder_ / "mine.asc").string());
+         ctrl_s();
+       },
+       "mine.asc - Brandlow SSE3"},
+      {"teapot undone", [this] { pass(key_message('Z', key_ctrl)); }, "heart * - Brandlow SSE3"},
+      {"the saved state redone", [this] { pass(key_message('Z', key_ctrl | key_shift)); },
+       "mine.asc - Brandlow SSE3"},
+      {"Long pipe tube", [this] { press_key('P'), press_key('P'); }, "Long pipe * - Brandlow SSE3"},
+      {"N: a file read whole counts as saved",
+       [&, this] {
+         platform_->push_dialog_answer(other);
+         press_key('N');
+       },
+       "other.3ds - Brandlow SSE3"},
+      {"M",
+       [&, this] {
+         platform_->push_dialog_answer(other);
+         press_key('M');
+       },
+       "other.3ds * - Brandlow SSE3"},
+      {"save obj. that fails",
+       [this] {
+         std::filesystem::remove(folder_ / "object.asc");
+         std::filesystem::create_directory(folder_ / "object.asc");
+         press_key(vk_f8);
+       },
+       "other.3ds * - Brandlow SSE3"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(platform_->title(), step.title) << step.what;
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(E2e, StartsOnTheFileGivenAndLaysOutTheWindow) {
   start_running();
-  EXPECT_EQ(platform_->title(), "Brandlow SSE3");
+  EXPECT_EQ(platform_->title(), "tetra.3ds - Brandlow SSE3");
   EXPECT_EQ(platform_->client().width, 1366);
   EXPECT_EQ(platform_->client().height, 798);
   EXPECT_EQ(app_->mesh.vertex_count, 4);
@@ -45,20 +45,30 @@ TEST_F(E2e, UnreadableObjectIsReportedAndEndsStartUp) {
   const std::string too_long = "Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
                                "Vertex 1: X: 4 Y: 5 Z: 1" + std::string(39, '0') + "\r\nVertex 2: X: 7 Y: 8 Z: 9\r\n"
                                "Face list:\r\nFace 0: A:0 B:1 C:2\r\n";
-  const std::string paths[] = {(folder_ / "missing.3ds").string(), write_file("bad.3ds", {0x4D, 0x4D, 1}),
-                               write_file("nan.3ds", not_a_number),
-                               write_file("inf.asc", std::vector<uint8_t>(too_long.begin(), too_long.end()))};
-  for (const std::string& path : paths) {
+  // The message names the file and says why, in the system's words or the reader's.
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {(folder_ / "missing.3ds").string(), "No such file or directory"},
+      {folder_.string(), "Is a directory"},
+      {write_file("bad.3ds", {0x4D, 0x4D, 1}), "a damaged 3DS file: its main chunk is not the whole file"},
+      {write_file("text.asc", {'h', 'i'}), "not a 3DS or ASC file"},
+      {write_file("nan.3ds", not_a_number), "a coordinate is not a finite number"},
+      {write_file("inf.asc", std::vector<uint8_t>(too_long.begin(), too_long.end())),
+       "a coordinate is not a finite number"},
+  };
+  for (const auto& c : cases) {
     App app;
     app.platform = platform_.get();
-    EXPECT_EQ(start_up(app, path), StartupResult::failed) << path;
-  }
-  ASSERT_EQ(platform_->message_boxes().size(), std::size(paths));
-  for (const RecordedMessageBox& box : platform_->message_boxes()) {
-    EXPECT_EQ(box.text, "Not an 3d object file or read error.");
+    EXPECT_EQ(start_up(app, c.path), StartupResult::failed) << c.path;
+    ASSERT_FALSE(platform_->message_boxes().empty());
+    const RecordedMessageBox& box = platform_->message_boxes().back();
+    EXPECT_EQ(box.text, "Not an 3d object file or read error. (" + c.path + ": " + c.reason + ")");
     EXPECT_FALSE(box.caption);
     EXPECT_EQ(box.icon, MessageIcon::none);
   }
+  EXPECT_EQ(platform_->message_boxes().size(), std::size(cases));
 }
 
 TEST_F(E2e, StartsOnAMeshOfAnotherFormatOrNamesWhyItCannot) {
@@ -71,7 +81,8 @@ TEST_F(E2e, StartsOnAMeshOfAnotherFormatOrNamesWhyItCannot) {
   }
   ASSERT_EQ(platform_->message_boxes().size(), 1u);
   const std::string& message = platform_->message_boxes()[0].text;
-  EXPECT_EQ(message.rfind("Not an 3d object file or read error. (lines.obj: ", 0), 0u) << message;
+  const std::string lines = (folder_ / "lines.obj").string();
+  EXPECT_EQ(message.rfind("Not an 3d object file or read error. (" + lines + ": ", 0), 0u) << message;
   EXPECT_EQ(message.back(), ')');
 
   ASSERT_EQ(start(write_file("quad.obj", std::vector<uint8_t>(text.begin(), text.end()))),
@@ -88,11 +99,18 @@ TEST_F(E2e, RefusedWindowOrTinyScreenSaysStartupFailed) {
   App app;
   app.platform = &tiny;
   EXPECT_EQ(start_up(app, (folder_ / "a.3ds").string()), StartupResult::failed);
-  for (const auto* boxes : {&platform_->message_boxes(), &tiny.message_boxes()}) {
-    ASSERT_EQ(boxes->size(), 1u);
-    EXPECT_EQ((*boxes)[0].text, "Startup failed.");
-    EXPECT_FALSE((*boxes)[0].caption);
-    EXPECT_EQ((*boxes)[0].icon, MessageIcon::stop);
+  const struct {
+    const HeadlessPlatform* platform;
+    const char* text;
+  } cases[] = {
+      {platform_.get(), "Startup failed. (the window could not be opened)"},
+      {&tiny, "Startup failed. (the screen leaves no room for the view: at least 404 x 102 is needed)"}};
+  for (const auto& c : cases) {
+    const auto& boxes = c.platform->message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_FALSE(boxes[0].caption);
+    EXPECT_EQ(boxes[0].icon, MessageIcon::stop);
   }
 }
 

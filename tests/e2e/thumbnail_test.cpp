@@ -87,7 +87,8 @@ TEST(Thumbnail, EveryShadeTexelTheFrameReadIsTheWholeMaps) {
 TEST(Thumbnail, RefusedFilesAndSizesGiveNoPicture) {
   const Thumbnail missing = thumbnail_of(sample("missing.obj"), 32);
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.message, "Not an 3d object file or read error.");
+  EXPECT_EQ(missing.message,
+            "Not an 3d object file or read error. (" + sample("missing.obj") + ": No such file or directory)");
   EXPECT_TRUE(missing.pixels.empty());
   for (const int size : {0, max_thumbnail_size + 1})
     EXPECT_FALSE(thumbnail_of(sample("sphere.3ds"), size).ok);

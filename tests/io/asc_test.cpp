@@ -131,25 +131,33 @@ TEST(AscReader, ScannerQuirks) {
 }
 
 TEST(AscReader, RefusedTexts) {
-  const char* cases[] = {
-      "",
-      "no header here",
-      "Tri-mesh, Vertices: 1 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n",
-      "Tri-mesh, Vertices: 3 Faces: 0\r\n",
-      "Tri-mesh, Vertices: 3\r\n",
-      "Tri-mesh, Vertices: 65535 Faces: 1\r\n",
-      "Tri-mesh, Vertices: 2 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
-      "Vertex 1: X: 4 Y: 5 Z: 6\r\nFace list:\r\nFace 0: A:0 B:1 C:2\r\n",
+  constexpr const char* no_header = "not a 3DS or ASC file";
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"", no_header},
+      {"no header here", no_header},
+      {"Tri-mesh, Vertices: 1 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n", no_face_reason},
+      {"Tri-mesh, Vertices: 3 Faces: 0\r\n", no_face_reason},
+      {"Tri-mesh, Vertices: 3\r\n", no_header},
+      {"Tri-mesh, Vertices: 65535 Faces: 1\r\n", too_many_reason},
+      {"Tri-mesh, Vertices: 2 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
+       "Vertex 1: X: 4 Y: 5 Z: 6\r\nFace list:\r\nFace 0: A:0 B:1 C:2\r\n",
+       bad_index_reason},
       // A real beyond the float range (40 digits) reads as infinity.
-      "Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
-      "Vertex 1: X: 4 Y: -1000000000000000000000000000000000000000 Z: 6\r\nVertex 2: X: 7 Y: 8 Z: 9\r\n"
-      "Face list:\r\nFace 0: A:0 B:1 C:2\r\n",
+      {"Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n"
+       "Vertex 1: X: 4 Y: -1000000000000000000000000000000000000000 Z: 6\r\nVertex 2: X: 7 Y: 8 Z: 9\r\n"
+       "Face list:\r\nFace 0: A:0 B:1 C:2\r\n",
+       not_finite_reason},
   };
-  for (const char* text : cases) {
-    const std::string s = text;
+  for (const auto& c : cases) {
+    const std::string s = c.text;
     std::vector<Vec3> vertices(70000);
     std::vector<Face> faces(70000);
-    EXPECT_TRUE(load_asc(bytes_of(s), s.size(), vertices.data(), faces.data()).refused()) << text;
+    const MeshCounts loaded = load_asc(bytes_of(s), s.size(), vertices.data(), faces.data());
+    EXPECT_TRUE(loaded.refused()) << c.text;
+    EXPECT_STREQ(loaded.refusal, c.reason) << c.text;
   }
   // A count of ten digits keeps its low 16 bits: 4294967298 is 2 mod 65536.
   const std::string wide = "Vertices: 4294967298 Faces: 65537";

@@ -89,30 +89,42 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
   struct Case {
     const char* what;
     Bytes file;
+    const char* reason;
   };
+  constexpr const char* damaged = "a damaged 3DS file: its main chunk is not the whole file";
   const std::vector<Case> cases = {
-      {"empty", {}},
-      {"shorter than a header", Bytes(good.begin(), good.begin() + 5)},
-      {"not a main chunk", with([](Bytes& b) { b[0] = 0x4E; })},
-      {"truncated", Bytes(good.begin(), good.end() - 1)},
-      {"main length above the file", with([&](Bytes& b) { set32(b, 2, static_cast<uint32_t>(b.size() + 1)); })},
-      {"main length below the file", with([&](Bytes& b) { b.push_back(0); })},
-      {"chunk length below 6", with([&](Bytes& b) { set32(b, 8, 3); })},
-      {"vertex count past the end", with([](Bytes& b) { b[42] = 200; })},
-      {"face index past the vertices", file_3ds({mesh_object("a", test::triangle_vertices, {{0, 1, 3}})})},
-      {"one vertex", file_3ds({mesh_object("a", {{1, 1, 1}}, {{0, 0, 0}})})},
-      {"no face", file_3ds({mesh_object("a", test::triangle_vertices, {})})},
-      {"name without its NUL", chunk(0x4D4D, {chunk(0x3D3D, {Bytes{0x00, 0x40, 9, 0, 0, 0, 'a', 'b', 'c'}})})},
-      {"a NaN coordinate", file_3ds({mesh_object("a", {{1, 2, 3}, {4, NAN, 6}, {7, 8, -9}}, test::triangle_faces)})},
+      {"empty", {}, damaged},
+      {"shorter than a header", Bytes(good.begin(), good.begin() + 5), damaged},
+      {"not a main chunk", with([](Bytes& b) { b[0] = 0x4E; }), damaged},
+      {"truncated", Bytes(good.begin(), good.end() - 1), damaged},
+      {"main length above the file",
+       with([&](Bytes& b) { set32(b, 2, static_cast<uint32_t>(b.size() + 1)); }), damaged},
+      {"main length below the file", with([&](Bytes& b) { b.push_back(0); }), damaged},
+      {"chunk length below 6", with([&](Bytes& b) { set32(b, 8, 3); }), no_face_reason},
+      {"vertex count past the end", with([](Bytes& b) { b[42] = 200; }), no_face_reason},
+      {"face index past the vertices", file_3ds({mesh_object("a", test::triangle_vertices, {{0, 1, 3}})}),
+       bad_index_reason},
+      {"one vertex", file_3ds({mesh_object("a", {{1, 1, 1}}, {{0, 0, 0}})}), no_face_reason},
+      {"no face", file_3ds({mesh_object("a", test::triangle_vertices, {})}), no_face_reason},
+      {"name without its NUL", chunk(0x4D4D, {chunk(0x3D3D, {Bytes{0x00, 0x40, 9, 0, 0, 0, 'a', 'b', 'c'}})}),
+       no_face_reason},
+      {"a NaN coordinate",
+       file_3ds({mesh_object("a", {{1, 2, 3}, {4, NAN, 6}, {7, 8, -9}}, test::triangle_faces)}),
+       not_finite_reason},
       {"an infinite coordinate in the second mesh",
        file_3ds({mesh_object("a", test::triangle_vertices, test::triangle_faces),
-                 mesh_object("b", {{0, 0, 0}, {1, 0, 0}, {0, 0, -INFINITY}}, test::triangle_faces)})},
+                 mesh_object("b", {{0, 0, 0}, {1, 0, 0}, {0, 0, -INFINITY}}, test::triangle_faces)}),
+       not_finite_reason},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(count_3ds(c.file.data(), c.file.size()).refused()) << c.what;
+    const MeshCounts counted = count_3ds(c.file.data(), c.file.size());
+    EXPECT_TRUE(counted.refused()) << c.what;
+    EXPECT_STREQ(counted.refusal, c.reason) << c.what;
     std::vector<Vec3> vertices(300, Vec3{5, 5, 5});
     std::vector<Face> faces(300, Face{9, 9, 9});
-    EXPECT_TRUE(load_3ds(c.file.data(), c.file.size(), vertices.data(), faces.data()).refused()) << c.what;
+    const MeshCounts loaded = load_3ds(c.file.data(), c.file.size(), vertices.data(), faces.data());
+    EXPECT_TRUE(loaded.refused()) << c.what;
+    EXPECT_STREQ(loaded.refusal, c.reason) << c.what;
     EXPECT_EQ(vertices[0].x, 5) << c.what;
     EXPECT_EQ(faces[0].i0, 9) << c.what;
   }
@@ -123,6 +135,7 @@ TEST(Reader3ds, TotalsOverTheLimitAreRefused) {
   std::vector<Vec3> many(40000);
   const Bytes over = file_3ds({mesh_object("a", many, test::triangle_faces), mesh_object("b", many, test::triangle_faces)});
   EXPECT_TRUE(count_3ds(over.data(), over.size()).refused());
+  EXPECT_STREQ(count_3ds(over.data(), over.size()).refusal, too_many_reason);
   const Bytes under = file_3ds({mesh_object("a", many, test::triangle_faces)});
   EXPECT_EQ(count_3ds(under.data(), under.size()).vertices, 40000);
 }

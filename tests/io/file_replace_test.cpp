@@ -281,9 +281,11 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
   };
   const Case cases[] = {
       {"start-up or cur object",
-       [](Mesh& mesh, ObjectFile&, const ObjectFile& f) { return load_object(mesh, f, 0); }},
+       [](Mesh& mesh, ObjectFile&, const ObjectFile& f) {
+         return static_cast<bool>(load_object(mesh, f, 0));
+       }},
       {"N", [](Mesh& mesh, ObjectFile& kept,
-               const ObjectFile& f) { return import_3ds(mesh, kept, f, ImportMode::replace, 0).ok; }},
+               const ObjectFile& f) { return import_object(mesh, kept, f, ImportMode::replace, 0).ok(); }},
   };
   for (const Case& c : cases) {
     Mesh mesh;
@@ -322,7 +324,7 @@ TEST(UnusualFiles, SavedFilesTakeTheUmaskOrKeepTheOldMode) {
       ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.old_mode)), 0);
     }
     const mode_t previous = umask(c.umask_value);
-    const bool written = write_file_replacing(path, bytes);
+    const bool written = static_cast<bool>(write_file_replacing(path, bytes));
     umask(previous);
     ASSERT_TRUE(written) << path;
     EXPECT_EQ(mode_of(path), c.expected) << "umask " << std::oct << c.umask_value << ", old " << c.old_mode;
@@ -355,17 +357,23 @@ TEST(FileReplace, FailedReplaceKeepsTheTargetAndLeavesNoTemporaryFile) {
   fs::create_directory(target);
   std::ofstream(target / "kept") << "old";
   const std::vector<uint8_t> bytes = {1, 2, 3};
-  EXPECT_FALSE(write_file_replacing(target.string(), bytes));
+  // Each failure says why, in the system's words.
+  EXPECT_EQ(write_file_replacing(target.string(), bytes).reason, "Is a directory");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"object.asc"});
   EXPECT_TRUE(fs::exists(target / "kept"));
 
-  EXPECT_FALSE(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes));
+  EXPECT_EQ(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes).reason,
+               "No such file or directory");
 }
 
 TEST(FileReplace, ReadingAMissingFileFailsAndKeepsTheBytes) {
   Folder folder;
   std::vector<uint8_t> bytes = {9, 8, 7};
-  EXPECT_FALSE(read_whole_file(folder.file("missing"), bytes));
+  EXPECT_EQ(read_whole_file(folder.file("missing"), bytes).reason, "No such file or directory");
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
+  std::ofstream(folder.file("long")) << "0123456789";
+  EXPECT_EQ(read_whole_file(folder.file("long"), bytes, 9).reason,
+               "too large for an object file (over 64 MiB)");
   EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
 }
 

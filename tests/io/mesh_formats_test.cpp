@@ -74,10 +74,10 @@ TEST_F(WrittenObjects, EveryWrittenFormatReadsBackTheShownObject) {
   for (const MeshFormatEntry& entry : mesh_formats) {
     if (!entry.writable) continue;
     const std::string path = file(std::string("object") + entry.extension);
-    std::string reason;
-    ASSERT_TRUE(write_object_file(path, mesh_, reason)) << entry.extension << ": " << reason;
+    const FileResult written = write_object_file(path, mesh_);
+    ASSERT_TRUE(written) << entry.extension << ": " << written.reason;
     ObjectFile read;
-    const ReadResult result = read_object_file(path, read);
+    const FileResult result = read_object_file(path, read);
     ASSERT_TRUE(result) << entry.extension << ": " << result.reason;
     const MeshCounts counts = count_object(read);
     ObjectTriangles back;
@@ -92,14 +92,12 @@ TEST_F(WrittenObjects, EveryWrittenFormatReadsBackTheShownObject) {
 
 TEST_F(WrittenObjects, UnknownExtensionsAndFailedWritesAreRefusedWithAReason) {
   for (const char* name : {"object.off", "object.fbx", "object"}) {
-    std::string reason;
-    EXPECT_FALSE(write_object_file(file(name), mesh_, reason)) << name;
-    EXPECT_EQ(reason, "the name ends in none of .3ds, .asc, .obj, .stl, .ply, .gltf or .glb") << name;
+    EXPECT_EQ(write_object_file(file(name), mesh_).reason,
+              "the name ends in none of .3ds, .asc, .obj, .stl, .ply, .gltf or .glb")
+        << name;
   }
   for (const char* name : {"no-folder/object.glb", "no-folder/object.3ds"}) {
-    std::string reason;
-    EXPECT_FALSE(write_object_file(file(name), mesh_, reason)) << name;
-    EXPECT_EQ(reason, "the file could not be written") << name;
+    EXPECT_EQ(write_object_file(file(name), mesh_).reason, "No such file or directory") << name;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 0);
 }

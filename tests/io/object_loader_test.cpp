@@ -99,8 +99,8 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   const Bytes ten = grid_3ds(1, 7);                               // 4 vertices, 2 faces
   const Bytes merged_file = test::file_3ds({test::mesh_object("ten", std::vector<Vec3>(10, Vec3{1, 2, 3}),
                                                               {{0, 1, 9}, {9, 8, 2}})});
-  ImportResult result = import_3ds(mesh, kept, object_of(merged_file), ImportMode::merge, 0);
-  ASSERT_TRUE(result.ok);
+  ImportResult result = import_object(mesh, kept, object_of(merged_file), ImportMode::merge, 0);
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.file_counts.vertices, 10);
   EXPECT_EQ(mesh.vertex_count, 110);
   EXPECT_EQ(mesh.face_count, 164);
@@ -113,8 +113,8 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   EXPECT_FALSE(mesh.screen_vertices.empty());
   EXPECT_GT(mesh.edge_count, 0u);  // prepared
 
-  result = import_3ds(mesh, kept, object_of(ten), ImportMode::replace, 0);
-  ASSERT_TRUE(result.ok);
+  result = import_object(mesh, kept, object_of(ten), ImportMode::replace, 0);
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(mesh.vertex_count, 4);
   EXPECT_EQ(mesh.face_count, 2);
   EXPECT_EQ(mesh.face_array[1].i1, 3);
@@ -128,15 +128,15 @@ TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
   const Bytes asc = {'V', 'e', 'r', 't'};
   const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
   for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
-    EXPECT_FALSE(import_3ds(mesh, kept, object_of(asc), mode, 0).ok);
+    EXPECT_FALSE(import_object(mesh, kept, object_of(asc), mode, 0).ok());
     EXPECT_EQ(mesh.vertex_count, 16);
     EXPECT_EQ(kept.bytes, before);
   }
   // 16 + 65530 is over the limit only when merged.
-  EXPECT_FALSE(import_3ds(mesh, kept, object_of(big), ImportMode::merge, 0).ok);
+  EXPECT_FALSE(import_object(mesh, kept, object_of(big), ImportMode::merge, 0).ok());
   EXPECT_EQ(mesh.vertex_count, 16);
   EXPECT_EQ(mesh.face_count, 18);
-  EXPECT_TRUE(import_3ds(mesh, kept, object_of(big), ImportMode::replace, 0).ok);
+  EXPECT_TRUE(import_object(mesh, kept, object_of(big), ImportMode::replace, 0).ok());
   EXPECT_EQ(mesh.vertex_count, 65530);
 }
 
@@ -179,7 +179,7 @@ TEST(ObjectFiles, KindByContentsThenByName) {
   EXPECT_EQ(mesh.face_count, 2304);
   EXPECT_NEAR(mesh.vertex_array[0].x, 1, 1e-3f);  // (2.7, 0, 0) fitted: the largest half-extent is 2.7
 
-  const ReadResult refused = read_object_file(folder.file("cut.obj"), file);
+  const FileResult refused = read_object_file(folder.file("cut.obj"), file);
   EXPECT_FALSE(refused);
   EXPECT_FALSE(refused.reason.empty());
   EXPECT_EQ(file.last_path, folder.file("torus.OBJ"));  // unchanged
@@ -196,8 +196,8 @@ TEST(ObjectLoader, MergesAFileOfAnotherFormat) {
   other.triangles.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   other.triangles.faces = {{0, 1, 2}, {0, 2, 3}};
   ObjectFile kept;
-  const ImportResult result = import_3ds(mesh, kept, other, ImportMode::merge, 0);
-  ASSERT_TRUE(result.ok);
+  const ImportResult result = import_object(mesh, kept, other, ImportMode::merge, 0);
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.file_counts.vertices, 4);
   EXPECT_EQ(mesh.vertex_count, 20);
   EXPECT_EQ(mesh.face_count, 20);

@@ -57,14 +57,19 @@ TEST_F(RawTexture, ReadsFilesByPath) {
     std::size_t size;
     bool accepted;
   };
-  const Case cases[] = {{"exact", 786432, true}, {"short", 786431, false}, {"long", 800000, true}};
+  const Case cases[] = {
+      {"exact", 786432, true}, {"short", 786431, false}, {"long", 800000, true}, {"empty", 0, false}};
   for (const Case& c : cases) {
     SetUp();
     const std::string path = temp_path(c.name);
     const std::vector<uint8_t> file = raw_bytes(c.size);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    EXPECT_EQ(load_raw_texture_file(path, texture), c.accepted) << c.name;
+    const FileResult loaded = load_raw_texture_file(path, texture);
+    EXPECT_EQ(static_cast<bool>(loaded), c.accepted) << c.name;
+    if (!c.accepted) {
+      EXPECT_EQ(loaded.reason, "shorter than 786432 bytes (512 x 512 pixels of three bytes)");
+    }
     EXPECT_EQ(untouched(), !c.accepted) << c.name;
     if (c.accepted) {
       EXPECT_EQ(texture[262143] & 0xFFu, file[3 * 262143]);
@@ -72,8 +77,10 @@ TEST_F(RawTexture, ReadsFilesByPath) {
     std::remove(path.c_str());
   }
   SetUp();
-  EXPECT_FALSE(load_raw_texture_file(temp_path("missing"), texture));
-  EXPECT_FALSE(load_raw_texture_file(std::string(BRANDLOW_BINARY_DIR), texture));  // a folder
+  // Each refusal says why, in the system's words where it has them.
+  EXPECT_EQ(load_raw_texture_file(temp_path("missing"), texture).reason, "No such file or directory");
+  EXPECT_EQ(load_raw_texture_file(std::string(BRANDLOW_BINARY_DIR), texture).reason, "Is a directory");
+  EXPECT_EQ(load_raw_texture_file("/dev/null", texture).reason, "not a regular file");
   EXPECT_TRUE(untouched());
 }
 

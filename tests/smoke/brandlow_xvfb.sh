@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real brandlow in a virtual X display: the panel appears, a hot key
-# and a mouse click change the value a button shows, and Escape ends the
-# program with 0.
+# and a mouse click change the value a button shows, the title names the
+# object and marks a change, Ctrl+Z and Ctrl+Y take it back and forth,
+# Ctrl+S saves to the file a (stand-in) save dialog names, and Escape ends
+# the program with 0.
 # Usage: brandlow_xvfb.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -30,8 +32,19 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
+# A stand-in for zenity: it logs its arguments and answers a file
+# selection with $work/saved.asc.
+mkdir -p "$work/fake"
+cat >"$work/fake/zenity" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/zenity.log"
+case "\$1" in --file-selection) echo "$work/saved.asc" ;; esac
+exit 0
+SCRIPT
+chmod +x "$work/fake/zenity"
+
 cd "$work"
-"$brandlow" "$sample" >"$work/brandlow.log" 2>&1 &
+PATH="$work/fake:$PATH" "$brandlow" "$sample" >"$work/brandlow.log" 2>&1 &
 app_pid=$!
 
 window=""
@@ -100,6 +113,33 @@ for _ in $(seq 50); do
   if [[ $(value_area) != "$before" ]]; then clicked=1; break; fi
 done
 [[ -n $clicked ]] || { echo "FAIL: a click on the button did not change its value"; exit 1; }
+
+# The title: the file's name, a mark after a change, none once it is
+# taken back or saved.
+title_becomes() {
+  local title=""
+  for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null || true)
+    [[ $title == "$1" ]] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the title is '$title', not '$1' ($2)"
+  exit 1
+}
+title_becomes "torus.3ds - Brandlow SSE3" "at start-up"
+xdotool key b
+title_becomes "teapot * - Brandlow SSE3" "after B"
+xdotool key ctrl+z
+title_becomes "torus.3ds - Brandlow SSE3" "after Ctrl+Z"
+xdotool key ctrl+y
+title_becomes "teapot * - Brandlow SSE3" "after Ctrl+Y"
+xdotool key ctrl+s
+title_becomes "saved.asc - Brandlow SSE3" "after Ctrl+S"
+[[ -s $work/saved.asc ]] || { echo "FAIL: Ctrl+S wrote no saved.asc"; exit 1; }
+grep -q -- '--file-selection --save --confirm-overwrite' "$work/zenity.log" ||
+  { echo "FAIL: Ctrl+S asked no save dialog: $(cat "$work/zenity.log")"; exit 1; }
+grep -qx "brandlow: Saved saved.asc in $work" "$work/brandlow.log" ||
+  { echo "FAIL: no save notice: $(cat "$work/brandlow.log")"; exit 1; }
 
 xdotool key Escape
 status=""

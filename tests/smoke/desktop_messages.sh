@@ -77,8 +77,9 @@ printf 'not an object' >"$work/bad.3ds"
 : >"$FAKE_LOG"
 run env PATH="$work/fake:$PATH" "$brandlow" "$work/bad.3ds"
 [[ $status == 1 ]] || fail "a bad object exits $status"
-grep -qx 'brandlow: Not an 3d object file or read error.' "$work/err" || fail "no stderr line: $(cat "$work/err")"
-grep -qx -- '--error --no-markup --text=Not an 3d object file or read error.' "$FAKE_LOG" ||
+refusal="Not an 3d object file or read error. ($work/bad.3ds: not a 3DS or ASC file)"
+grep -qxF "brandlow: $refusal" "$work/err" || fail "no stderr line: $(cat "$work/err")"
+grep -qxF -- "--error --no-markup --text=$refusal" "$FAKE_LOG" ||
   fail "the dialog program did not show the message: $(cat "$FAKE_LOG")"
 
 # Neither zenity nor kdialog: the open-file dialog is an error naming the
@@ -92,7 +93,8 @@ grep -q '^brandlow: No file dialog program was found: install zenity or kdialog'
 # A screen below the smallest layout is refused as before.
 run env PATH="$work/empty" "$brandlow" --screen 300x100 "$sample"
 [[ $status == 1 ]] || fail "a tiny --screen exits $status"
-grep -qx 'brandlow: Startup failed.' "$work/err" || fail "a tiny --screen: $(cat "$work/err")"
+grep -qx 'brandlow: Startup failed. (the screen leaves no room for the view: at least 404 x 102 is needed)' \
+  "$work/err" || fail "a tiny --screen: $(cat "$work/err")"
 
 # start W H [OPTION...]: starts brandlow on the sample with the stand-in
 # dialog, waits for its window (up to a while for the size W x H) and sets
@@ -147,7 +149,7 @@ xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window
 xdotool key n
 said=""
 for _ in $(seq 100); do
-  grep -qx 'brandlow: Not an 3d object file or read error.' "$work/err" && { said=1; break; }
+  grep -qxF "brandlow: $refusal" "$work/err" && { said=1; break; }
   sleep 0.1
 done
 [[ -n $said ]] || fail "a refused N printed nothing: $(cat "$work/err")"

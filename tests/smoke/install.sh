@@ -220,7 +220,7 @@ printf 'v 0 0 0\nv 1 0 0\nl 1 2\n' >"$work/lines.obj"
 rm -f "$work/thumb.png"
 thumbnail 128 "$work/lines.obj" "$work/thumb.png"
 [[ $status == 1 && ! -e $work/thumb.png ]] || fail "a refused file exits $status and leaves $(ls "$work")"
-grep -q '^brandlow-thumbnailer: Not an 3d object file or read error. (lines.obj: ' "$work/thumb.err" ||
+grep -qF "brandlow-thumbnailer: Not an 3d object file or read error. ($work/lines.obj: " "$work/thumb.err" ||
   fail "a refused file: $(cat "$work/thumb.err")"
 
 # The uninstall: remove the files the manifest lists, then the databases.

@@ -41,26 +41,34 @@ run() {
 what() { echo "status $status: $(head -c 300 "$work/err")"; }
 
 for bad in "$work/fifo" /dev/zero "$work/folder.3ds" "$work/huge.3ds"; do
+  # Each message names the file and says why.
+  case $bad in
+    */folder.3ds) reason="Is a directory" ;;
+    */huge.3ds) reason="too large for an object file (over 64 MiB)" ;;
+    *) reason="not a regular file" ;;
+  esac
   # At start-up, from the command line and from the dialog.
   for form in "$bad" "--open $bad"; do
     # shellcheck disable=SC2086
     run $form
     [[ $status == 1 ]] || fail "start-up with '$form': $(what)"
-    grep -qxF "brandlow-render: $object_message" "$work/err" || fail "start-up with '$form' gave no message: $(what)"
+    grep -qxF "brandlow-render: $object_message ($bad: $reason)" "$work/err" ||
+      fail "start-up with '$form' gave no message: $(what)"
   done
   # N and M refuse it with the reader's message and keep the object: the
   # save has its counts.
   rm -f object.asc object.3ds
   run --keys N,M,F8 --open "$bad" --open "$bad" "$sample"
   [[ $status == 0 ]] || fail "N and M with $bad: $(what)"
-  [[ $(grep -cxF "brandlow-render: $object_message" "$work/err") == 2 ]] || fail "N and M with $bad gave not one message each: $(what)"
+  [[ $(grep -cxF "brandlow-render: $object_message ($bad: $reason)" "$work/err") == 2 ]] ||
+    fail "N and M with $bad gave not one message each: $(what)"
   grep -q "$torus_counts" object.asc || fail "N or M with $bad changed the object: $(sed -n 3p object.asc)"
   # X shows the RAW reader's message (a huge regular file is a RAW image:
   # its first 786,432 bytes are read).
   [[ $bad == */huge.3ds ]] && continue
   run --keys X --open "$bad" "$sample"
   [[ $status == 0 ]] || fail "X with $bad: $(what)"
-  grep -qxF "brandlow-render: $raw_message" "$work/err" || fail "X with $bad gave no message: $(what)"
+  grep -qxF "brandlow-render: $raw_message ($bad: $reason)" "$work/err" || fail "X with $bad gave no message: $(what)"
 done
 
 # ulimit -f: 8 KiB is too little for either file. The old files stay as they
@@ -75,7 +83,7 @@ status=$?
 set -e
 ((status < 128)) || fail "the save under ulimit -f ended the program: $(what)"
 for name in object.asc object.3ds; do
-  grep -qF "brandlow-render: Could not write \"$name\" in $work/limited: " "$work/err" ||
+  grep -qxF "brandlow-render: Could not write \"$name\" in $work/limited: File too large" "$work/err" ||
     fail "no message for $name: $(what)"
 done
 [[ $(cat object.asc) == old && $(cat object.3ds) == old ]] || fail "a failed save changed the old files"

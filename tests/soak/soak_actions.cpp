@@ -290,7 +290,7 @@ void SoakRun::load_texture() {
       ++findings_.refused_files;
       key('X');
       if (platform_->message_boxes().empty() ||
-          platform_->message_boxes().back().text != raw_texture_error_message)
+          platform_->message_boxes().back().text.rfind(raw_texture_error_message, 0) != 0)
         fault("a short RAW file was not reported");
       break;
     default:

@@ -273,7 +273,7 @@ void SoakRun::check_history() {
       fault("the object differs from the one recorded for history state " + std::to_string(history.serial()));
   }
   // Only the states the history still holds can come back.
-  if (recorded_states_.size() > 4 * history_step_limit) {
+  if (recorded_states_.size() > history_step_limit + 16) {
     std::map<uint64_t, std::vector<uint8_t>> kept;
     const std::size_t held = history.undo_steps() + history.redo_steps();
     for (std::size_t i = 0; i < held; ++i) {
@@ -287,12 +287,16 @@ void SoakRun::check_history() {
 
 void SoakRun::sample_memory(int total_passes) {
   // The first thousand passes warm up (thread stacks, file buffers, the
-  // largest objects); after that the resident size must stay flat.
-  if (passes_done_ > 1000 && passes_done_ <= 2000) {
-    findings_.resident_kib_early = std::max(findings_.resident_kib_early, resident_kib());
-  } else if (passes_done_ > total_passes - 1000) {
-    findings_.resident_kib_late = std::max(findings_.resident_kib_late, resident_kib());
-  }
+  // largest objects); after that the resident size must stay flat, less
+  // what the undo history holds (it fills up to its own bound as the run
+  // goes on) and this run's records of its states.
+  if (passes_done_ <= 1000 || (passes_done_ > 2000 && passes_done_ <= total_passes - 1000)) return;
+  std::size_t held =
+      app_->history.bytes() + (app_->history.is_open() ? mesh_bytes(app_->history.before().mesh) : 0);
+  for (const auto& [serial, bytes] : recorded_states_) held += bytes.capacity();
+  const long kib = resident_kib() - static_cast<long>(held / 1024);
+  long& peak = passes_done_ <= 2000 ? findings_.resident_kib_early : findings_.resident_kib_late;
+  peak = std::max(peak, kib);
 }
 
 void SoakRun::drag(int x0, int y0, int x1, int y1) {

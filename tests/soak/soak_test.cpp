@@ -36,8 +36,9 @@ TEST(Soak, ARestlessUserBreaksNothing) {
     EXPECT_LT(f.uniform[model], f.shown[model]) << "model " << model << " showed one colour only";
   }
 
-  // Resident memory stays flat once warmed up, with room for the largest
-  // object the run happens to build late.
+  // Resident memory (less what the bounded undo history holds) stays flat
+  // once warmed up, with room for the largest object the run happens to
+  // build late.
   constexpr long margin_kib = 32 * 1024;
   EXPECT_GT(f.resident_kib_early, 0);
   EXPECT_LE(f.resident_kib_late, f.resident_kib_early + margin_kib)

@@ -138,6 +138,10 @@ void SdlPlatform::follow_window_size(int width, int height) {
   if (SDL_GetWindowSurface(window_) != nullptr) attach_surface();
 }
 
+void SdlPlatform::set_title(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title != nullptr ? title : "");
+}
+
 void SdlPlatform::attach_surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->w != client_.width || surface->h != client_.height ||
