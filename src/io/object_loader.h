@@ -42,8 +42,9 @@ ReadResult read_object_file(const std::string& path, ObjectFile& file);
 MeshCounts count_object(const ObjectFile& file);
 
 // Writes the positions and faces into storage for count_object's counts
-// (12 n + 20 bytes and 6 m bytes at least, zeroed for ASC), with the end
-// mark after the positions; returns the counts, {0, 0} when refused.
+// (12 n + 20 bytes and 6 m + 4 bytes at least, zeroed for ASC, whose reader
+// also marks the end of the faces), with the end mark after the positions;
+// returns the counts, {0, 0} when refused.
 MeshCounts load_geometry(const ObjectFile& file, Vec3* vertices, Face* faces);
 
 // Counts, allocates, loads and prepares a new object from `file` by its kind.
