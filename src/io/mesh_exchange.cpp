@@ -455,16 +455,16 @@ bool receive(const ChildResult& child, int time_limit_ms, ObjectTriangles& mesh,
     if (reason.empty()) reason = "the file could not be read";
     return false;
   }
+  if (n < 2 || m == 0) {
+    reason = n < 2 ? "fewer than two vertices" : "no triangles in the file";
+    return false;
+  }
   ObjectTriangles out;
   out.vertices.resize(n);
   out.faces.resize(m);
   const uint8_t* data = in.data() + header_bytes + reason_size;
   std::memcpy(static_cast<void*>(out.vertices.data()), data, n * sizeof(Vec3));
   std::memcpy(static_cast<void*>(out.faces.data()), data + n * sizeof(Vec3), m * sizeof(Face));
-  if (n < 2 || m == 0) {
-    reason = n < 2 ? "fewer than two vertices" : "no triangles in the file";
-    return false;
-  }
   for (const Vec3& v : out.vertices) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
       reason = "a coordinate is not a finite number";

@@ -82,9 +82,10 @@ TEST_F(WrittenObjects, EveryWrittenFormatReadsBackTheShownObject) {
     const MeshCounts counts = count_object(read);
     ObjectTriangles back;
     back.vertices.resize(counts.vertices + 2u);
-    back.faces.resize(counts.faces);
+    back.faces.resize(counts.faces + 1u);  // room for the ASC reader's end mark
     load_geometry(read, back.vertices.data(), back.faces.data());
     back.vertices.resize(counts.vertices);
+    back.faces.resize(counts.faces);
     EXPECT_TRUE(test::same_triangles(back, shown_, 2e-6f)) << entry.extension;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 7);  // no temporary file left
