@@ -75,6 +75,11 @@ struct FrameBuffers {
   int32_t pitch = 0;                 // pixels from one row to the next; at least w
   PageArray<CornerInputs> corner_inputs;  // max_mesh_count records, rewritten every frame
   PageArray<uint32_t> chunk_scratch;      // 4 * chunk_scratch_words words, the workers' row chunks
+  // The view as the last pass left it, w pixels a row, kept while a still
+  // object is drawn with motion blur (the main loop rests once a pass
+  // leaves the picture as it was); `last_picture_kept` says it holds that.
+  PageArray<uint32_t> last_picture;  // w * h pixels
+  bool last_picture_kept = false;
 };
 
 // What the mesh holds, as far as the editors and labels care: the object of
@@ -117,6 +122,9 @@ struct App {
   // The rotation advance of the last main-loop pass changed an angle, so
   // the next pass draws the object turned (the main loop's rest decision).
   bool last_pass_turned = true;
+  // With "mot. blur" on: the last pass left the view exactly as the pass
+  // before had, so the fade has settled (the main loop's rest decision).
+  bool last_pass_settled = false;
 };
 
 // The view as the frame draws it: the picture with the depth cells.

@@ -28,8 +28,9 @@ std::optional<int> handle_one_message(App& app);
 
 // True when the next pass would draw exactly the picture of the last one,
 // as long as no message comes: the last pass's rotation advance moved no
-// angle, "mot. blur" is off (it fades each frame into the next) and no drag
-// is under way. Call after draw_and_present, before a message is handled.
+// angle, no drag is under way, and "mot. blur" is off (it fades each frame
+// into the next) or the last pass left the picture exactly as it was.
+// Call after draw_and_present, before a message is handled.
 bool next_pass_repeats(const App& app);
 
 // Copies the panel bitmap to its place in the window at once.
