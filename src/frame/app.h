@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "draw2d/draw_context.h"
 #include "frame/render_band.h"
@@ -125,6 +127,10 @@ struct App {
   // With "mot. blur" on: the last pass left the view exactly as the pass
   // before had, so the fade has settled (the main loop's rest decision).
   bool last_pass_settled = false;
+
+  // The help's lines while it is shown over the view (ui/help_overlay.h);
+  // empty while it is not.
+  std::vector<std::string> help;
 };
 
 // The view as the frame draws it: the picture with the depth cells.

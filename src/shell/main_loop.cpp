@@ -15,6 +15,7 @@
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
 #include "shell/window_procedure.h"
+#include "ui/help_overlay.h"
 #include "ui/name_strip.h"
 #include "ui/side_panel.h"
 
@@ -144,6 +145,9 @@ void draw_and_present(App& app) {
   } else {
     render_frame(app);
     if (app.buttons.value(Button::edit_mesh) != 0) draw_edit_overlay(app);
+  }
+  if (!app.help.empty()) {
+    draw_help_overlay(app.help, app.buffers.picture, app.buffers.pitch, scene.view_width, scene.view_height);
   }
   const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);

@@ -17,6 +17,7 @@
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
 #include "ui/button_panel.h"
+#include "ui/help_overlay.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {
@@ -69,7 +70,22 @@ void redraw_panel(App& app) {
   show_button_panel(app);
 }
 
-void on_key(App& app, uint32_t code) {
+// Keys held with Shift or Ctrl are commands of their own: they never fire
+// the plain key's button. Shift+F1 shows the help.
+void on_modified_key(App& app, uint32_t code, uint32_t modifiers) {
+  if (modifiers == key_shift && code == vk_f1) app.help = help_lines(app.buttons);
+}
+
+void on_key(App& app, uint32_t code, uint32_t modifiers) {
+  // The help shows until the next key, which does nothing else.
+  if (!app.help.empty()) {
+    app.help.clear();
+    return;
+  }
+  if (modifiers != 0) {
+    on_modified_key(app, code, modifiers);
+    return;
+  }
   if (code == vk_up) return;
   const int row = find_button_by_key(app.buttons, code);
   if (row != no_button) {
@@ -251,7 +267,9 @@ void window_procedure(App& app, const Message& message) {
   const int x = lparam_x(message.lparam);
   const int y = lparam_y(message.lparam);
   switch (message.message) {
-    case wm_keydown: on_key(app, message.wparam); break;
+    case wm_keydown:
+      on_key(app, message.wparam, message.lparam);
+      break;
     case wm_lbuttondown: on_left_press(app, x, y); break;
     case wm_mousemove: on_move(app, x, y); break;
     case wm_lbuttonup: on_left_release(app, x, y); break;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build into a scratch prefix: the two programs, the
 # launcher entry, the MIME package, the icon at four sizes, the AppStream
-# metainfo and the manual pages land in their XDG places; the entry and the
+# metainfo, the manual pages and the README land in their places; the entry and the
 # metainfo are valid (the metainfo where appstreamcli is installed); the
 # programs refuse a processor without the instruction set the build assumes
 # (emulated by qemu where it is installed); the pages and the metainfo carry
@@ -49,6 +49,8 @@ done
 [[ -f $entry ]] || fail "the launcher entry is not in share/applications"
 [[ -f $mime ]] || fail "the MIME package is not in share/mime/packages"
 [[ -f $metainfo ]] || fail "the AppStream metainfo is not in share/metainfo"
+cmp -s "$prefix/share/doc/brandlow/README.md" "$(dirname "$0")/../../README.md" ||
+  fail "the README is not in share/doc/brandlow"
 
 # The installed programs run from the prefix, away from the build.
 "$prefix/bin/brandlow-render" --help | grep -q '^usage: brandlow-render' || fail "the installed brandlow-render does not run"
