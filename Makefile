@@ -3,18 +3,25 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 SAMPLE ?= samples/torus.3ds
 
-.PHONY: all deps build run test clean
+.PHONY: all deps configure build programs run test clean
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Everything: the programs, the tests, the benchmarks.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what a user runs (the `programs` target of app/CMakeLists.txt).
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
+
+run: programs
 	$(BUILD_DIR)/app/brandlow $(wildcard $(SAMPLE))
 
 test: build
