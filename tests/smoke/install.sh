@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build into a scratch prefix: the two programs, the
 # launcher entry, the MIME package, the icon at four sizes, the AppStream
-# metainfo, the manual pages and the README land in their places; the entry and the
+# metainfo, the manual pages (compressed), the README, the licence, the
+# copyright and the changelog land in their places; the entry and the
 # metainfo are valid (the metainfo where appstreamcli is installed); the
 # programs refuse a processor without the instruction set the build assumes
 # (emulated by qemu where it is installed); the pages and the metainfo carry
@@ -44,13 +45,16 @@ mime=$prefix/share/mime/packages/brandlow.xml
 metainfo=$prefix/share/metainfo/io.github.brandlow.brandlow.metainfo.xml
 for program in brandlow brandlow-render; do
   [[ -x $prefix/bin/$program ]] || fail "bin/$program is not installed"
-  [[ -f $prefix/share/man/man1/$program.1 ]] || fail "no manual page share/man/man1/$program.1"
+  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page share/man/man1/$program.1.gz"
 done
 [[ -f $entry ]] || fail "the launcher entry is not in share/applications"
 [[ -f $mime ]] || fail "the MIME package is not in share/mime/packages"
 [[ -f $metainfo ]] || fail "the AppStream metainfo is not in share/metainfo"
-cmp -s "$prefix/share/doc/brandlow/README.md" "$(dirname "$0")/../../README.md" ||
-  fail "the README is not in share/doc/brandlow"
+for doc in README.md LICENSE; do
+  cmp -s "$prefix/share/doc/brandlow/$doc" "$(dirname "$0")/../../$doc" || fail "$doc is not in share/doc/brandlow"
+done
+grep -q '^License: Expat' "$prefix/share/doc/brandlow/copyright" || fail "no Debian copyright in share/doc/brandlow"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no licence"
 
 # The installed programs run from the prefix, away from the build.
 "$prefix/bin/brandlow-render" --help | grep -q '^usage: brandlow-render' || fail "the installed brandlow-render does not run"
@@ -97,8 +101,8 @@ if command -v appstreamcli >/dev/null; then
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 fi
 for program in brandlow brandlow-render; do
-  page=$prefix/share/man/man1/$program.1
-  grep -q "^\.TH .*\"brandlow $version\"" "$page" || fail "$program.1 does not name version $version"
+  page=$prefix/share/man/man1/$program.1.gz
+  zgrep -q "^\.TH .*\"brandlow $version\"" "$page" || fail "$program.1 does not name version $version"
   if command -v man >/dev/null; then
     MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man $program.1 fails"
     [[ ! -s $work/page.err ]] || fail "man $program.1 warns: $(cat "$work/page.err")"
