@@ -12,11 +12,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (cmake, dpkg-dev, lintian)"
 done
-build=$(dirname "$(realpath "$1")")
-while [[ ! -f $build/CMakeCache.txt ]]; do
-  [[ $build != / ]] || fail "no CMakeCache.txt above $1"
-  build=$(dirname "$build")
-done
+# shellcheck source=../../scripts/build-dir.sh
+source "$(dirname "$0")/../../scripts/build-dir.sh"
+build=$(build_dir_of "$1") || exit 1
 sample=$(cd "$(dirname "$0")/../../samples" && pwd)/torus.3ds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,11 +18,9 @@ for tool in desktop-file-validate update-desktop-database update-mime-database; 
   command -v "$tool" >/dev/null || fail "$tool is not installed (desktop-file-utils, shared-mime-info)"
 done
 
-build=$(dirname "$(realpath "$1")")
-while [[ ! -f $build/CMakeCache.txt ]]; do
-  [[ $build != / ]] || fail "no CMakeCache.txt above $1"
-  build=$(dirname "$build")
-done
+# shellcheck source=../../scripts/build-dir.sh
+source "$(dirname "$0")/../../scripts/build-dir.sh"
+build=$(build_dir_of "$1") || exit 1
 
 work=$(mktemp -d)
 prefix=$work/prefix

@@ -8,11 +8,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(dirname "$(realpath "$1")")
-while [[ ! -f $build/CMakeCache.txt ]]; do
-  [[ $build != / ]] || { echo "FAIL: no CMakeCache.txt above $1"; exit 1; }
-  build=$(dirname "$build")
-done
+# shellcheck source=../../scripts/build-dir.sh
+source "$here/../../scripts/build-dir.sh"
+build=$(build_dir_of "$1") || exit 1
 source=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
