@@ -30,8 +30,10 @@ int bad_usage(const std::string& message) {
 }
 
 // One pass of the main loop with `message` (if any) handled after its
-// frame; false when the program quit.
+// frame; false when the program quit, or had quit already (Escape ends the
+// run as it ends the program).
 bool run_pass(App& app, HeadlessPlatform& platform, const std::optional<Message>& message) {
+  if (platform.quit_posted()) return false;
   if (message) platform.push_message(*message);
   draw_and_present(app);
   return !handle_one_message(app).has_value();
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
   bool running = run_steps(*app, platform, options.keys) && run_steps(*app, platform, script);
   if (options.angle) set_spin_angle(*app, *options.angle);
   std::vector<uint64_t> pass_ns;
-  for (int i = 0; running && i < options.frames; ++i) {
+  for (int i = 0; running && !platform.quit_posted() && i < options.frames; ++i) {
     const uint64_t start = platform.clock_ns();
     draw_and_present(*app);
     pass_ns.push_back(platform.clock_ns() - start);

@@ -23,9 +23,9 @@ constexpr const char* usage =
     "                the window can be resized and maximised afterwards\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
-    "Exit status: 0 done (also when the start-up dialog is cancelled), 1 no display,\n"
-    "start-up failed or the object could not be read (its message on stderr), 2 bad\n"
-    "options.\n";
+    "Exit status: 0 done (Escape, the window closed, or the start-up dialog\n"
+    "cancelled), 1 no display, no dialog program, start-up failed or the object\n"
+    "could not be read (its message on stderr), 2 bad options.\n";
 
 int bad_usage(const std::string& message) {
   std::fprintf(stderr, "brandlow: %s (see --help)\n", message.c_str());

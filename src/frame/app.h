@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "draw2d/draw_context.h"
 #include "frame/render_band.h"
@@ -81,6 +82,11 @@ struct FrameBuffers {
   // in the program reads them then, so the bands keep them in their
   // drawers' scratch alone; tests that read them turn this on.
   bool keep_depths = false;
+  // The view as the last pass left it, w pixels a row, kept while a still
+  // object is drawn with motion blur (the main loop rests once a pass
+  // leaves the picture as it was); `last_picture_kept` says it holds that.
+  PageArray<uint32_t> last_picture;  // w * h pixels
+  bool last_picture_kept = false;
 };
 
 // What the mesh holds, as far as the editors and labels care: the object of
@@ -151,6 +157,13 @@ struct App {
   // The rotation advance of the last main-loop pass changed an angle, so
   // the next pass draws the object turned (the main loop's rest decision).
   bool last_pass_turned = true;
+  // With "mot. blur" on: the last pass left the view exactly as the pass
+  // before had, so the fade has settled (the main loop's rest decision).
+  bool last_pass_settled = false;
+
+  // The help's lines while it is shown over the view (ui/help_overlay.h);
+  // empty while it is not.
+  std::vector<std::string> help;
 };
 
 // The view as the frame draws it: the picture with the depth cells.

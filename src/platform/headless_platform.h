@@ -98,6 +98,8 @@ class HeadlessPlatform final : public Platform {
   const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
   const std::vector<std::string>& notices() const { return notices_; }
   int waits() const { return waits_; }
+  // Escape or the window's close posted the quit message.
+  bool quit_posted() const { return quit_code_.has_value(); }
 
  private:
   std::optional<std::string> answer_dialog(const char* title, std::span<const FileFilter> filters, bool save);

@@ -13,7 +13,8 @@ namespace brandlow {
 
 // The buffers of a w x h view whose rows lie `pitch` pixels apart (the
 // client area's width, at least w): the frame buffer pitch * h pixels and
-// 16 bytes of slack, the depth buffer and shadow mask at the same pitch.
+// 16 bytes of slack, the depth buffer and shadow mask at the same pitch,
+// the pick buffer and the copy of the last picture at w.
 bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_height, int32_t pitch);
 
 // Lays the program out for `screen`, the buffers' rows `client_width`

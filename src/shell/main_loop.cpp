@@ -15,6 +15,7 @@
 #include "shell/rotation_advance.h"
 #include "shell/view_geometry.h"
 #include "shell/window_procedure.h"
+#include "ui/help_overlay.h"
 #include "ui/name_strip.h"
 #include "ui/side_panel.h"
 
@@ -35,6 +36,31 @@ bool dragging(const App& app) {
   const SidePanel& side = app.side_panel;
   return scene.rotation_anchor.x != 0 || app.input.right_drag || app.input.area_handle_drag != 0 ||
          element_selected(scene) || side.merge_handle_drag != 0 || side.profile_drag || side.segment_drag;
+}
+
+// With "mot. blur" on a still object keeps changing the picture while the
+// last one fades into it, and then stops changing it. Compares the view
+// with the last pass's, row by row, keeping the new one: the pass settled
+// when they were equal. Passes that turn the object or drag are not kept,
+// so the copy always holds the pass just before.
+void note_settled(App& app) {
+  FrameBuffers& buffers = app.buffers;
+  const bool may_rest =
+      app.buttons.value(Button::mot_blur) == blur_on && !app.last_pass_turned && !dragging(app);
+  bool same = may_rest && buffers.last_picture_kept;
+  if (may_rest && !buffers.last_picture.empty()) {
+    const std::size_t row_bytes = std::size_t{app.scene.view_width} * sizeof(uint32_t);
+    for (int32_t y = 0; y < app.scene.view_height; ++y) {
+      uint32_t* kept =
+          buffers.last_picture.data() + std::size_t{app.scene.view_width} * static_cast<std::size_t>(y);
+      const uint32_t* row = view_row(app, y);
+      if (same && std::memcmp(kept, row, row_bytes) == 0) continue;
+      same = false;
+      std::memcpy(kept, row, row_bytes);
+    }
+  }
+  buffers.last_picture_kept = may_rest && !buffers.last_picture.empty();
+  app.last_pass_settled = same;
 }
 
 }  // namespace
@@ -157,9 +183,13 @@ void draw_and_present(App& app) {
     render_frame(app);
     if (app.buttons.value(Button::edit_mesh) != 0) draw_edit_overlay(app);
   }
+  if (!app.help.empty()) {
+    draw_help_overlay(app.help, app.buffers.picture, app.buffers.pitch, scene.view_width, scene.view_height);
+  }
   const int32_t drawn[3] = {scene.angle_x, scene.angle_y, scene.angle_z};
   advance_rotation(app.scene, app.buttons);
   app.last_pass_turned = drawn[0] != scene.angle_x || drawn[1] != scene.angle_y || drawn[2] != scene.angle_z;
+  note_settled(app);
   if (app.buffers.picture == app.buffers.frame_buffer.data()) {
     platform.copy_bitmap(0, view_top, scene.view_width, scene.view_height, app.buffers.picture,
                          app.buffers.pitch);
@@ -194,9 +224,10 @@ bool next_pass_repeats(const App& app) {
   // The last picture was drawn before its pass advanced the rotation: if
   // that advance moved nothing, neither does the next one (the advance
   // depends only on the settings and the angles; the mouse-driven angles
-  // change only by messages).
-  return app.buttons.value(Button::mot_blur) != blur_on && !dragging(app) && !app.last_pass_turned &&
-         !notice_due(app, app.platform->clock_ns());
+  // change only by messages). With the blur a pass depends on the last
+  // picture too: once one left it as it was, so does the next.
+  const bool blur_settled = app.buttons.value(Button::mot_blur) != blur_on || app.last_pass_settled;
+  return blur_settled && !dragging(app) && !app.last_pass_turned && !notice_due(app, app.platform->clock_ns());
 }
 
 int run_main_loop(App& app) {

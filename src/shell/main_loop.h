@@ -28,9 +28,10 @@ std::optional<int> handle_one_message(App& app);
 
 // True when the next pass would draw exactly the picture of the last one,
 // as long as no message comes: the last pass's rotation advance moved no
-// angle, "mot. blur" is off (it fades each frame into the next), no drag
-// is under way and no notice is due to go. Call after draw_and_present,
-// before a message is handled.
+// angle, no drag is under way, no notice is due to go, and "mot. blur" is
+// off (it fades each frame into the next) or the last pass left the picture
+// exactly as it was. Call after draw_and_present, before a message is
+// handled.
 bool next_pass_repeats(const App& app);
 
 // A notice that needs no box (a save, a refused edit): a line through

@@ -279,10 +279,12 @@ std::string_view render_usage() {
          "  --help         show this text; --version shows the version\n"
          "Messages the program shows are printed on stderr, one line each; stdout has only\n"
          "the --timing line or the --png - picture.\n"
+         "Escape (in --keys or a script) ends the run after its pass, as it ends the\n"
+         "program: later keys, script lines and frames are not run.\n"
          "Exit status: 0 done (also when the start-up dialog is cancelled), 1 the object\n"
          "could not be read, start-up failed, a save failed or the picture could not be\n"
-         "written (its message on stderr),\n"
-         "2 bad options or neither OBJECT_FILE nor --open.\n";
+         "written (its message on stderr), 2 a bad option or script line, or neither\n"
+         "OBJECT_FILE nor --open.\n";
 }
 
 }  // namespace brandlow

@@ -21,6 +21,7 @@
 #include "shell/view_geometry.h"
 #include "shell/window_title.h"
 #include "ui/button_panel.h"
+#include "ui/help_overlay.h"
 #include "ui/side_panel.h"
 
 namespace brandlow {
@@ -268,10 +269,14 @@ void on_right_release(App& app) {
   if (editing_path(app)) app.scene.rotation_anchor.x = 0;
 }
 
-// A key held with Ctrl runs its Ctrl command and never the plain key's.
-void on_ctrl_key(App& app, uint32_t code, uint32_t modifiers) {
-  const bool shift = (modifiers & key_shift) != 0;
-  if (code == 'Z' && !shift) {
+// Keys held with Ctrl or Shift are commands of their own and never fire the
+// plain key's button: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+S
+// saves as, Shift+F1 shows the help.
+void on_modified_key(App& app, uint32_t code, uint32_t modifiers) {
+  const bool ctrl = (modifiers & key_ctrl) != 0, shift = (modifiers & key_shift) != 0;
+  if (!ctrl) {
+    if (shift && code == vk_f1) app.help = help_lines(app.buttons);
+  } else if (code == 'Z' && !shift) {
     undo_change(app);
   } else if ((code == 'Z' && shift) || (code == 'Y' && !shift)) {
     redo_change(app);
@@ -316,8 +321,10 @@ void handle_message(App& app, const Message& message) {
 }  // namespace
 
 void window_procedure(App& app, const Message& message) {
-  if (message.message == wm_keydown && (message.lparam & key_ctrl) != 0) {
-    on_ctrl_key(app, message.wparam, message.lparam);
+  if (message.message == wm_keydown && !app.help.empty()) {
+    app.help.clear();  // the help shows until the next key, which does nothing else
+  } else if (message.message == wm_keydown && message.lparam != 0) {
+    on_modified_key(app, message.wparam, message.lparam);
   } else {
     // A change of the object that runs out of memory halfway takes it back
     // to the state before; every other step ends here.

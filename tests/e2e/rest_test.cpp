@@ -31,7 +31,6 @@ TEST_F(E2e, RestsExactlyWhenTheNextPassRepeatsThePicture) {
   const StillCase cases[] = {
       {"spinning", {}, false},
       {"stopped", {key_run_stop}, true},
-      {"stopped, blur on", {key_run_stop, key_mot_blur}, false},
       {"spinning about x", {key_rotary}, false},
       {"stopped, rotary cust", {key_run_stop, key_rotary, key_rotary, key_rotary}, true},
       {"spinning, rotary cust", {key_rotary, key_rotary, key_rotary}, true},
@@ -59,6 +58,34 @@ TEST_F(E2e, RestsExactlyWhenTheNextPassRepeatsThePicture) {
     }
     EXPECT_EQ(repeats, c.still);
   }
+}
+
+TEST_F(E2e, WithBlurAStoppedObjectRestsOnceAPassLeavesThePictureAsItWas) {
+  start_running();
+  press_key(key_run_stop);
+  press_key(vk_space);  // "dr. model" 19, whose trails settle within a hundred passes
+  press_key(key_mot_blur);
+  // The trails fade pass by pass; the loop rests from the first pass that
+  // changed nothing, and then the next pass changes nothing either.
+  draw_and_present(*app_);
+  int settled_after = 0;
+  for (int pass = 1; pass <= 1000 && settled_after == 0; ++pass) {
+    const std::vector<uint32_t> drawn = client_pixels(*platform_);
+    draw_and_present(*app_);
+    const bool same = client_pixels(*platform_) == drawn;
+    EXPECT_EQ(next_pass_repeats(*app_), same) << pass;
+    if (same) settled_after = pass;
+  }
+  ASSERT_GT(settled_after, 1);  // the fade took some passes
+  const std::vector<uint32_t> settled = client_pixels(*platform_);
+  draw_and_present(*app_);
+  EXPECT_EQ(client_pixels(*platform_), settled);
+  EXPECT_TRUE(next_pass_repeats(*app_));
+  // A key that changes the picture wakes it until the fade settles again.
+  press_key(vk_space);  // "dr. model" 0
+  draw_and_present(*app_);
+  EXPECT_NE(client_pixels(*platform_), settled);
+  EXPECT_FALSE(next_pass_repeats(*app_));
 }
 
 TEST_F(E2e, NeverRestsDuringADrag) {

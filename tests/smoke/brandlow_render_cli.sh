@@ -47,6 +47,30 @@ run --help
 [[ $status == 0 ]] || fail "--help exits $status"
 grep -q '^usage: brandlow-render' "$work/out" || fail "--help shows no usage"
 
+# Each --help gives every exit status the README gives, with its reasons.
+help_lists() {
+  local text
+  text=$(tr '\n' ' ' <"$1" | tr -s ' ')
+  shift
+  for reason in "$@"; do
+    grep -qF -- "$reason" <<<"$text" || fail "$(basename "$1") --help does not give the exit reason '$reason'"
+  done
+}
+help_lists "$work/out" "0 done" "start-up dialog is cancelled" "1 the object could not be read" "start-up failed" \
+  "a save failed" "the picture could not be written" "2 a bad option or script line" "neither OBJECT_FILE nor --open"
+"$brandlow" --help >"$work/brandlow-help"
+help_lists "$work/brandlow-help" "0 done" "Escape" "start-up dialog cancelled" "1 no display" "no dialog program" \
+  "start-up failed" "the object could not be read" "2 bad options"
+
+# Escape ends the run after its pass, as it ends the program: the F8 after
+# it saves nothing and no counted frame follows.
+mkdir -p "$work/escape"
+(cd "$work/escape" && "$render" --keys Escape,F8 --frames 5 --timing "$sample" >"$work/out" 2>"$work/err") &&
+  status=0 || status=$?
+[[ $status == 0 ]] || fail "a run ended by Escape exits $status"
+grep -q '^frames=0 ' "$work/out" || fail "frames were counted after Escape: $(cat "$work/out")"
+[[ ! -e $work/escape/object.asc ]] || fail "a key after Escape was still handled"
+
 for bad in "--bogus" "--frames -1" "--screen 12" "--keys Shift" "--keys Ctrl+Q" "a.3ds b.3ds" "--png"; do
   # shellcheck disable=SC2086
   run $bad

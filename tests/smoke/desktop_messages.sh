@@ -38,10 +38,15 @@ run() {
   set -e
 }
 
-# 1. No window system: a line and exit 1, at once, never an invisible run.
-run env -u DISPLAY -u WAYLAND_DISPLAY "$brandlow" "$sample"
-[[ $status == 1 ]] || fail "without DISPLAY brandlow exits $status"
-grep -q '^brandlow: no display available' "$work/err" || fail "without DISPLAY: $(cat "$work/err")"
+# 1. No window system: one line and exit 1, at once, never an invisible
+# run; nothing of SDL's or the Wayland library's own before it, also
+# without XDG_RUNTIME_DIR.
+for unset in "-u DISPLAY -u WAYLAND_DISPLAY" "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR"; do
+  # shellcheck disable=SC2086
+  run env $unset "$brandlow" "$sample"
+  [[ $status == 1 ]] || fail "without DISPLAY ($unset) brandlow exits $status"
+  [[ $(cat "$work/err") == "brandlow: no display available" ]] || fail "without DISPLAY ($unset): $(cat "$work/err")"
+done
 
 # Only the server's built-in fonts: SDL finds none for its own box then,
 # whatever fonts the machine has installed, so every box of this test goes

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build into a scratch prefix: the three programs,
 # the launcher entry, the thumbnailer entry, the MIME package, the icon at
-# four sizes, the AppStream metainfo and the manual pages land in their XDG
-# places; the entries and the metainfo are valid (the metainfo where
-# appstreamcli is installed); the programs refuse a processor without the
-# instruction set the build assumes (emulated by qemu where it is
-# installed); the pages and the metainfo carry the programs' version; the
-# desktop databases built from them map the mesh files to Brandlow, leaving
-# other .asc files to their types (checked with gio where it is installed);
-# the thumbnailer, run as a file manager runs the entry's Exec line (no
-# display, no shell), writes an RGBA preview of the size asked for and
-# nothing for a refused file; and removing the files of
+# four sizes, the AppStream metainfo, the manual pages (compressed), the
+# README, the licence, the copyright and the changelog land in their places;
+# the entries and the metainfo are valid (the metainfo where appstreamcli is
+# installed); the programs refuse a processor without the instruction set
+# the build assumes (emulated by qemu where it is installed); the pages and
+# the metainfo carry the programs' version; the desktop databases built from
+# them map the mesh files to Brandlow, leaving other .asc files to their
+# types (checked with gio where it is installed); the thumbnailer, run as a
+# file manager runs the entry's Exec line (no display, no shell), writes an
+# RGBA preview of the size asked for and nothing for a refused file; and
+# removing the files of
 # install_manifest.txt (the uninstall the README gives) leaves nothing behind.
 # Usage: install.sh BRANDLOW BRANDLOW_RENDER (the build is found from them)
 set -euo pipefail
@@ -20,11 +21,9 @@ for tool in desktop-file-validate update-desktop-database update-mime-database; 
   command -v "$tool" >/dev/null || fail "$tool is not installed (desktop-file-utils, shared-mime-info)"
 done
 
-build=$(dirname "$(realpath "$1")")
-while [[ ! -f $build/CMakeCache.txt ]]; do
-  [[ $build != / ]] || fail "no CMakeCache.txt above $1"
-  build=$(dirname "$build")
-done
+# shellcheck source=../../scripts/build-dir.sh
+source "$(dirname "$0")/../../scripts/build-dir.sh"
+build=$(build_dir_of "$1") || exit 1
 
 work=$(mktemp -d)
 prefix=$work/prefix
@@ -48,12 +47,17 @@ metainfo=$prefix/share/metainfo/io.github.brandlow.brandlow.metainfo.xml
 thumbnailer=$prefix/share/thumbnailers/brandlow.thumbnailer
 for program in brandlow brandlow-render brandlow-thumbnailer; do
   [[ -x $prefix/bin/$program ]] || fail "bin/$program is not installed"
-  [[ -f $prefix/share/man/man1/$program.1 ]] || fail "no manual page share/man/man1/$program.1"
+  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page share/man/man1/$program.1.gz"
 done
 [[ -f $entry ]] || fail "the launcher entry is not in share/applications"
 [[ -f $mime ]] || fail "the MIME package is not in share/mime/packages"
 [[ -f $metainfo ]] || fail "the AppStream metainfo is not in share/metainfo"
 [[ -f $thumbnailer ]] || fail "the thumbnailer entry is not in share/thumbnailers"
+for doc in README.md LICENSE; do
+  cmp -s "$prefix/share/doc/brandlow/$doc" "$(dirname "$0")/../../$doc" || fail "$doc is not in share/doc/brandlow"
+done
+grep -q '^License: Expat' "$prefix/share/doc/brandlow/copyright" || fail "no Debian copyright in share/doc/brandlow"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no licence"
 
 # The installed programs run from the prefix, away from the build.
 "$prefix/bin/brandlow-render" --help | grep -q '^usage: brandlow-render' || fail "the installed brandlow-render does not run"
@@ -102,8 +106,8 @@ if command -v appstreamcli >/dev/null; then
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 fi
 for program in brandlow brandlow-render brandlow-thumbnailer; do
-  page=$prefix/share/man/man1/$program.1
-  grep -q "^\.TH .*\"brandlow $version\"" "$page" || fail "$program.1 does not name version $version"
+  page=$prefix/share/man/man1/$program.1.gz
+  zgrep -q "^\.TH .*\"brandlow $version\"" "$page" || fail "$program.1 does not name version $version"
   if command -v man >/dev/null; then
     MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man $program.1 fails"
     [[ ! -s $work/page.err ]] || fail "man $program.1 warns: $(cat "$work/page.err")"

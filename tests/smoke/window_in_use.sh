@@ -5,7 +5,7 @@
 # while a file dialog is open are not replayed as hot keys afterwards; a
 # window resized by the window manager, or maximised, is laid out again for
 # its new client area, as brandlow-render lays out that screen; the wheel
-# zooms.
+# zooms; with motion blur on, a stopped object rests once its trails settle.
 # Usage: window_in_use.sh BRANDLOW BRANDLOW_RENDER
 # Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -164,6 +164,13 @@ for _ in $(seq 50); do
   awk -v a="$(lit)" -v b="$before" 'BEGIN { exit !(a < b * 0.6) }' && { shrank=1; break; }
 done
 [[ -n $shrank ]] || fail "the wheel did not zoom out (lit $before, then $(lit))"
+
+# "mot. blur" (F1) on, in "dr. model" 0 (Space twice from 18), whose trails
+# settle within a few dozen passes: then the program rests again.
+xdotool key space space F1
+sleep 3
+used=$(second)
+(( used * 10 <= hz )) || fail "stopped with motion blur, brandlow used $used of $hz ticks in a second"
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -51,9 +51,27 @@ bool shows_windows(const char* driver) {
   return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+namespace {
+
+// Where no Wayland display can be reached (no socket handed over, no
+// display path, and no XDG_RUNTIME_DIR to find one in), SDL is not sent to
+// look for one: libwayland would print its own complaint about
+// XDG_RUNTIME_DIR before the program's one line.
+bool wayland_reachable() {
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (socket != nullptr && socket[0] != '\0') || (display != nullptr && display[0] == '/') ||
+         (runtime != nullptr && runtime[0] != '\0');
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(const char* program) : program_(program) {
+  // A hint, not an override: SDL_VIDEODRIVER in the environment still wins.
+  if (!wayland_reachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    failure_ = std::string("no display available (") + SDL_GetError() + ")";
+    failure_ = "no display available";
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
