@@ -79,7 +79,12 @@ FileResult write_file_replacing(const std::string& path, std::span<const uint8_t
   struct stat old {};
   const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string temporary;
-  const int fd = create_temporary(path, 0666, temporary);
+  int fd = -1;
+  try {
+    fd = create_temporary(path, 0666, temporary);
+  } catch (const std::bad_alloc&) {
+    return {not_enough_memory};
+  }
   if (fd < 0) return failed(errno);
   FileResult result;
   if (replacing && fchmod(fd, old.st_mode & 07777) != 0) result = failed(errno);

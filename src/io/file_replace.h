@@ -20,8 +20,10 @@ namespace brandlow {
 // a huge or endless file from filling memory.
 inline constexpr std::size_t max_object_file_bytes = std::size_t{64} << 20;
 
-// The reason of a refusal for want of memory, the same text everywhere.
-inline constexpr const char* not_enough_memory = "not enough memory";
+// The reason of a refusal for want of memory, the same text everywhere
+// (an array, so that it has one address in every unit: no_memory compares
+// the address).
+inline constexpr char not_enough_memory[] = "not enough memory";
 
 // What became of a read or a write: nothing (it worked), or why not in
 // words, static text: the system's for an errno ("No space left on

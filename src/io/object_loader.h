@@ -33,8 +33,9 @@ FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mappi
 
 enum class ImportMode : uint8_t { replace, merge };
 
-// Why a merge was refused that the file itself did not cause.
-inline constexpr const char* does_not_fit_reason = "the two objects together pass 65534 vertices or faces";
+// Why a merge was refused that the file itself did not cause (an array, one
+// address in every unit, so the reason can be told by its address).
+inline constexpr char does_not_fit_reason[] = "the two objects together pass 65534 vertices or faces";
 
 struct ImportResult {
   FileResult outcome;      // nothing: imported; else why not (the mesh and the kept file unchanged)
