@@ -42,7 +42,26 @@ const char* reason_of_errno(int error);
 // Fails (and leaves the target as it was) on any failure, also when the
 // file size limit stops the write. A new target gets mode 0666 less the
 // umask; a replaced one keeps its mode.
+//
+// The temporary file is ".NAME.brandlow-PID.XXXXXX" beside the target (PID
+// the writer's process, XXXXXX six random letters or digits), locked
+// (flock) while it is open, and renamed before it is closed. A write that
+// is killed halfway leaves it behind; the next write in that folder first
+// removes every such leftover whose process no longer exists and that
+// nobody holds locked (a live writer of another process space keeps its
+// lock), and never another one.
 FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// What names a write's temporary file after its target's name.
+inline constexpr char temporary_marker[] = ".brandlow-";
+
+// The writer's process of a temporary file's name, or 0 when the name is
+// not one.
+long leftover_process(const char* file_name);
+
+// Removes the leftovers (above) of writers that no longer exist from
+// `folder` ("" for the current one).
+void remove_dead_leftovers(const std::string& folder);
 
 // Reads a whole regular file of at most `max_bytes`; fails (with `bytes`
 // unchanged) when it cannot be opened or read, is not a regular file (a

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -364,6 +365,84 @@ TEST(FileReplace, FailedReplaceKeepsTheTargetAndLeavesNoTemporaryFile) {
 
   EXPECT_STREQ(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes).reason,
                "No such file or directory");
+}
+
+// A process that makes `name` in `folder` as a write's temporary file, locks
+// it, then is killed (`stay` false) or waits to be killed at the end of the
+// test (`stay` true), holding the lock. Its process number, from the child.
+pid_t make_temporary_in_child(const std::string& folder, const std::string& name_before_pid, bool stay,
+                              const std::string& fixed_name = "") {
+  int ready[2];
+  EXPECT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string name =
+        fixed_name.empty() ? name_before_pid + std::to_string(getpid()) + ".Ab12Cd" : fixed_name;
+    const int fd = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      write(fd, "half a save", 11);
+      flock(fd, LOCK_EX);
+    }
+    write(ready[1], "x", 1);
+    if (!stay) raise(SIGKILL);
+    for (;;) pause();
+  }
+  char c = 0;
+  EXPECT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  if (!stay) waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(FileReplace, TheNextSaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
+  Folder folder;
+  const std::string here = folder.file("");
+  // A save killed halfway, and one still under way in a live process.
+  const pid_t dead = make_temporary_in_child(here, ".object.asc.brandlow-", false);
+  const std::string dead_leftover = ".object.asc.brandlow-" + std::to_string(dead) + ".Ab12Cd";
+  const pid_t live = make_temporary_in_child(here, ".object.3ds.brandlow-", true);
+  const std::string live_temporary = ".object.3ds.brandlow-" + std::to_string(live) + ".Ab12Cd";
+  // A live process's name on a file nobody locks: still not ours to remove.
+  const std::string live_unlocked = ".third.asc.brandlow-" + std::to_string(live) + ".Mm3Nn4";
+  std::ofstream(folder.file(live_unlocked.c_str())) << "live";
+  // A dead writer's name on a file a live process holds locked: a writer
+  // of another process space, whose number means nothing here.
+  const std::string locked = ".other.asc.brandlow-" + std::to_string(dead) + ".Zz9yX8";
+  const pid_t holder = make_temporary_in_child(here, "", true, locked);
+  // Names that are not a write's temporary file, and a link.
+  const std::vector<std::string> others = {
+      ".object.asc.Ab12Cd", ".object.asc.brandlow-" + std::to_string(dead) + ".toolong",
+      "object.asc.brandlow-" + std::to_string(dead) + ".Ab12Cd", "notes.txt"};
+  for (const std::string& name : others) std::ofstream(folder.file(name.c_str())) << "mine";
+  const std::string link = ".linked.asc.brandlow-" + std::to_string(dead) + ".Qq1Ww2";
+  ASSERT_EQ(symlink("notes.txt", folder.file(link.c_str()).c_str()), 0);
+
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  ASSERT_TRUE(write_file_replacing(folder.file("object.asc"), bytes));
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {"object.asc", live_temporary, live_unlocked, locked, link});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  for (const pid_t p : {live, holder}) {
+    kill(p, SIGKILL);
+    waitpid(p, nullptr, 0);
+  }
+  // With its process gone, the next save takes the other leftover too.
+  ASSERT_TRUE(write_file_replacing(folder.file("object.asc"), bytes));
+  EXPECT_FALSE(fs::exists(folder.file(live_temporary.c_str())));
+}
+
+TEST(FileReplace, LeftoverNamesAreKnownByTheirWholeForm) {
+  EXPECT_EQ(leftover_process(".object.asc.brandlow-1234.Ab12Cd"), 1234);
+  EXPECT_EQ(leftover_process(".a.brandlow-x.brandlow-77.zzzzzz"), 77);
+  for (const char* name :
+       {"", ".", ".brandlow-12.Ab12Cd", "object.asc.brandlow-12.Ab12Cd", ".object.asc.brandlow-.Ab12Cd",
+        ".object.asc.brandlow-12.Ab12C", ".object.asc.brandlow-12.Ab12Cde", ".object.asc.brandlow-12.Ab-2Cd",
+        ".object.asc.brandlow-12Ab12Cd", ".object.asc.Ab12Cd"})
+    EXPECT_EQ(leftover_process(name), 0) << name;
 }
 
 TEST(FileReplace, ReadingAMissingFileFailsAndKeepsTheBytes) {
