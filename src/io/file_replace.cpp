@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -76,6 +77,25 @@ int create_temporary(const std::string& path, mode_t mode, std::string& temporar
   return -1;
 }
 
+// The file `path` names through any chain of symbolic links: the last
+// link's target (which need not exist yet), a relative target taken from
+// its link's folder; `path` itself when it is no link. ELOOP in `error`
+// for a chain of more than 40.
+std::string through_links(const std::string& path, int& error) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+    if (length <= 0) return at;
+    target[length] = '\0';
+    at = target[0] == '/' ? std::string(target) : folder_part(at) + target;
+  }
+  error = ELOOP;
+  return at;
+}
+
 // True when no process `pid` exists (one of another user still exists).
 bool process_gone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
@@ -126,15 +146,20 @@ const char* reason_of_errno(int error) {
 }
 
 FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
-  // A replaced file keeps its mode; a new one is an ordinary file for the
-  // umask to restrict.
+  // Through a symbolic link the file it names is replaced, in its own
+  // folder, and the link stays a link.
+  std::string target, temporary;
+  int fd = -1, loop = 0;
   struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string temporary;
-  int fd = -1;
+  bool replacing = false;
   try {
-    remove_dead_leftovers(folder_part(path));
-    fd = create_temporary(path, 0666, temporary);
+    target = through_links(path, loop);
+    if (loop != 0) return failed(loop);
+    // A replaced file keeps its mode; a new one is an ordinary file for the
+    // umask to restrict.
+    replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    remove_dead_leftovers(folder_part(target));
+    fd = create_temporary(target, 0666, temporary);
   } catch (const std::bad_alloc&) {
     return {not_enough_memory};
   }
@@ -145,7 +170,7 @@ FileResult write_file_replacing(const std::string& path, std::span<const uint8_t
   if (result && fsync(fd) != 0) result = failed(errno);
   // Renamed while still open, so that its lock keeps it from another
   // program's clean-up until it has its final name.
-  if (result && std::rename(temporary.c_str(), path.c_str()) != 0) result = failed(errno);
+  if (result && std::rename(temporary.c_str(), target.c_str()) != 0) result = failed(errno);
   if (!result) unlink(temporary.c_str());
   if (close(fd) != 0 && result) result = failed(errno);
   return result;

@@ -41,7 +41,11 @@ const char* reason_of_errno(int error);
 
 // Fails (and leaves the target as it was) on any failure, also when the
 // file size limit stops the write. A new target gets mode 0666 less the
-// umask; a replaced one keeps its mode.
+// umask; a replaced one keeps its mode. Through a symbolic link (or a chain
+// of them) the file the link names is replaced, in its own folder, and the
+// link stays; a dangling link's target is made. A name that is one of
+// several hard links of a file becomes a file of its own: the other names
+// keep the old content.
 //
 // The temporary file is ".NAME.brandlow-PID.XXXXXX" beside the target (PID
 // the writer's process, XXXXXX six random letters or digits), locked

@@ -1,7 +1,12 @@
 // Saves the user can see: "save obj." and Ctrl+S say where they wrote, in a
 // notice on stderr and for a few seconds beside the drawing-model name; the
 // save dialog's answer names the file and its extension the format.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +189,35 @@ TEST_F(Saves, TheSmallestMeshesTheCommandsMakeAreReadAgain) {
       passes(1);  // and it is drawn
     }
   }
+}
+
+// object.asc a link into a folder of kept objects: the save writes the file
+// it names there, keeps that file's mode, leaves the link a link and no
+// temporary file behind; a killed save's leftover beside it goes.
+TEST_F(Saves, SaveObjWritesThroughALinkAndTakesAKilledSavesLeftoverAway) {
+  std::filesystem::create_directory(folder_ / "kept");
+  const std::filesystem::path target = folder_ / "kept" / "mine.asc";
+  { std::ofstream(target) << "old"; }
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  std::filesystem::create_symlink("kept/mine.asc", folder_ / "object.asc");
+  // A process that no longer exists: a child that has ended.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::filesystem::path leftover =
+      folder_ / (".object.3ds.brandlow-" + std::to_string(child) + ".Ab12Cd");
+  { std::ofstream(leftover) << "half a save"; }
+
+  press_key(vk_f8);
+  EXPECT_TRUE(platform_->message_boxes().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "object.asc"));
+  EXPECT_EQ(counts_in("kept/mine.asc").vertices, 4);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept", "object.3ds", "object.asc", "tetra.3ds"}));
 }
 
 TEST_F(Saves, TheTitleNamesTheObjectAndMarksAChangeNotYetSaved) {

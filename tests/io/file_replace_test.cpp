@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,73 @@ TEST(FileReplace, TheNextSaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
   // With its process gone, the next save takes the other leftover too.
   ASSERT_TRUE(write_file_replacing(folder.file("object.asc"), bytes));
   EXPECT_FALSE(fs::exists(folder.file(live_temporary.c_str())));
+}
+
+std::string content_of(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+TEST(FileReplace, ThroughALinkTheFileItNamesIsReplacedInItsFolderAndKeepsItsMode) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it holds
+    const char* target;                                      // the file written, "" for none
+  };
+  Folder folder;
+  fs::create_directory(folder.file("sub"));
+  const std::string absolute = folder.file("sub/absolute.asc");
+  const Case cases[] = {
+      {"a link beside its file", {{"one.asc", "real.asc"}}, "real.asc"},
+      {"a link into another folder", {{"two.asc", "sub/deep.asc"}}, "sub/deep.asc"},
+      {"an absolute link", {{"three.asc", absolute}}, "sub/absolute.asc"},
+      {"a chain, each taken from its own folder",
+       {{"four.asc", "sub/hop.asc"}, {"sub/hop.asc", "last.asc"}},
+       "sub/last.asc"},
+      {"a dangling link", {{"five.asc", "sub/new.asc"}}, "sub/new.asc"},
+  };
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = folder.file(c.target);
+    const bool existed = std::string(c.name) != "a dangling link";
+    if (existed) {
+      std::ofstream(target) << "old";
+      ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    }
+    for (const auto& [link, held] : c.links)
+      ASSERT_EQ(symlink(held.c_str(), folder.file(link.c_str()).c_str()), 0);
+    const std::string written = folder.file(c.links[0].first.c_str());
+    ASSERT_TRUE(write_file_replacing(written, bytes));
+    // The link is still the link, and the file it names holds the bytes.
+    struct stat info {};
+    ASSERT_EQ(lstat(written.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(fs::read_symlink(written).string(), c.links[0].second);
+    EXPECT_EQ(content_of(target), "new");
+    if (existed) {
+      EXPECT_EQ(mode_of(target), 0640u);
+    }
+  }
+  // No temporary file is left in either folder.
+  for (const char* sub : {"", "sub"})
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.file(sub)))
+      EXPECT_EQ(leftover_process(e.path().filename().c_str()), 0) << e.path();
+
+  // A loop of links is refused, and nothing is written.
+  ASSERT_EQ(symlink("loop-b", folder.file("loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", folder.file("loop-b").c_str()), 0);
+  EXPECT_STREQ(write_file_replacing(folder.file("loop-a"), bytes).reason,
+               "Too many levels of symbolic links");
+
+  // A name of a hard-linked file becomes a file of its own; the other name
+  // keeps the old content.
+  std::ofstream(folder.file("hard.asc")) << "old";
+  ASSERT_EQ(link(folder.file("hard.asc").c_str(), folder.file("other-name.asc").c_str()), 0);
+  ASSERT_TRUE(write_file_replacing(folder.file("hard.asc"), bytes));
+  EXPECT_EQ(content_of(folder.file("hard.asc")), "new");
+  EXPECT_EQ(content_of(folder.file("other-name.asc")), "old");
 }
 
 TEST(FileReplace, LeftoverNamesAreKnownByTheirWholeForm) {
