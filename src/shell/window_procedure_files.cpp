@@ -1,6 +1,6 @@
-// Keys N, M and X: a further object file replaces or joins the current
-// object, or a RAW file becomes the texture. A cancelled dialog or a refused
-// file changes nothing.
+// Keys N, M and X: a further object file (3DS or ASC, read as the start-up
+// reads it) replaces or joins the current object, or a RAW file becomes the
+// texture. A cancelled dialog or a refused file changes nothing.
 #include <new>
 #include <string>
 #include <vector>
@@ -21,11 +21,11 @@ void import_object_file(App& app, ImportMode mode) {
   const std::optional<std::string> path =
       app.platform->open_file_dialog(object_dialog_title, object_file_filters);
   if (!path) return;
-  std::vector<uint8_t> bytes;
-  const FileResult read = read_whole_file(*path, bytes);
-  const ImportResult result =
-      read ? import_3ds(app.mesh, app.object_file, bytes, mode, app.buttons.value(Button::tex_mapp))
-           : ImportResult{read, {}};
+  ObjectFile file;
+  const FileResult read = read_object_file(*path, file);
+  const ImportResult result = read ? import_object(app.mesh, app.object_file, std::move(file), mode,
+                                                   app.buttons.value(Button::tex_mapp))
+                                   : ImportResult{read, {}};
   // Memory that could not be had refuses the change (shell/undo.h); the
   // object and the kept file are as they were.
   if (result.outcome.no_memory()) throw std::bad_alloc();
@@ -44,7 +44,6 @@ void import_object_file(App& app, ImportMode mode) {
     }
     return;
   }
-  app.object_file.last_path = *path;
   if (mode == ImportMode::merge) {
     // Every face of the merged object is kept and counted.
     app.scene.merged_vertex_count = result.file_counts.vertices;

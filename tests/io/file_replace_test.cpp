@@ -286,8 +286,10 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
        [](Mesh& mesh, ObjectFile&, const ObjectFile& f) {
          return static_cast<bool>(load_object(mesh, f, 0));
        }},
-      {"N", [](Mesh& mesh, ObjectFile& kept,
-               const ObjectFile& f) { return import_3ds(mesh, kept, f.bytes, ImportMode::replace, 0).ok(); }},
+      {"N",
+       [](Mesh& mesh, ObjectFile& kept, const ObjectFile& f) {
+         return import_object(mesh, kept, ObjectFile(f), ImportMode::replace, 0).ok();
+       }},
   };
   for (const Case& c : cases) {
     Mesh mesh;
