@@ -90,6 +90,16 @@ TEST_F(RefusedMemory, EveryEditReadMergeAndSaveIsRefusedWholeAndSaysSo) {
          pass(mouse_message(wm_lbuttonup, x + 30, y + 10));
        },
        "edit mesh. refused: not enough memory", nullptr},
+      {"texture area corner", [this] { press_key('W'), passes(1); },
+       [] { return mouse_message(wm_lbuttondown, 8, 37); },  // on the top-left corner's handle
+       [this] {
+         pass(mouse_message(wm_mousemove, 60, 90));
+         pass(mouse_message(wm_lbuttonup, 60, 90));
+       },
+       "set t.area refused: not enough memory", nullptr},
+      {"cur.segm.", [this] { press_key(vk_f1 + 1), press_key(vk_f1 + 1), press_key(vk_f1 + 1); },
+       key(vk_f1 + 8), none, "cur.segm. refused: not enough memory",
+       [this] { return app_->scene.selected_segment == 1; }},
       {"save obj.",
        [&] {
          std::filesystem::remove(folder_ / "object.asc");
