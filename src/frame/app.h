@@ -111,6 +111,15 @@ struct ObjectBeside {
   std::string object_name;  // what the title calls the object
 };
 
+// The change of the object under way (shell/undo.h): what a notice calls
+// it (a button label, "merge", ...), and the button that fired it with its
+// value before, which a refused change takes back too.
+struct ObjectChange {
+  const char* name = nullptr;
+  int button_row = -1;  // none
+  uint8_t button_value = 0;
+};
+
 struct App {
   Platform* platform = nullptr;
 
@@ -121,10 +130,10 @@ struct App {
 
   Mesh mesh;
   ShownObject shown_object = ShownObject::current;
-  // The changes of the object, for undo and redo (shell/undo.h), and what
-  // the open change is called in a notice (a button label, "merge", ...).
+  // The changes of the object, for undo and redo (shell/undo.h), and the
+  // one under way.
   MeshHistory<ObjectBeside> history;
-  const char* change_name = nullptr;
+  ObjectChange change;
   // The window title's name of the object: the file it came from, the
   // built-in object's name, or the file it was last saved to with Ctrl+S.
   std::string object_name;

@@ -67,7 +67,7 @@ constexpr const char* no_header_reason = "not a 3DS or ASC file";
 // Nothing when the header's counts can be read, else why not.
 const char* refusal_of(const MeshCounts& counts) {
   if (counts.vertices > max_mesh_count || counts.faces > max_mesh_count) return too_many_reason;
-  if (counts.vertices < 2 || counts.faces < 1) return no_face_reason;
+  if (counts.vertices == 0 || counts.faces == 0) return no_face_reason;
   return nullptr;
 }
 

@@ -89,7 +89,9 @@ MeshCounts count_3ds(const uint8_t* bytes, std::size_t length) {
   walk.run([&](const uint8_t*, uint16_t n) { vertices += n; },
            [&](const uint8_t*, uint16_t m) { faces += m; });
   if (vertices > max_mesh_count || faces > max_mesh_count) return refused_because(too_many_reason);
-  if (vertices < 2 || faces == 0) return refused_because(no_face_reason);
+  // One vertex is a mesh too: "rm unu ver" leaves one where every face
+  // names the same vertex, and the files saved from it are read again.
+  if (vertices == 0 || faces == 0) return refused_because(no_face_reason);
   // Every coordinate must be a finite number (one NaN or infinity would
   // spoil the fit of a whole axis), and every index, offset by its mesh's
   // first vertex, must name a vertex.

@@ -1,6 +1,10 @@
 #include "io/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,21 +56,89 @@ std::string random_suffix() {
   return suffix;
 }
 
-// Creates ".NAME.XXXXXX" beside `path` with `mode` (which the kernel masks
-// with the umask); -1 when no name could be had.
-int create_temporary(const std::string& path, mode_t mode, std::string& temporary) {
+// The folder part of `path` with its slash ("" for the current folder).
+std::string folder_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Creates TEMPORARY_NAME beside `path` with `mode` (which the kernel masks
+// with the umask) and locks it for as long as it is open; -1 when no name
+// could be had.
+int create_temporary(const std::string& path, mode_t mode, std::string& temporary) {
+  const std::string folder = folder_part(path);
+  const std::string name = path.substr(folder.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + "." + name + "." + random_suffix();
+    temporary = folder + "." + name + temporary_marker + std::to_string(getpid()) + "." + random_suffix();
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
+// The file `path` names through any chain of symbolic links: the last
+// link's target (which need not exist yet), a relative target taken from
+// its link's folder; `path` itself when it is no link. ELOOP in `error`
+// for a chain of more than 40.
+std::string through_links(const std::string& path, int& error) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+    if (length <= 0) return at;
+    target[length] = '\0';
+    at = target[0] == '/' ? std::string(target) : folder_part(at) + target;
+  }
+  error = ELOOP;
+  return at;
+}
+
+// True when no process `pid` exists (one of another user still exists).
+bool process_gone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 }  // namespace
+
+long leftover_process(const char* file_name) {
+  // "." NAME temporary_marker PID "." six letters or digits, and nothing else.
+  const std::size_t length = std::strlen(file_name);
+  if (length < 2 || file_name[0] != '.') return 0;
+  const char* marker = nullptr;
+  for (const char* at = std::strstr(file_name + 1, temporary_marker); at != nullptr;
+       at = std::strstr(at + 1, temporary_marker))
+    marker = at;
+  if (marker == nullptr || marker == file_name + 1) return 0;
+  const char* digits = marker + std::strlen(temporary_marker);
+  long pid = 0;
+  const char* at = digits;
+  for (; *at >= '0' && *at <= '9' && at - digits < 10; ++at) pid = pid * 10 + (*at - '0');
+  if (at == digits || *at != '.' || std::strlen(at + 1) != 6) return 0;
+  for (const char* c = at + 1; *c != '\0'; ++c)
+    if (!((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))) return 0;
+  return pid;
+}
+
+void remove_dead_leftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const long pid = leftover_process(entry->d_name);
+    if (pid == 0 || pid == getpid() || !process_gone(pid)) continue;
+    // Only a regular file that nobody holds locked: a live writer in
+    // another process space (whose number means nothing here) keeps its lock
+    // until its file is renamed.
+    const int fd = openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dir_fd, entry->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
 
 const char* reason_of_errno(int error) {
   const char* words = strerrordesc_np(error);
@@ -74,20 +146,33 @@ const char* reason_of_errno(int error) {
 }
 
 FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes) {
-  // A replaced file keeps its mode; a new one is an ordinary file for the
-  // umask to restrict.
+  // Through a symbolic link the file it names is replaced, in its own
+  // folder, and the link stays a link.
+  std::string target, temporary;
+  int fd = -1, loop = 0;
   struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string temporary;
-  const int fd = create_temporary(path, 0666, temporary);
+  bool replacing = false;
+  try {
+    target = through_links(path, loop);
+    if (loop != 0) return failed(loop);
+    // A replaced file keeps its mode; a new one is an ordinary file for the
+    // umask to restrict.
+    replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    remove_dead_leftovers(folder_part(target));
+    fd = create_temporary(target, 0666, temporary);
+  } catch (const std::bad_alloc&) {
+    return {not_enough_memory};
+  }
   if (fd < 0) return failed(errno);
   FileResult result;
   if (replacing && fchmod(fd, old.st_mode & 07777) != 0) result = failed(errno);
   if (result) result = write_all(fd, bytes);
   if (result && fsync(fd) != 0) result = failed(errno);
-  if (close(fd) != 0 && result) result = failed(errno);
-  if (result && std::rename(temporary.c_str(), path.c_str()) != 0) result = failed(errno);
+  // Renamed while still open, so that its lock keeps it from another
+  // program's clean-up until it has its final name.
+  if (result && std::rename(temporary.c_str(), target.c_str()) != 0) result = failed(errno);
   if (!result) unlink(temporary.c_str());
+  if (close(fd) != 0 && result) result = failed(errno);
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,17 +21,33 @@ namespace brandlow {
 // a huge or endless file from filling memory.
 inline constexpr std::size_t max_object_file_bytes = std::size_t{64} << 20;
 
-// The reason of a refusal for want of memory, the same text everywhere.
-inline constexpr const char* not_enough_memory = "not enough memory";
+// The reason of a refusal for want of memory, the same text everywhere
+// (an array, so that it has one address in every unit: no_memory compares
+// the address).
+inline constexpr char not_enough_memory[] = "not enough memory";
 
 // What became of a read or a write: nothing (it worked), or why not in
-// words: the system's for an errno ("No space left on device"), the
-// program's own otherwise ("not a regular file", a reader's refusal,
-// not_enough_memory), or the mesh library's.
+// words. Mostly static text, which needs no memory on the way to a
+// refusal: the system's words for an errno ("No space left on device"),
+// the program's own ("not a regular file", a reader's refusal,
+// not_enough_memory). The mesh library's words, made at run time, are held
+// by `words`, which the copies share, so `reason` stays valid with them.
 struct FileResult {
-  std::string reason;  // empty: it worked
+  const char* reason = nullptr;  // null: it worked
+  std::shared_ptr<const std::string> words;
 
-  explicit operator bool() const { return reason.empty(); }
+  FileResult() = default;
+  FileResult(const char* why) : reason(why) {}  // NOLINT: a reason reads as its result
+
+  // A refusal in words of its own (the caller has the memory for them).
+  static FileResult in_words(std::string text) {
+    FileResult result;
+    result.words = std::make_shared<const std::string>(std::move(text));
+    result.reason = result.words->c_str();
+    return result;
+  }
+
+  explicit operator bool() const { return reason == nullptr; }
   bool no_memory() const { return reason == not_enough_memory; }
 };
 
@@ -39,8 +56,31 @@ const char* reason_of_errno(int error);
 
 // Fails (and leaves the target as it was) on any failure, also when the
 // file size limit stops the write. A new target gets mode 0666 less the
-// umask; a replaced one keeps its mode.
+// umask; a replaced one keeps its mode. Through a symbolic link (or a chain
+// of them) the file the link names is replaced, in its own folder, and the
+// link stays; a dangling link's target is made. A name that is one of
+// several hard links of a file becomes a file of its own: the other names
+// keep the old content.
+//
+// The temporary file is ".NAME.brandlow-PID.XXXXXX" beside the target (PID
+// the writer's process, XXXXXX six random letters or digits), locked
+// (flock) while it is open, and renamed before it is closed. A write that
+// is killed halfway leaves it behind; the next write in that folder first
+// removes every such leftover whose process no longer exists and that
+// nobody holds locked (a live writer of another process space keeps its
+// lock), and never another one.
 FileResult write_file_replacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// What names a write's temporary file after its target's name.
+inline constexpr char temporary_marker[] = ".brandlow-";
+
+// The writer's process of a temporary file's name, or 0 when the name is
+// not one.
+long leftover_process(const char* file_name);
+
+// Removes the leftovers (above) of writers that no longer exist from
+// `folder` ("" for the current one).
+void remove_dead_leftovers(const std::string& folder);
 
 // Reads a whole regular file of at most `max_bytes`; fails (with `bytes`
 // unchanged) when it cannot be opened or read, is not a regular file (a

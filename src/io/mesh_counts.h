@@ -1,7 +1,8 @@
 // The vertex and face counts a mesh file yields. {0, 0} means the file is
-// refused: unreadable, over max_mesh_count, fewer than two vertices, no
-// face, a face naming a vertex that is not there, or a coordinate that is
-// NaN or infinite. Also the end mark that both mesh readers put after what
+// refused: unreadable, over max_mesh_count, no vertex, no face, a face
+// naming a vertex that is not there, or a coordinate that is NaN or
+// infinite. One vertex is enough: the writers write what any command
+// leaves, and every file written is read again. Also the end mark that both mesh readers put after what
 // they fill.
 #pragma once
 

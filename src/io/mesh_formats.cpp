@@ -43,7 +43,9 @@ namespace {
 
 FileResult write_by_format(const std::string& path, const Mesh& mesh) {
   const std::optional<MeshFormat> format = mesh_format_of(path);
-  if (!format || !format_entry(*format).writable) return {"the name ends in none of " + known_extensions(true)};
+  if (!format || !format_entry(*format).writable) {
+    return FileResult::in_words("the name ends in none of " + known_extensions(true));
+  }
   if (*format == MeshFormat::tds) return write_3ds(path, mesh);
   if (*format == MeshFormat::asc) return write_asc(path, mesh);
   if ((mesh.vertex_count > 0 && mesh.screen_vertices.empty()) ||
@@ -55,7 +57,7 @@ FileResult write_by_format(const std::string& path, const Mesh& mesh) {
   std::vector<uint8_t> bytes;
   std::string reason;
   if (!encode_mesh(*format, vertices, faces, bytes, reason)) {
-    return {reason.empty() ? "the mesh library could not write it" : reason};
+    return reason.empty() ? FileResult{"the mesh library could not write it"} : FileResult::in_words(reason);
   }
   return write_file_replacing(path, bytes);
 }

@@ -35,7 +35,7 @@ FileResult read_object_file(const std::string& path, ObjectFile& file) {
   ObjectTriangles triangles;
   std::string reason;
   if (!decode_mesh(bytes, *format, path, triangles, reason)) {
-    return {reason.empty() ? "the mesh library could not read it" : reason};
+    return reason.empty() ? FileResult{"the mesh library could not read it"} : FileResult::in_words(reason);
   }
   file.kind = ObjectKind::exchanged;
   file.bytes = {};
@@ -58,7 +58,7 @@ MeshCounts count_object(const ObjectFile& file) {
   const std::vector<Vec3>& vertices = file.triangles.vertices;
   const std::vector<Face>& faces = file.triangles.faces;
   if (vertices.size() > max_mesh_count || faces.size() > max_mesh_count) return refused_because(too_many_reason);
-  if (vertices.size() < 2 || faces.empty()) return refused_because(no_face_reason);
+  if (vertices.empty() || faces.empty()) return refused_because(no_face_reason);
   if (!faces_in_range(faces.data(), faces.size(), vertices.size())) return refused_because(bad_index_reason);
   return {static_cast<uint16_t>(vertices.size()), static_cast<uint16_t>(faces.size())};
 }
@@ -90,15 +90,58 @@ FileResult refused_file(const MeshCounts& counts) {
   return {counts.refusal != nullptr ? counts.refusal : "not a mesh the program reads"};
 }
 
-FileResult build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+}  // namespace
+
+FileResult read_object_mesh(const ObjectFile& file, Mesh& part) {
   const MeshCounts counts = count_object(file);
   if (counts.refused()) return refused_file(counts);
-  Mesh next;
-  next.vertex_count = counts.vertices;
-  next.face_count = counts.faces;
-  if (!allocate_mesh(next, AllocateMode::full)) return {not_enough_memory};
-  const MeshCounts loaded = load_geometry(file, next.vertex_array.data(), next.face_array.data());
+  Mesh read;
+  read.vertex_count = counts.vertices;
+  read.face_count = counts.faces;
+  if (!allocate_mesh(read, AllocateMode::full)) return {not_enough_memory};
+  const MeshCounts loaded = load_geometry(file, read.vertex_array.data(), read.face_array.data());
   if (loaded.refused()) return refused_file(loaded);
+  part = std::move(read);
+  return {};
+}
+
+FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
+  // Preparing takes working memory; without it the file is refused like any
+  // other, and the mesh (built aside) is unchanged.
+  try {
+    Mesh next;
+    const FileResult read = read_object_mesh(file, next);
+    if (!read) return read;
+    prepare_mesh(next, texture_mapping);
+    mesh = std::move(next);
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {not_enough_memory};
+  }
+}
+
+namespace {
+
+// The current object and `part`, each fitted into the unit cube on its own,
+// joined in fresh storage; the part's faces index after the current
+// vertices. Prepared.
+FileResult merge_into(Mesh& mesh, Mesh& part, uint8_t texture_mapping) {
+  const uint32_t old_vertices = mesh.vertex_count, old_faces = mesh.face_count;
+  const uint32_t fn = part.vertex_count, ff = part.face_count;
+  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) return {does_not_fit_reason};
+  Mesh next;
+  next.vertex_count = static_cast<uint16_t>(old_vertices + fn);
+  next.face_count = static_cast<uint16_t>(old_faces + ff);
+  if (!allocate_mesh(next, AllocateMode::full)) return {not_enough_memory};
+  Vec3* vertices = next.vertex_array.data();
+  Face* faces = next.face_array.data();
+  std::memcpy(static_cast<void*>(vertices), mesh.vertex_array.data(), 12 * std::size_t{old_vertices});
+  fit_to_unit_cube(vertices, old_vertices);
+  std::memcpy(static_cast<void*>(faces), mesh.face_array.data(), 6 * std::size_t{old_faces});
+  std::memcpy(static_cast<void*>(vertices + old_vertices), part.vertex_array.data(), 12 * std::size_t{fn});
+  fit_to_unit_cube(vertices + old_vertices, fn);
+  std::memcpy(static_cast<void*>(faces + old_faces), part.face_array.data(), 6 * std::size_t{ff});
+  offset_faces(faces + old_faces, ff, old_vertices);
   prepare_mesh(next, texture_mapping);
   mesh = std::move(next);
   return {};
@@ -106,58 +149,28 @@ FileResult build_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapp
 
 }  // namespace
 
-FileResult load_object(Mesh& mesh, const ObjectFile& file, uint8_t texture_mapping) {
-  // Preparing takes working memory; without it the file is refused like any
-  // other, and the mesh (built aside) is unchanged.
-  try {
-    return build_object(mesh, file, texture_mapping);
-  } catch (const std::bad_alloc&) {
-    return {not_enough_memory};
-  }
-}
-
-ImportResult import_object(Mesh& mesh, ObjectFile& kept, ObjectFile file, ImportMode mode,
-                        uint8_t texture_mapping) {
+ImportResult import_object(Mesh& mesh, ObjectFile& kept, ObjectFile&& file, ImportMode mode,
+                           uint8_t texture_mapping) {
   ImportResult result;
-  result.file_counts = count_object(file);
-  if (result.file_counts.refused()) {
-    result.outcome = refused_file(result.file_counts);
-    return result;
-  }
-  const uint32_t fn = result.file_counts.vertices, ff = result.file_counts.faces;
-  const uint32_t old_vertices = mode == ImportMode::merge ? mesh.vertex_count : 0;
-  const uint32_t old_faces = mode == ImportMode::merge ? mesh.face_count : 0;
-  result.outcome = {not_enough_memory};  // until it is done
-  if (old_vertices + fn > max_mesh_count || old_faces + ff > max_mesh_count) {
-    result.outcome = {does_not_fit_reason};
-    return result;
-  }
-
-  // The new object is built aside, so a failure leaves the current one.
-  Mesh next;
-  next.vertex_count = static_cast<uint16_t>(old_vertices + fn);
-  next.face_count = static_cast<uint16_t>(old_faces + ff);
-  if (!allocate_mesh(next, AllocateMode::full)) return result;
-  Vec3* vertices = next.vertex_array.data();
-  Face* faces = next.face_array.data();
-  if (old_vertices > 0) {
-    std::memcpy(static_cast<void*>(vertices), mesh.vertex_array.data(), 12 * std::size_t{old_vertices});
-    fit_to_unit_cube(vertices, old_vertices);
-  }
-  if (old_faces > 0) std::memcpy(static_cast<void*>(faces), mesh.face_array.data(), 6 * std::size_t{old_faces});
-  load_geometry(file, vertices + old_vertices, faces + old_faces);
-  fit_to_unit_cube(vertices + old_vertices, fn);
-  offset_faces(faces + old_faces, ff, old_vertices);
-  // Preparing takes memory; it is done before anything changes, so that a
-  // refused allocation leaves the object and the kept file as they were.
+  // The new object is built aside, so a failure leaves the current one and
+  // the kept file as they were.
   try {
-    prepare_mesh(next, texture_mapping);
+    Mesh part;
+    result.outcome = read_object_mesh(file, part);
+    if (!result.outcome) return result;
+    result.file_counts = {part.vertex_count, part.face_count};
+    if (mode == ImportMode::merge) {
+      result.outcome = merge_into(mesh, part, texture_mapping);
+      if (!result.outcome) return result;
+    } else {
+      prepare_mesh(part, texture_mapping);
+      mesh = std::move(part);
+    }
   } catch (const std::bad_alloc&) {
+    result.outcome = {not_enough_memory};
     return result;
   }
-  mesh = std::move(next);
   kept = std::move(file);
-  result.outcome = {};
   return result;
 }
 

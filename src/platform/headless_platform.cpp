@@ -71,6 +71,7 @@ void HeadlessPlatform::wait_message(int /*timeout_ms*/) {
 
 std::optional<std::string> HeadlessPlatform::answer_dialog(const char* title,
                                                            std::span<const FileFilter> filters, bool save) {
+  const AllocationRefusalPause pause;
   RecordedDialog dialog{title != nullptr ? title : "", {}, save};
   for (const FileFilter& f : filters) dialog.filters.push_back(std::string(f.description) + "|" + f.pattern);
   dialogs_.push_back(std::move(dialog));
@@ -92,7 +93,18 @@ std::optional<std::string> HeadlessPlatform::save_file_dialog(const char* title,
   return answer_dialog(title, filters, true);
 }
 
+void HeadlessPlatform::set_title(const char* title) {
+  const AllocationRefusalPause pause;
+  title_ = title != nullptr ? title : "";
+}
+
+void HeadlessPlatform::notice(const char* text) {
+  const AllocationRefusalPause pause;
+  notices_.emplace_back(text != nullptr ? text : "");
+}
+
 void HeadlessPlatform::message_box(const char* text, const char* caption, MessageIcon icon) {
+  const AllocationRefusalPause pause;
   RecordedMessageBox box{text != nullptr ? text : "", std::nullopt, icon};
   if (caption != nullptr) box.caption = caption;
   message_boxes_.push_back(std::move(box));

@@ -6,7 +6,9 @@
 //
 // Use: set the screen size, queue messages and dialog answers at any time,
 // run the program on it, then read the client area, the presentation count
-// and the recorded message boxes.
+// and the recorded message boxes. The records are kept outside any
+// refusal of memory a test makes (platform/memory.h): they are the test's,
+// not the program's.
 #pragma once
 
 #include <deque>
@@ -40,7 +42,7 @@ class HeadlessPlatform final : public Platform {
   ScreenSize screen_size() override { return screen_; }
   bool create_window(int width, int height, const char* title) override;
   void set_minimum_client_size(int width, int height) override { minimum_client_size_ = {width, height}; }
-  void set_title(const char* title) override { title_ = title != nullptr ? title : ""; }
+  void set_title(const char* title) override;
   void copy_bitmap(int x, int y, int width, int height, const uint32_t* pixels, int pitch) override;
   void fill_rect(int x, int y, int width, int height, uint32_t colour) override;
   ClientPixels client_pixels() override { return {client_.pixels, client_.width, client_.width, client_.height}; }
@@ -58,7 +60,7 @@ class HeadlessPlatform final : public Platform {
   std::optional<std::string> save_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
   void message_box(const char* text, const char* caption, MessageIcon icon) override;
-  void notice(const char* text) override { notices_.emplace_back(text != nullptr ? text : ""); }
+  void notice(const char* text) override;
   void sleep_ms(int milliseconds) override { slept_ms_ += milliseconds; }
   uint64_t clock_ns() override;
 

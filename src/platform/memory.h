@@ -10,9 +10,32 @@
 
 namespace brandlow {
 
-// Returns zeroed, page-aligned memory of at least `bytes` bytes, or nullptr.
+// Returns zeroed, page-aligned memory of at least `bytes` bytes, or nullptr
+// (the system refused, or a test refuses it through the hook below).
 void* allocate_pages(std::size_t bytes);
 void release_pages(void* memory, std::size_t bytes);
+
+// Memory refused on purpose, for tests of what a refusal leaves: after
+// refuse_allocations_from(n) the n-th allocation from then on (1: the next
+// one) and every later one fail, until stop_refusing_allocations().
+// allocate_pages asks the hook, and so does the operator new of a program
+// that routes its own through allocation_refused() (the test programs do;
+// the programs themselves never arm it). It is the one process-wide state
+// of the program, since operator new is. Allocations on a thread while an
+// AllocationRefusalPause lives on it are neither counted nor refused: a
+// test platform's records of what the program showed.
+void refuse_allocations_from(uint64_t n);
+void stop_refusing_allocations();
+// Counts one allocation; true when it is to fail.
+bool allocation_refused();
+
+class AllocationRefusalPause {
+ public:
+  AllocationRefusalPause();
+  ~AllocationRefusalPause();
+  AllocationRefusalPause(const AllocationRefusalPause&) = delete;
+  AllocationRefusalPause& operator=(const AllocationRefusalPause&) = delete;
+};
 
 // Owning handle for one page allocation, viewed as an array of T.
 template <class T>

@@ -111,11 +111,12 @@ void next_segment(App& app) {
   // The segments are those of the profile object on view; under another
   // object there is nothing to select or rebuild.
   if (!profile_object_shown(app)) return;
+  draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
+  // Rebuilt first: a rebuild refused for memory leaves the selection too.
+  rebuild_profile_object(app);
   // 0 -> 1 -> 0; "none" (0xFF) wraps to segment 0.
   const uint8_t next = static_cast<uint8_t>(app.scene.selected_segment + 1);
   app.scene.selected_segment = next == 2 ? 0 : next;
-  draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
-  rebuild_profile_object(app);
 }
 
 void long_pipe(App& app, uint8_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "frame/drawing_models.h"
 #include "frame/edit_frame.h"
@@ -128,7 +129,12 @@ void present_notice(App& app) {
 }  // namespace
 
 void show_notice(App& app, const char* text) {
-  app.platform->notice(text);
+  // A line that cannot be printed for want of memory still shows in the
+  // window below.
+  try {
+    app.platform->notice(text);
+  } catch (const std::bad_alloc&) {
+  }
   StripNotice& notice = app.strip_notice;
   // A shorter notice must not leave the end of a longer one in the window.
   const int shown_before = notice.on_screen ? notice_chars_shown(app) : 0;

@@ -32,7 +32,7 @@ StartupResult fail_startup(Platform& platform, const char* reason) {
 
 }  // namespace
 
-std::string with_reason(const char* message, const std::string& path, const std::string& reason) {
+std::string with_reason(const char* message, const std::string& path, const char* reason) {
   return std::string(message) + " (" + path + ": " + reason + ")";
 }
 

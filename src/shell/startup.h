@@ -21,7 +21,7 @@ inline constexpr const char* object_error_message = "Not an 3d object file or re
 // A refusal's message: the program's own text first, then the file and the
 // reason, "Not an 3d object file or read error. (x.3ds: No such file or
 // directory)".
-std::string with_reason(const char* message, const std::string& path, const std::string& reason);
+std::string with_reason(const char* message, const std::string& path, const char* reason);
 
 enum class StartupResult : uint8_t {
   running,    // the main loop may start

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -151,24 +152,39 @@ const char* object_drag_name(const App& app) {
 
 bool begin_object_change(App& app, const char* name) {
   if (app.history.is_open()) return true;
-  if (!app.history.open(app.mesh, copy_beside(app))) {
+  bool opened = false;
+  try {
+    opened = app.history.open(app.mesh, copy_beside(app));
+  } catch (const std::bad_alloc&) {
+    opened = false;  // the name beside the mesh could not be copied
+  }
+  if (!opened) {
     notice_refused(app, name);
     return false;
   }
-  app.change_name = name;
+  app.change = {name, -1, 0};
+  return true;
+}
+
+bool begin_button_change(App& app, int row) {
+  const ButtonRecord& record = app.buttons.rows[row];
+  if (!begin_object_change(app, record.label)) return false;
+  if (app.change.button_row < 0) app.change = {record.label, row, record.value};
   return true;
 }
 
 void end_object_change(App& app) {
   if (!app.history.is_open() || object_drag_under_way(app)) return;
   app.history.close(live_state_changed(app));
-  app.change_name = nullptr;
+  app.change = {};
   // The object is what the file holds, as after start-up.
   if (app.read_whole) app.saved_serial = app.history.serial();
   app.read_whole = false;
 }
 
-void refuse_object_change(App& app) {
+void refuse_object_change(App& app, const char* action) {
+  const ObjectChange change = app.change;
+  if (change.button_row >= 0) app.buttons.rows[change.button_row].value = change.button_value;
   if (app.history.is_open()) {
     on_live_state(app, [&](Mesh& mesh, ObjectBeside& beside) {
       app.history.revert(mesh, beside);
@@ -178,8 +194,8 @@ void refuse_object_change(App& app) {
   } else {
     end_object_drags(app);
   }
-  notice_refused(app, app.change_name != nullptr ? app.change_name : "change");
-  app.change_name = nullptr;
+  notice_refused(app, change.name != nullptr ? change.name : action);
+  app.change = {};
   app.read_whole = false;
 }
 

@@ -43,13 +43,16 @@ const char* object_drag_name(const App& app);
 // by pointer). True when a step is open; false, after the notice "NAME
 // refused: not enough memory", when the copy could not be had.
 bool begin_object_change(App& app, const char* name);
+// The same for the command of button `row`, before its value advances.
+bool begin_button_change(App& app, int row);
 
 // Closes the open step unless a drag of the object goes on.
 void end_object_change(App& app);
 
 // Memory ran out halfway: the object back as it was before the step (when
-// one is open), every drag of it ended, and the notice.
-void refuse_object_change(App& app);
+// one is open) and the button that fired it at its old value, every drag
+// of it ended, and the notice, which names the step, else `action`.
+void refuse_object_change(App& app, const char* action);
 
 // Ends every drag of the object (for a refused step).
 void end_object_drags(App& app);

@@ -78,8 +78,7 @@ void redraw_panel(App& app) {
 // change the object opens its undo step first, before the value moves;
 // without memory for it the button does not fire.
 void fire_button(App& app, int row) {
-  const ButtonRecord& record = app.buttons.rows[row];
-  if (command_changes_object(record.command) && !begin_object_change(app, record.label)) return;
+  if (command_changes_object(app.buttons.rows[row].command) && !begin_button_change(app, row)) return;
   app.input.pending_command = advance_button(app.buttons, row);
 }
 
@@ -321,20 +320,22 @@ void handle_message(App& app, const Message& message) {
 }  // namespace
 
 void window_procedure(App& app, const Message& message) {
-  if (message.message == wm_keydown && !app.help.empty()) {
-    app.help.clear();  // the help shows until the next key, which does nothing else
-  } else if (message.message == wm_keydown && message.lparam != 0) {
-    on_modified_key(app, message.wparam, message.lparam);
-  } else {
-    // A change of the object that runs out of memory halfway takes it back
-    // to the state before; every other step ends here.
-    try {
+  // A change of the object that runs out of memory halfway takes it back
+  // to the state before; every other step ends here.
+  const bool modified_key = message.message == wm_keydown && message.lparam != 0;
+  const bool ctrl_key = modified_key && (message.lparam & key_ctrl) != 0;  // only Ctrl+S needs memory
+  try {
+    if (message.message == wm_keydown && !app.help.empty()) {
+      app.help.clear();  // the help shows until the next key, which does nothing else
+    } else if (modified_key) {
+      on_modified_key(app, message.wparam, message.lparam);
+    } else {
       handle_message(app, message);
       end_object_change(app);
-    } catch (const std::bad_alloc&) {
-      app.input.pending_command = 0;
-      refuse_object_change(app);
     }
+  } catch (const std::bad_alloc&) {
+    app.input.pending_command = 0;
+    refuse_object_change(app, ctrl_key ? "save as" : "change");
   }
   update_window_title(app);
 }

@@ -17,7 +17,8 @@ void window_procedure(App& app, const Message& message);
 
 enum class ImportMode : uint8_t;
 
-// Key N (replace) and M (merge): asks for a 3DS file and imports it.
+// Key N (replace) and M (merge): asks for an object file, 3DS or ASC, and
+// imports it.
 void import_object_file(App& app, ImportMode mode);
 // Key X: asks for a RAW file and makes it the texture; a refused file is
 // reported and leaves the texture as it was.

@@ -1,6 +1,7 @@
-// Keys N, M and X: a further object file replaces or joins the current
-// object, or a RAW file becomes the texture. A cancelled dialog or a refused
-// file changes nothing.
+// Keys N, M and X: a further object file (3DS or ASC, read as the start-up
+// reads it) replaces or joins the current object, or a RAW file becomes the
+// texture. A cancelled dialog or a refused file changes nothing.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ void import_object_file(App& app, ImportMode mode) {
   const ImportResult result = read ? import_object(app.mesh, app.object_file, std::move(file), mode,
                                                    app.buttons.value(Button::tex_mapp))
                                    : ImportResult{read, {}};
+  // Memory that could not be had refuses the change (shell/undo.h); the
+  // object and the kept file are as they were.
+  if (result.outcome.no_memory()) throw std::bad_alloc();
   if (!result.ok()) {
     const MeshCounts& file = result.file_counts;
     if (result.outcome.reason == does_not_fit_reason) {
@@ -54,7 +58,9 @@ void load_texture_file(App& app) {
       app.platform->open_file_dialog(raw_texture_dialog_title, raw_texture_filters);
   if (!path) return;
   const FileResult loaded = load_raw_texture_file(*path, app.images.texture_map);
-  if (!loaded) {
+  if (loaded.no_memory()) {
+    show_notice(app, "texture refused: not enough memory");
+  } else if (!loaded) {
     app.platform->message_box(with_reason(raw_texture_error_message, *path, loaded.reason).c_str(), nullptr,
                               MessageIcon::none);
   }

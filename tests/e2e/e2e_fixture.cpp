@@ -15,6 +15,12 @@ std::vector<uint8_t> tetrahedron_3ds(float scale) {
   return build_3ds(vertices, 4, faces, 4);
 }
 
+std::vector<uint8_t> tetrahedron_and_a_spare_3ds() {
+  const Vec3 v[5] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {0, 0, 3}};
+  const Face f[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+  return build_3ds(v, 5, f, 4);
+}
+
 void E2e::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = std::filesystem::temp_directory_path() /
@@ -47,6 +53,17 @@ StartupResult E2e::start(const std::optional<std::string>& object_path) {
 
 void E2e::start_running() {
   ASSERT_EQ(start(write_file("tetra.3ds", tetrahedron_3ds())), StartupResult::running);
+}
+
+void E2e::restart_still(ScreenSize screen) {
+  shut_down(*app_);
+  platform_ = std::make_unique<HeadlessPlatform>(screen);
+  app_ = std::make_unique<App>();
+  app_->platform = platform_.get();
+  quit_code_.reset();
+  ASSERT_EQ(start(write_file("spare.3ds", tetrahedron_and_a_spare_3ds())), StartupResult::running);
+  press_key(vk_f1 + 10);  // "run / stop" stop
+  press_key(vk_f1 + 3);   // "zoom out"
 }
 
 void E2e::pass(const Message& message) {

@@ -18,6 +18,8 @@ namespace brandlow::e2e {
 
 // A 3DS file of a tetrahedron scaled by `scale` (4 vertices, 4 faces).
 std::vector<uint8_t> tetrahedron_3ds(float scale = 1.0f);
+// The tetrahedron and one vertex no face uses (5 vertices, 4 faces).
+std::vector<uint8_t> tetrahedron_and_a_spare_3ds();
 
 class E2e : public ::testing::Test {
  protected:
@@ -31,6 +33,10 @@ class E2e : public ::testing::Test {
   StartupResult start(const std::optional<std::string>& object_path);
   // Starts on the tetrahedron and expects success.
   void start_running();
+  // A fresh program on a `screen` on the tetrahedron with a spare vertex,
+  // its spin stopped (the handles stay where the frames put them) and
+  // zoomed out (every handle well inside the view).
+  void restart_still(ScreenSize screen);
 
   // One main-loop pass with `message` handled after its frame.
   void pass(const Message& message);

@@ -7,7 +7,9 @@
 
 #include "e2e_fixture.h"
 #include "io/file_3ds.h"
+#include "io/file_asc.h"
 #include "io/file_replace.h"
+#include "shell/main_loop.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -139,6 +141,46 @@ TEST_F(Files, MergeKeepsEveryFaceAndACancelChangesNothing) {
   EXPECT_EQ(app_->mesh.face_array[4].i0, 4);
   EXPECT_EQ(app_->mesh.face_array[11].i2, 10);
   passes(2);
+}
+
+TEST_F(Files, NAndMReadAscFilesAsTheStartUpDoes) {
+  const Vec3 v[5] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}, {0, 0, 3}, {1, 1, 1}};
+  const Face f[3] = {{0, 1, 2}, {0, 2, 3}, {1, 3, 2}};
+  const std::string text = build_asc(v, 5, f, 3);
+  const std::string asc = write_file("five.asc", std::vector<uint8_t>(text.begin(), text.end()));
+  // The dialog offers "asc objects", and N takes one: the object the
+  // start-up makes of the same file, bit for bit.
+  EXPECT_EQ(platform_->dialogs().size(), 0u);
+  platform_->push_dialog_answer(asc);
+  press_key('N');
+  ASSERT_TRUE(platform_->message_boxes().empty()) << platform_->message_boxes()[0].text;
+  ASSERT_EQ(app_->mesh.vertex_count, 5);
+  EXPECT_EQ(app_->mesh.face_count, 3);
+  EXPECT_EQ(platform_->dialogs()[0].filters[1], "asc objects (*.asc)|*.asc");
+  HeadlessPlatform other({1366, 768});
+  App started;
+  started.platform = &other;
+  ASSERT_EQ(start_up(started, asc), StartupResult::running);
+  EXPECT_EQ(std::memcmp(started.mesh.vertex_array.data(), app_->mesh.vertex_array.data(), 5 * sizeof(Vec3)),
+            0);
+  shut_down(started);
+  // M merges it with the merge rules: its counts are the merged object's.
+  platform_->push_dialog_answer(asc);
+  press_key('M');
+  EXPECT_EQ(app_->mesh.vertex_count, 10);
+  EXPECT_EQ(app_->mesh.face_count, 6);
+  EXPECT_EQ(app_->scene.merged_vertex_count, 5);
+  EXPECT_EQ(app_->scene.merged_face_count, 3);
+  EXPECT_EQ(app_->mesh.face_array[5].i2, 7);
+  // A text that is no object is refused with the reader's reason.
+  platform_->push_dialog_answer(write_file("notes.asc", {'h', 'i'}));
+  press_key('N');
+  ASSERT_EQ(platform_->message_boxes().size(), 1u);
+  EXPECT_EQ(platform_->message_boxes()[0].text, "Not an 3d object file or read error. (" +
+                                                    (folder_ / "notes.asc").string() +
+                                                    ": not a 3DS or ASC file)");
+  EXPECT_EQ(app_->mesh.vertex_count, 10);
+  passes(1);
 }
 
 TEST_F(Files, NonFiniteCoordinatesAreRefusedAndHugeFiniteOnesFit) {

@@ -1,7 +1,12 @@
 // Saves the user can see: "save obj." and Ctrl+S say where they wrote, in a
 // notice on stderr and for a few seconds beside the drawing-model name; the
 // save dialog's answer names the file and its extension the format.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +137,88 @@ TEST_F(Saves, CtrlSRefusesAnUnknownExtensionListingTheKnownOnesAndACancelDoesNot
   EXPECT_EQ(platform_->message_boxes().size(), boxes);
   EXPECT_TRUE(platform_->notices().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "only the start-up file";
+}
+
+// The smallest meshes the commands make: "rm unu ver" on faces that all
+// name one vertex, or two; what "save obj." writes of them is read again,
+// at start-up and by N, with the same counts and faces.
+TEST_F(Saves, TheSmallestMeshesTheCommandsMakeAreReadAgain) {
+  const struct {
+    const char* name;
+    std::vector<Face> faces;
+    uint16_t vertices_left;
+  } cases[] = {
+      {"one vertex", {{2, 2, 2}}, 1},
+      {"one vertex, two faces", {{1, 1, 1}, {1, 1, 1}}, 1},
+      {"two vertices", {{0, 2, 2}}, 2},
+      {"the tetrahedron", {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 v[4] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
+    const std::string start_file =
+        write_file("small.3ds", build_3ds(v, 4, c.faces.data(), static_cast<uint16_t>(c.faces.size())));
+    shut_down(*app_);
+    platform_ = std::make_unique<HeadlessPlatform>(ScreenSize{1366, 768});
+    app_ = std::make_unique<App>();
+    app_->platform = platform_.get();
+    ASSERT_EQ(start(start_file), StartupResult::running);
+    press_key('H');  // "rm unu ver"
+    ASSERT_EQ(app_->mesh.vertex_count, c.vertices_left);
+    const std::vector<Face> faces(app_->mesh.face_array.data(),
+                                  app_->mesh.face_array.data() + app_->mesh.face_count);
+    press_key(vk_f8);
+    ASSERT_TRUE(platform_->message_boxes().empty());
+    for (const char* saved : {"object.asc", "object.3ds"}) {
+      SCOPED_TRACE(saved);
+      const std::string path = (folder_ / saved).string();
+      App fresh;
+      HeadlessPlatform platform({1366, 768});
+      fresh.platform = &platform;
+      ASSERT_EQ(start_up(fresh, path), StartupResult::running)
+          << (platform.message_boxes().empty() ? "" : platform.message_boxes()[0].text);
+      EXPECT_EQ(fresh.mesh.vertex_count, c.vertices_left);
+      shut_down(fresh);
+      platform_->push_dialog_answer(path);
+      press_key('N');
+      ASSERT_EQ(app_->mesh.vertex_count, c.vertices_left);
+      ASSERT_EQ(app_->mesh.face_count, faces.size());
+      for (std::size_t f = 0; f < faces.size(); ++f) {
+        EXPECT_EQ(app_->mesh.face_array[f].i0, faces[f].i0);
+        EXPECT_EQ(app_->mesh.face_array[f].i2, faces[f].i2);
+      }
+      passes(1);  // and it is drawn
+    }
+  }
+}
+
+// object.asc a link into a folder of kept objects: the save writes the file
+// it names there, keeps that file's mode, leaves the link a link and no
+// temporary file behind; a killed save's leftover beside it goes.
+TEST_F(Saves, SaveObjWritesThroughALinkAndTakesAKilledSavesLeftoverAway) {
+  std::filesystem::create_directory(folder_ / "kept");
+  const std::filesystem::path target = folder_ / "kept" / "mine.asc";
+  { std::ofstream(target) << "old"; }
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  std::filesystem::create_symlink("kept/mine.asc", folder_ / "object.asc");
+  // A process that no longer exists: a child that has ended.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::filesystem::path leftover =
+      folder_ / (".object.3ds.brandlow-" + std::to_string(child) + ".Ab12Cd");
+  { std::ofstream(leftover) << "half a save"; }
+
+  press_key(vk_f8);
+  EXPECT_TRUE(platform_->message_boxes().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "object.asc"));
+  EXPECT_EQ(counts_in("kept/mine.asc").vertices, 4);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept", "object.3ds", "object.asc", "tetra.3ds"}));
 }
 
 TEST_F(Saves, TheTitleNamesTheObjectAndMarksAChangeNotYetSaved) {

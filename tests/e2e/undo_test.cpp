@@ -11,6 +11,7 @@
 #include "e2e_fixture.h"
 #include "geometry/mesh_prepare.h"
 #include "io/file_3ds.h"
+#include "object_copy.h"
 #include "shell/main_loop.h"
 #include "shell/view_geometry.h"
 
@@ -19,71 +20,6 @@ namespace {
 
 constexpr int side_x = 1366 - 400;  // the side panel's client column
 constexpr int side_y = 768 - 500;   // and row
-
-// A tetrahedron and one vertex no face uses.
-std::vector<uint8_t> tetrahedron_and_a_spare_3ds() {
-  const Vec3 v[5] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {0, 0, 3}};
-  const Face f[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-  return build_3ds(v, 5, f, 4);
-}
-
-template <class T>
-std::vector<uint8_t> bytes_of(const PageArray<T>& array, std::size_t count) {
-  const auto* first = reinterpret_cast<const uint8_t*>(array.data());
-  return {first, first + count * sizeof(T)};
-}
-
-// Everything an undo step is to bring back, as the test reads it: the
-// mesh's records (not the per-frame arrays) and what is shown with i
-struct ObjectCopy {
-  uint16_t vertex_count = 0, face_count = 0;
-  uint32_t edge_count = 0;
-  std::vector<uint8_t> vertices, faces, edges, face_normals, vertex_normals, texture_coords;
-  uint16_t merged[2] = {};
-  uint16_t merge_position[3] = {};
-  float texture_area[4] = {};
-  uint8_t cur_object = 0, bezier_sr = 0;
-  ShownObject shown = ShownObject::current;
-  int16_t profile_points[8][2] = {};
-
-  explicit ObjectCopy(const App& app) {
-    const Mesh& m = app.mesh;
-    vertex_count = m.vertex_count;
-    face_count = m.face_count;
-    edge_count = m.edge_count;
-    vertices = bytes_of(m.vertex_array, m.vertex_count);
-    faces = bytes_of(m.face_array, m.face_count);
-    edges = bytes_of(m.edge_list, m.edge_count);
-    face_normals = bytes_of(m.face_normals, m.face_count);
-    vertex_normals = bytes_of(m.vertex_normals, m.vertex_count);
-    texture_coords = bytes_of(m.texture_coords, m.vertex_count);
-    merged[0] = app.scene.merged_vertex_count;
-    merged[1] = app.scene.merged_face_count;
-    std::memcpy(merge_position, app.scene.merge_position, sizeof merge_position);
-    std::memcpy(texture_area, app.scene.texture_area, sizeof texture_area);
-    cur_object = app.buttons.value(Button::cur_object);
-    bezier_sr = app.buttons.value(Button::bezier_sr);
-    shown = app.shown_object;
-    std::memcpy(profile_points, app.profile.profile_points, sizeof profile_points);
-  }
-
-  // The first part that differs, or "" when none does.
-  std::string difference(const ObjectCopy& o) const {
-    if (vertex_count != o.vertex_count || face_count != o.face_count) return "counts";
-    if (edge_count != o.edge_count || edges != o.edges) return "edge list";
-    if (vertices != o.vertices) return "vertices";
-    if (faces != o.faces) return "faces";
-    if (face_normals != o.face_normals || vertex_normals != o.vertex_normals) return "normals";
-    if (texture_coords != o.texture_coords) return "texture coordinates";
-    if (std::memcmp(merged, o.merged, sizeof merged) != 0) return "merged counts";
-    if (std::memcmp(merge_position, o.merge_position, sizeof merge_position) != 0) return "merge placement";
-    if (std::memcmp(texture_area, o.texture_area, sizeof texture_area) != 0) return "texture area";
-    if (cur_object != o.cur_object || bezier_sr != o.bezier_sr) return "button values";
-    if (shown != o.shown) return "shown object";
-    if (std::memcmp(profile_points, o.profile_points, sizeof profile_points) != 0) return "profile";
-    return "";
-  }
-};
 
 // The first side-panel pixel that carries item `id` in its fourth byte.
 bool find_item(const SidePanel& panel, uint8_t id, int& x, int& y) {
@@ -95,17 +31,7 @@ bool find_item(const SidePanel& panel, uint8_t id, int& x, int& y) {
 
 class Undo : public E2e {
  protected:
-  // A fresh program on the tetrahedron with a spare vertex.
-  void restart() {
-    shut_down(*app_);
-    platform_ = std::make_unique<HeadlessPlatform>(ScreenSize{1366, 768});
-    app_ = std::make_unique<App>();
-    app_->platform = platform_.get();
-    quit_code_.reset();
-    ASSERT_EQ(start(write_file("spare.3ds", tetrahedron_and_a_spare_3ds())), StartupResult::running);
-    press_key(vk_f1 + 10);  // "run / stop" stop: the handles stay where the frames put them
-    press_key(vk_f1 + 3);   // zoom out: every handle well inside the view
-  }
+  void restart() { restart_still(ScreenSize{1366, 768}); }
 
   void drag(int x0, int y0, int x1, int y1) {
     pass(mouse_message(wm_lbuttondown, x0, y0));
@@ -114,7 +40,7 @@ class Undo : public E2e {
     pass(mouse_message(wm_lbuttonup, x1, y1));
   }
 
-  // Drags the handle of face 0 in the current "edit mesh." mode 40 pixels righ
+  // Drags the handle of face 0 in the current "edit mesh." mode 40 pixels right.
   void drag_handle(int mode) {
     const Mesh& mesh = app_->mesh;
     const Face& f = mesh.face_array[0];
@@ -242,7 +168,7 @@ TEST_F(Undo, StepsThatChangeNothingLeaveNoTraceAndCtrlKeysRunNothingElse) {
   EXPECT_EQ(app_->history.undo_steps(), 1u);
 
   // A key held with Ctrl runs its Ctrl command only: Ctrl+D does not
-  // displace, Ctrl+S does not change "speed", Ctrl+Escape does not qui
+  // displace, Ctrl+S does not change "speed", Ctrl+Escape does not quit.
   const ObjectCopy mapped(*app_);
   for (const uint32_t code : {uint32_t{'D'}, uint32_t{'S'}, vk_escape, uint32_t{'T'}}) ctrl_key(code);
   EXPECT_EQ(ObjectCopy(*app_).difference(mapped), "");

@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_test_meshes.h"
 #include "geometry/mesh_prepare.h"
+#include "platform/memory.h"
 
 namespace brandlow {
 namespace {
@@ -93,6 +94,19 @@ TEST(MeshHistory, CloseWithoutChangeOrRevertLeavesNoStep) {
   EXPECT_TRUE(same_mesh(live.mesh, before));
   EXPECT_EQ(live.beside, "0");
   EXPECT_EQ(history.undo_steps(), 0u);
+}
+
+TEST(MeshHistory, ACopyThatCannotBeHadOpensNothing) {
+  MeshHistory<std::string> history;
+  Live live;
+  for (uint64_t n = 1; n <= 8; ++n) {  // each of the eight arrays in turn
+    refuse_allocations_from(n);
+    const bool opened = history.open(live.mesh, live.beside);
+    stop_refusing_allocations();
+    EXPECT_FALSE(opened) << n;
+    EXPECT_FALSE(history.is_open()) << n;
+  }
+  EXPECT_TRUE(history.open(live.mesh, live.beside));
 }
 
 TEST(MeshHistory, TheOldestStepsGoPastEitherLimit) {

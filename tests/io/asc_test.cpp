@@ -138,7 +138,8 @@ TEST(AscReader, RefusedTexts) {
   } cases[] = {
       {"", no_header},
       {"no header here", no_header},
-      {"Tri-mesh, Vertices: 1 Faces: 1\r\nVertex list:\r\nVertex 0: X: 1 Y: 2 Z: 3\r\n", no_face_reason},
+      {"Tri-mesh, Vertices: 0 Faces: 1\r\nVertex list:\r\nFace list:\r\nFace 0: A:0 B:0 C:0\r\n",
+       no_face_reason},
       {"Tri-mesh, Vertices: 3 Faces: 0\r\n", no_face_reason},
       {"Tri-mesh, Vertices: 3\r\n", no_header},
       {"Tri-mesh, Vertices: 65535 Faces: 1\r\n", too_many_reason},

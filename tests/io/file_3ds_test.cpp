@@ -104,7 +104,7 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
       {"vertex count past the end", with([](Bytes& b) { b[42] = 200; }), no_face_reason},
       {"face index past the vertices", file_3ds({mesh_object("a", test::triangle_vertices, {{0, 1, 3}})}),
        bad_index_reason},
-      {"one vertex", file_3ds({mesh_object("a", {{1, 1, 1}}, {{0, 0, 0}})}), no_face_reason},
+      {"no vertex", file_3ds({mesh_object("a", {}, {{0, 0, 0}})}), no_face_reason},
       {"no face", file_3ds({mesh_object("a", test::triangle_vertices, {})}), no_face_reason},
       {"name without its NUL", chunk(0x4D4D, {chunk(0x3D3D, {Bytes{0x00, 0x40, 9, 0, 0, 0, 'a', 'b', 'c'}})}),
        no_face_reason},
@@ -128,6 +128,13 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(vertices[0].x, 5) << c.what;
     EXPECT_EQ(faces[0].i0, 9) << c.what;
   }
+}
+
+TEST(Reader3ds, OneVertexIsAnObject) {
+  const Bytes one = file_3ds({mesh_object("a", {{1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}})});
+  const MeshCounts counts = count_3ds(one.data(), one.size());
+  EXPECT_EQ(counts.vertices, 1);
+  EXPECT_EQ(counts.faces, 2);
 }
 
 TEST(Reader3ds, TotalsOverTheLimitAreRefused) {

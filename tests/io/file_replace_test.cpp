@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,8 +286,10 @@ TEST(UnusualFiles, RefusedMemoryWhilePreparingKeepsTheMeshAndTheKeptFile) {
        [](Mesh& mesh, ObjectFile&, const ObjectFile& f) {
          return static_cast<bool>(load_object(mesh, f, 0));
        }},
-      {"N", [](Mesh& mesh, ObjectFile& kept,
-               const ObjectFile& f) { return import_object(mesh, kept, f, ImportMode::replace, 0).ok(); }},
+      {"N",
+       [](Mesh& mesh, ObjectFile& kept, const ObjectFile& f) {
+         return import_object(mesh, kept, ObjectFile(f), ImportMode::replace, 0).ok();
+       }},
   };
   for (const Case& c : cases) {
     Mesh mesh;
@@ -358,21 +362,166 @@ TEST(FileReplace, FailedReplaceKeepsTheTargetAndLeavesNoTemporaryFile) {
   std::ofstream(target / "kept") << "old";
   const std::vector<uint8_t> bytes = {1, 2, 3};
   // Each failure says why, in the system's words.
-  EXPECT_EQ(write_file_replacing(target.string(), bytes).reason, "Is a directory");
+  EXPECT_STREQ(write_file_replacing(target.string(), bytes).reason, "Is a directory");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"object.asc"});
   EXPECT_TRUE(fs::exists(target / "kept"));
 
-  EXPECT_EQ(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes).reason,
+  EXPECT_STREQ(write_file_replacing(folder.file("no-such-folder/object.asc"), bytes).reason,
                "No such file or directory");
+}
+
+// A process that makes `name` in `folder` as a write's temporary file, locks
+// it, then is killed (`stay` false) or waits to be killed at the end of the
+// test (`stay` true), holding the lock. Its process number, from the child.
+pid_t make_temporary_in_child(const std::string& folder, const std::string& name_before_pid, bool stay,
+                              const std::string& fixed_name = "") {
+  int ready[2];
+  EXPECT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string name =
+        fixed_name.empty() ? name_before_pid + std::to_string(getpid()) + ".Ab12Cd" : fixed_name;
+    const int fd = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      write(fd, "half a save", 11);
+      flock(fd, LOCK_EX);
+    }
+    write(ready[1], "x", 1);
+    if (!stay) raise(SIGKILL);
+    for (;;) pause();
+  }
+  char c = 0;
+  EXPECT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  if (!stay) waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(FileReplace, TheNextSaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
+  Folder folder;
+  const std::string here = folder.file("");
+  // A save killed halfway, and one still under way in a live process.
+  const pid_t dead = make_temporary_in_child(here, ".object.asc.brandlow-", false);
+  const std::string dead_leftover = ".object.asc.brandlow-" + std::to_string(dead) + ".Ab12Cd";
+  const pid_t live = make_temporary_in_child(here, ".object.3ds.brandlow-", true);
+  const std::string live_temporary = ".object.3ds.brandlow-" + std::to_string(live) + ".Ab12Cd";
+  // A live process's name on a file nobody locks: still not ours to remove.
+  const std::string live_unlocked = ".third.asc.brandlow-" + std::to_string(live) + ".Mm3Nn4";
+  std::ofstream(folder.file(live_unlocked.c_str())) << "live";
+  // A dead writer's name on a file a live process holds locked: a writer
+  // of another process space, whose number means nothing here.
+  const std::string locked = ".other.asc.brandlow-" + std::to_string(dead) + ".Zz9yX8";
+  const pid_t holder = make_temporary_in_child(here, "", true, locked);
+  // Names that are not a write's temporary file, and a link.
+  const std::vector<std::string> others = {
+      ".object.asc.Ab12Cd", ".object.asc.brandlow-" + std::to_string(dead) + ".toolong",
+      "object.asc.brandlow-" + std::to_string(dead) + ".Ab12Cd", "notes.txt"};
+  for (const std::string& name : others) std::ofstream(folder.file(name.c_str())) << "mine";
+  const std::string link = ".linked.asc.brandlow-" + std::to_string(dead) + ".Qq1Ww2";
+  ASSERT_EQ(symlink("notes.txt", folder.file(link.c_str()).c_str()), 0);
+
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  ASSERT_TRUE(write_file_replacing(folder.file("object.asc"), bytes));
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {"object.asc", live_temporary, live_unlocked, locked, link});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  for (const pid_t p : {live, holder}) {
+    kill(p, SIGKILL);
+    waitpid(p, nullptr, 0);
+  }
+  // With its process gone, the next save takes the other leftover too.
+  ASSERT_TRUE(write_file_replacing(folder.file("object.asc"), bytes));
+  EXPECT_FALSE(fs::exists(folder.file(live_temporary.c_str())));
+}
+
+std::string content_of(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+TEST(FileReplace, ThroughALinkTheFileItNamesIsReplacedInItsFolderAndKeepsItsMode) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it holds
+    const char* target;                                      // the file written, "" for none
+  };
+  Folder folder;
+  fs::create_directory(folder.file("sub"));
+  const std::string absolute = folder.file("sub/absolute.asc");
+  const Case cases[] = {
+      {"a link beside its file", {{"one.asc", "real.asc"}}, "real.asc"},
+      {"a link into another folder", {{"two.asc", "sub/deep.asc"}}, "sub/deep.asc"},
+      {"an absolute link", {{"three.asc", absolute}}, "sub/absolute.asc"},
+      {"a chain, each taken from its own folder",
+       {{"four.asc", "sub/hop.asc"}, {"sub/hop.asc", "last.asc"}},
+       "sub/last.asc"},
+      {"a dangling link", {{"five.asc", "sub/new.asc"}}, "sub/new.asc"},
+  };
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = folder.file(c.target);
+    const bool existed = std::string(c.name) != "a dangling link";
+    if (existed) {
+      std::ofstream(target) << "old";
+      ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    }
+    for (const auto& [link, held] : c.links)
+      ASSERT_EQ(symlink(held.c_str(), folder.file(link.c_str()).c_str()), 0);
+    const std::string written = folder.file(c.links[0].first.c_str());
+    ASSERT_TRUE(write_file_replacing(written, bytes));
+    // The link is still the link, and the file it names holds the bytes.
+    struct stat info {};
+    ASSERT_EQ(lstat(written.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(fs::read_symlink(written).string(), c.links[0].second);
+    EXPECT_EQ(content_of(target), "new");
+    if (existed) {
+      EXPECT_EQ(mode_of(target), 0640u);
+    }
+  }
+  // No temporary file is left in either folder.
+  for (const char* sub : {"", "sub"})
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.file(sub)))
+      EXPECT_EQ(leftover_process(e.path().filename().c_str()), 0) << e.path();
+
+  // A loop of links is refused, and nothing is written.
+  ASSERT_EQ(symlink("loop-b", folder.file("loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", folder.file("loop-b").c_str()), 0);
+  EXPECT_STREQ(write_file_replacing(folder.file("loop-a"), bytes).reason,
+               "Too many levels of symbolic links");
+
+  // A name of a hard-linked file becomes a file of its own; the other name
+  // keeps the old content.
+  std::ofstream(folder.file("hard.asc")) << "old";
+  ASSERT_EQ(link(folder.file("hard.asc").c_str(), folder.file("other-name.asc").c_str()), 0);
+  ASSERT_TRUE(write_file_replacing(folder.file("hard.asc"), bytes));
+  EXPECT_EQ(content_of(folder.file("hard.asc")), "new");
+  EXPECT_EQ(content_of(folder.file("other-name.asc")), "old");
+}
+
+TEST(FileReplace, LeftoverNamesAreKnownByTheirWholeForm) {
+  EXPECT_EQ(leftover_process(".object.asc.brandlow-1234.Ab12Cd"), 1234);
+  EXPECT_EQ(leftover_process(".a.brandlow-x.brandlow-77.zzzzzz"), 77);
+  for (const char* name :
+       {"", ".", ".brandlow-12.Ab12Cd", "object.asc.brandlow-12.Ab12Cd", ".object.asc.brandlow-.Ab12Cd",
+        ".object.asc.brandlow-12.Ab12C", ".object.asc.brandlow-12.Ab12Cde", ".object.asc.brandlow-12.Ab-2Cd",
+        ".object.asc.brandlow-12Ab12Cd", ".object.asc.Ab12Cd"})
+    EXPECT_EQ(leftover_process(name), 0) << name;
 }
 
 TEST(FileReplace, ReadingAMissingFileFailsAndKeepsTheBytes) {
   Folder folder;
   std::vector<uint8_t> bytes = {9, 8, 7};
-  EXPECT_EQ(read_whole_file(folder.file("missing"), bytes).reason, "No such file or directory");
+  EXPECT_STREQ(read_whole_file(folder.file("missing"), bytes).reason, "No such file or directory");
   EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
   std::ofstream(folder.file("long")) << "0123456789";
-  EXPECT_EQ(read_whole_file(folder.file("long"), bytes, 9).reason,
+  EXPECT_STREQ(read_whole_file(folder.file("long"), bytes, 9).reason,
                "too large for an object file (over 64 MiB)");
   EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
 }

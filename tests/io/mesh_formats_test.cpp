@@ -93,12 +93,12 @@ TEST_F(WrittenObjects, EveryWrittenFormatReadsBackTheShownObject) {
 
 TEST_F(WrittenObjects, UnknownExtensionsAndFailedWritesAreRefusedWithAReason) {
   for (const char* name : {"object.off", "object.fbx", "object"}) {
-    EXPECT_EQ(write_object_file(file(name), mesh_).reason,
+    EXPECT_STREQ(write_object_file(file(name), mesh_).reason,
               "the name ends in none of .3ds, .asc, .obj, .stl, .ply, .gltf or .glb")
         << name;
   }
   for (const char* name : {"no-folder/object.glb", "no-folder/object.3ds"}) {
-    EXPECT_EQ(write_object_file(file(name), mesh_).reason, "No such file or directory") << name;
+    EXPECT_STREQ(write_object_file(file(name), mesh_).reason, "No such file or directory") << name;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 0);
 }

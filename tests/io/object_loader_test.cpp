@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,25 @@ TEST(ObjectLoader, ImportReplacesOrMerges) {
   EXPECT_EQ(mesh.vertex_count, 4);
   EXPECT_EQ(mesh.face_count, 2);
   EXPECT_EQ(mesh.face_array[1].i1, 3);
+
+  // An ASC file merges and replaces as a 3DS file does; it becomes the kept file.
+  const Vec3 vertices[3] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+  const Face faces[1] = {{0, 1, 2}};
+  const std::string text = build_asc(vertices, 3, faces, 1);
+  result = import_object(mesh, kept, object_of(Bytes(text.begin(), text.end())), ImportMode::merge, 0);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.file_counts.vertices, 3);
+  EXPECT_EQ(mesh.vertex_count, 7);
+  EXPECT_EQ(mesh.face_count, 3);
+  EXPECT_EQ(mesh.face_array[2].i2, 6);
+  EXPECT_EQ(kept.kind, ObjectKind::asc);
+  // Replaced by it, the object is what the start-up makes of the same file.
+  ASSERT_TRUE(
+      import_object(mesh, kept, object_of(Bytes(text.begin(), text.end())), ImportMode::replace, 0).ok());
+  Mesh started;
+  ASSERT_TRUE(load_object(started, object_of(Bytes(text.begin(), text.end())), 0));
+  ASSERT_EQ(mesh.vertex_count, 3);
+  EXPECT_EQ(std::memcmp(mesh.vertex_array.data(), started.vertex_array.data(), 3 * sizeof(Vec3)), 0);
 }
 
 TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
@@ -128,14 +148,17 @@ TEST(ObjectLoader, RefusedImportKeepsObjectAndKeptFile) {
   const Bytes asc = {'V', 'e', 'r', 't'};
   const Bytes big = test::file_3ds({test::mesh_object("big", std::vector<Vec3>(65530), test::triangle_faces)});
   for (ImportMode mode : {ImportMode::replace, ImportMode::merge}) {
-    EXPECT_FALSE(import_object(mesh, kept, object_of(asc), mode, 0).ok());
+    EXPECT_STREQ(import_object(mesh, kept, object_of(asc), mode, 0).outcome.reason, "not a 3DS or ASC file");
     EXPECT_EQ(mesh.vertex_count, 16);
     EXPECT_EQ(kept.bytes, before);
   }
-  // 16 + 65530 is over the limit only when merged.
-  EXPECT_FALSE(import_object(mesh, kept, object_of(big), ImportMode::merge, 0).ok());
+  // 16 + 65530 is over the limit only when merged, and says so.
+  const ImportResult over = import_object(mesh, kept, object_of(big), ImportMode::merge, 0);
+  EXPECT_EQ(over.outcome.reason, does_not_fit_reason);
+  EXPECT_EQ(over.file_counts.vertices, 65530);
   EXPECT_EQ(mesh.vertex_count, 16);
   EXPECT_EQ(mesh.face_count, 18);
+  EXPECT_EQ(kept.bytes, before);
   EXPECT_TRUE(import_object(mesh, kept, object_of(big), ImportMode::replace, 0).ok());
   EXPECT_EQ(mesh.vertex_count, 65530);
 }

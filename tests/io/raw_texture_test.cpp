@@ -68,7 +68,7 @@ TEST_F(RawTexture, ReadsFilesByPath) {
     const FileResult loaded = load_raw_texture_file(path, texture);
     EXPECT_EQ(static_cast<bool>(loaded), c.accepted) << c.name;
     if (!c.accepted) {
-      EXPECT_EQ(loaded.reason, "shorter than 786432 bytes (512 x 512 pixels of three bytes)");
+      EXPECT_STREQ(loaded.reason, "shorter than 786432 bytes (512 x 512 pixels of three bytes)");
     }
     EXPECT_EQ(untouched(), !c.accepted) << c.name;
     if (c.accepted) {
@@ -78,9 +78,9 @@ TEST_F(RawTexture, ReadsFilesByPath) {
   }
   SetUp();
   // Each refusal says why, in the system's words where it has them.
-  EXPECT_EQ(load_raw_texture_file(temp_path("missing"), texture).reason, "No such file or directory");
-  EXPECT_EQ(load_raw_texture_file(std::string(BRANDLOW_BINARY_DIR), texture).reason, "Is a directory");
-  EXPECT_EQ(load_raw_texture_file("/dev/null", texture).reason, "not a regular file");
+  EXPECT_STREQ(load_raw_texture_file(temp_path("missing"), texture).reason, "No such file or directory");
+  EXPECT_STREQ(load_raw_texture_file(std::string(BRANDLOW_BINARY_DIR), texture).reason, "Is a directory");
+  EXPECT_STREQ(load_raw_texture_file("/dev/null", texture).reason, "not a regular file");
   EXPECT_TRUE(untouched());
 }
 

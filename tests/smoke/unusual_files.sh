@@ -90,6 +90,23 @@ done
 [[ $(find . -mindepth 1 | sort | tr '\n' ' ') == "./object.3ds ./object.asc " ]] ||
   fail "files left behind: $(ls -A)"
 
+# A save killed halfway leaves its temporary file; the next save in that
+# folder removes it, and leaves a live process's alone.
+mkdir "$work/leftovers"
+cd "$work/leftovers"
+sh -c 'echo $$ >dead.pid'
+dead=$(cat dead.pid)
+rm dead.pid
+echo half >".object.asc.brandlow-$dead.Ab12Cd"
+sleep 300 &
+live=$!
+echo half >".object.3ds.brandlow-$live.Ab12Cd"
+run --keys F8 "$sample"
+kill "$live"
+[[ $status == 0 ]] || fail "the save beside leftovers: $(what)"
+[[ ! -e .object.asc.brandlow-$dead.Ab12Cd ]] || fail "a dead save's leftover stayed"
+[[ -e .object.3ds.brandlow-$live.Ab12Cd ]] || fail "a live process's temporary file was removed"
+
 # umask 077: new files for the owner only. A replaced file keeps its mode,
 # whatever the umask.
 mkdir "$work/modes"

@@ -183,7 +183,8 @@ void SoakRun::save_and_reload() {
   if (!std::filesystem::is_regular_file(tds) || !std::filesystem::is_regular_file(folder_ / "object.asc"))
     return fault("save obj. left no object.3ds and object.asc");
   const bool merge = saved.faces < growth_face_limit && random_below(3) == 0;
-  platform_->push_dialog_answer(tds.string());
+  // N and M read either file, as the start-up does.
+  platform_->push_dialog_answer(random_below(2) ? tds.string() : (folder_ / "object.asc").string());
   key(merge ? 'M' : 'N');
   const Counts expected = merge ? Counts{uint16_t(2 * saved.vertices), uint16_t(2 * saved.faces)} : saved;
   if (counts_of(app_->mesh) != expected)
