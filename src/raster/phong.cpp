@@ -65,15 +65,19 @@ __attribute__((target("avx2"))) void phong_textured_span_avx2(const RasterTarget
   walk_float_span4_avx2(
       target, band, y, a, b,
       [&](size_t i, const FloatColumns8& columns, int count) __attribute__((target("avx2"), always_inline)) {
-        GroupBuffers<1> buffers(target, i, count);
+        const __m128i span = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+        float* cells = float_depth(target, i);
+        uint32_t* pixels = target.frame_buffer + i;
         const FloatQuad q = columns.lanes();
-        const __m128 nearer = store_nearer(buffers.cells(), q.depth);
-        if (_mm_movemask_ps(nearer) == 0) return;
+        const __m128 before = _mm_maskload_ps(cells, span);
+        const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmplt_ps(q.depth, before)), span);
+        if (_mm_movemask_epi8(nearer) == 0) return;
+        _mm_maskstore_ps(cells, nearer, q.depth);
         const Colour4 light =
             light_colour4_avx2<phong_textured_rule, false>(q.normal, lights, pairs, _mm_setzero_ps());
-        store_lit(buffers.pixels(),
-                  modulate_pixel4(light, bilinear_blend4_avx2(bilinear_texels4(texture, q.u, q.v))), nearer);
-        buffers.put_back(true);
+        _mm_maskstore_epi32(
+            reinterpret_cast<int*>(pixels), nearer,
+            modulate_pixel4(light, bilinear_blend4_avx2(bilinear_texels4(texture, q.u, q.v))));
       });
 }
 
