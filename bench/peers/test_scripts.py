@@ -62,7 +62,9 @@ if args[-1].endswith("speck.asc") and "--object" not in args:
     print(f"frames={{args[args.index('--frames') + 1]}} median_ms={{(model + 1) / 10}} min_ms=0.1 max_ms=9")
     sys.exit(0)
 if "--object" not in args or args[args.index("--object") + 1] != "pot": sys.exit("not the teapot")
-if "F8" in keys: shutil.copy({sphere!r}, "object.3ds")
+script = open(args[args.index("--script") + 1]).read().splitlines() if "--script" in args else []
+if "F8" in keys or "key F8" in script: shutil.copy({sphere!r}, "object.3ds")
+if "--timing" in args and script != {expected_script!r}: sys.exit(f"script {{script}}")
 if "--timing" in args:
     median = 50 if "F1" in keys else model + 1
     print("other output")
@@ -74,7 +76,7 @@ import os, sys
 args = sys.argv[1:]
 model = int(args[args.index("--model") + 1])
 threads = 2 if model <= 8 else 1 if model <= 14 else 4
-if os.environ.get("LP_NUM_THREADS") != str(threads): sys.exit(f"model {{model}}: wrong LP_NUM_THREADS")
+if os.environ.get("LP_NUM_THREADS") != {peer_threads}: sys.exit(f"model {{model}}: wrong LP_NUM_THREADS")
 if args[args.index("--size") + 1] != "1520x980": sys.exit("wrong size")
 if open(args[-1], "rb").read(2) != b"MM": sys.exit("not the saved object")
 print("frames=3 median_ms=10 min_ms=9 max_ms=11")
@@ -84,12 +86,14 @@ FAKE_FLOOR = 'print("floor_ms=2.5")\n'
 
 
 class Fakes:
-    def __init__(self, folder, render=FAKE_RENDER):
+    # expected_script: the lines every timed run of ours must be given
+    # (none without --script); peer_threads: what LP_NUM_THREADS must hold.
+    def __init__(self, folder, render=FAKE_RENDER, expected_script=(), peer_threads="str(threads)"):
         self.root = Path(folder)
         sphere = self.root / "sphere.3ds"
         sphere.write_bytes(sphere_3ds())
-        self.install("app/brandlow-render", render.format(sphere=str(sphere)))
-        self.install("bench/peers/osmesa_peer", FAKE_PEER)
+        self.install("app/brandlow-render", render.format(sphere=str(sphere), expected_script=list(expected_script)))
+        self.install("bench/peers/osmesa_peer", FAKE_PEER.format(peer_threads=peer_threads))
         self.install("bench/peers/memory_floor", FAKE_FLOOR)
 
     def install(self, relative, body):
@@ -114,6 +118,16 @@ class ScriptTest(unittest.TestCase):
             fixed = [f"model={m} fixed_ms={(m + 1) / 10:.3f}" for m in (1, 2, 5, 9, 15, 16)]
             self.assertEqual(done.stdout.splitlines(),
                              expected + ["floor_ms=2.500"] + fixed + ["worst_ratio=1.700", "worst_fixed_over_floor=0.680"])
+
+    def test_compare_peers_prepares_both_with_the_script_and_can_leave_llvmpipe_its_threads(self):
+        with tempfile.TemporaryDirectory() as folder:
+            script = Path(folder) / "split.txt"
+            script.write_text("ldown 1690 230\nlup 1690 230\nkey T\n")
+            fakes = Fakes(folder, expected_script=script.read_text().splitlines(), peer_threads="None")
+            done = fakes.run("compare-peers", "--frames", "3", "--rounds", "1", "--script", str(script),
+                             "--peer-threads", "default")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertIn("model=16 ours_ms=17.000 peer_ms=10.000 ratio=1.700", done.stdout)
 
     def test_frames_writes_a_row_per_model_and_motion_blur(self):
         with tempfile.TemporaryDirectory() as folder:

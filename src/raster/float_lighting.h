@@ -289,15 +289,18 @@ inline __m128i channel_full4(__m128i pixels, int c) {
 // True when adding modulate_pixel4(light, sample, weight) to the four
 // `pixels` changes no byte, whatever the light (0..255, as light_colour4
 // gives it) and the weight (0..1): in every lane each channel is at 255
-// already, or its sample is below 1, so that light x sample x weight stays
-// below 255.5, rounds below 256 and adds 0. Deep stacks of see-through
-// faces saturate most pixels; their layers then cost a sample, not a light.
+// already, or 255 x sample is below 255.5. Rounding is monotonic, so the
+// product with any light and weight is no larger, rounds below 256 and
+// adds 0; the brightest light at weight 1 reaches the bound, so for it the
+// test is exact. Deep stacks of see-through faces saturate most pixels;
+// their layers then cost a sample, not a light.
 inline bool adds_nothing4(__m128i pixels, const Colour4& sample) {
   __m128i unchanged = _mm_set1_epi32(-1);
 #pragma GCC unroll 4
   for (int c = 0; c < 3; ++c) {
     const __m128i full = channel_full4(pixels, c);
-    const __m128i dark = _mm_castps_si128(_mm_cmplt_ps(sample.channel[c], _mm_set1_ps(1.0f)));
+    const __m128 brightest = _mm_mul_ps(_mm_set1_ps(255.0f), sample.channel[c]);
+    const __m128i dark = _mm_castps_si128(_mm_cmplt_ps(brightest, _mm_set1_ps(255.5f)));
     unchanged = _mm_and_si128(unchanged, _mm_or_si128(full, dark));
   }
   return _mm_movemask_epi8(unchanged) == 0xFFFF;

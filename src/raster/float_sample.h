@@ -32,7 +32,8 @@ inline constexpr std::array<float, 16> layer_weights = {0.01f, 0.53f, 0.3f, 1.0f
                                                         0.07f, 1.0f,  1.0f, 1.0f, 1.0f,  1.0f, 1.0f, 1.0f};
 static_assert(layer_weights.size() == 16, "one weight per 4-bit match pattern");
 static_assert(std::ranges::all_of(layer_weights, [](float w) { return w >= 0.0f && w <= 1.0f; }),
-              "weights of 0..1: a sample below 1 then adds nothing (adds_nothing4)");
+              "weights of 0..1: the modulated product stays below its limit (modulate_pixel4) and below "
+              "that of weight 1 (adds_nothing4)");
 
 // Texel channels blue, green, red, fourth as floats.
 inline __m128 texel_vector(uint32_t texel) {

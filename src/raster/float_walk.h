@@ -146,28 +146,46 @@ struct FloatColumns {
   }
 };
 
-// group(cells, pixels) on the depth cells and pixels of the columns i ..
-// i + count - 1 (cells_per_pixel floats a cell): the buffers themselves
+// Where a group of columns i .. i + count - 1 reads and writes its depth
+// cells (cells_per_pixel floats a cell) and pixels: the buffers themselves
 // for a whole group, or for the last group of a span (count below 4)
-// copies, whose first count pixels (and cells, when `writes_cells`) are put
-// back when group returns true, so that nothing past the span is read or
-// written.
+// copies, whose first count pixels (and cells, with cells_too) put_back
+// writes back, so that nothing past the span is read or written.
+template <int cells_per_pixel>
+class GroupBuffers {
+ public:
+  GroupBuffers(const RasterTarget& target, size_t i, int count)
+      : pixel_at_(target.frame_buffer + i), cell_at_(float_depth(target, i, cells_per_pixel)), count_(count) {
+    if (count == 4) return;
+    std::copy_n(cell_at_, count * cells_per_pixel, cell_copy_);
+    std::copy_n(pixel_at_, count, pixel_copy_);
+  }
+  GroupBuffers(const GroupBuffers&) = delete;
+  GroupBuffers& operator=(const GroupBuffers&) = delete;
+
+  float* cells() { return count_ == 4 ? cell_at_ : cell_copy_; }
+  uint32_t* pixels() { return count_ == 4 ? pixel_at_ : pixel_copy_; }
+  void put_back(bool cells_too) {
+    if (count_ == 4) return;
+    if (cells_too) std::copy_n(cell_copy_, count_ * cells_per_pixel, cell_at_);
+    std::copy_n(pixel_copy_, count_, pixel_at_);
+  }
+
+ private:
+  uint32_t* pixel_at_;
+  float* cell_at_;
+  int count_;
+  alignas(16) float cell_copy_[4 * cells_per_pixel] = {};
+  alignas(16) uint32_t pixel_copy_[4] = {};
+};
+
+// group(cells, pixels) on the GroupBuffers of columns i .. i + count - 1,
+// which put back what they hold when group returns true.
 template <int cells_per_pixel, bool writes_cells, class Group>
 inline __attribute__((always_inline)) void on_group(const RasterTarget& target, size_t i, int count,
                                                     Group&& group) {
-  uint32_t* pixels = target.frame_buffer + i;
-  float* cells = float_depth(target, i, cells_per_pixel);
-  if (count == 4) {
-    group(cells, pixels);
-    return;
-  }
-  alignas(16) float cell_copy[4 * cells_per_pixel] = {};
-  alignas(16) uint32_t pixel_copy[4] = {};
-  std::copy_n(cells, count * cells_per_pixel, cell_copy);
-  std::copy_n(pixels, count, pixel_copy);
-  if (!group(cell_copy, pixel_copy)) return;
-  if constexpr (writes_cells) std::copy_n(cell_copy, count * cells_per_pixel, cells);
-  std::copy_n(pixel_copy, count, pixels);
+  GroupBuffers<cells_per_pixel> buffers(target, i, count);
+  if (group(buffers.cells(), buffers.pixels())) buffers.put_back(writes_cells);
 }
 
 // The span rules inside the band limited to the target (start_float_span),

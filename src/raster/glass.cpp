@@ -30,9 +30,10 @@ void additive_span(const RasterTarget& target, const Band& band, int32_t y, cons
 
 // The bilinear sample of a textured layer's four pixels, in `sample`; false
 // when the layer can change no byte of the pixels `before` (the texels, or
-// else the samples, add nothing where a channel is not full), and then no
-// light need be formed.
-bool layer_sample(const uint32_t* texture, const FloatQuad& q, __m128i before, Colour4& sample) {
+// else the samples, add nothing where a channel is not full, at any weight
+// of at most 1), and then no light need be formed.
+inline __attribute__((always_inline)) bool layer_sample(const uint32_t* texture, const FloatQuad& q,
+                                                        __m128i before, Colour4& sample) {
   const BilinearTexels4 texels = bilinear_texels4(texture, q.u, q.v);
   if (texels_add_nothing4(before, texels)) return false;
   sample = bilinear_blend4(texels);

@@ -19,6 +19,7 @@
 #include "raster/float_walk.h"
 #include "raster/pixel_lights.h"
 #include "raster/raster.h"
+#include "raster/span_kernels.h"
 
 namespace brandlow {
 
@@ -34,11 +35,14 @@ void draw_phong_triangle(const RasterTarget& target, const Band& band, const Pac
 void draw_phong_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
                      const FloatSpanEnd& b, const PixelLightTable& lights);
 
-// Model 16: lit colour times the bilinear texture sample.
+// Model 16: lit colour times the bilinear texture sample, on SSE or AVX2
+// kernels (the same pixels; AVX2 only where span_kernels_supported).
 void draw_phong_textured_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                                   const Vec3 normal[3], const float depth[3], const MapCoords uv[3],
-                                  const uint32_t* texture, const PixelLightTable& lights);
+                                  const uint32_t* texture, const PixelLightTable& lights,
+                                  SpanKernels kernels = fastest_span_kernels());
 void draw_phong_textured_span(const RasterTarget& target, const Band& band, int32_t y, const FloatSpanEnd& a,
-                              const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights);
+                              const FloatSpanEnd& b, const uint32_t* texture, const PixelLightTable& lights,
+                              SpanKernels kernels = fastest_span_kernels());
 
 }  // namespace brandlow

@@ -204,7 +204,7 @@ TEST(ObjectFiles, KindByContentsThenByName) {
 
   const FileResult refused = read_object_file(folder.file("cut.obj"), file);
   EXPECT_FALSE(refused);
-  EXPECT_FALSE(refused.reason.empty());
+  EXPECT_NE(refused.reason, nullptr);
   EXPECT_EQ(file.last_path, folder.file("torus.OBJ"));  // unchanged
   ASSERT_TRUE(read_object_file(folder.file("obj-named.asc"), file));
   EXPECT_EQ(file.kind, ObjectKind::asc);
@@ -219,7 +219,7 @@ TEST(ObjectLoader, MergesAFileOfAnotherFormat) {
   other.triangles.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   other.triangles.faces = {{0, 1, 2}, {0, 2, 3}};
   ObjectFile kept;
-  const ImportResult result = import_object(mesh, kept, other, ImportMode::merge, 0);
+  const ImportResult result = import_object(mesh, kept, std::move(other), ImportMode::merge, 0);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.file_counts.vertices, 4);
   EXPECT_EQ(mesh.vertex_count, 20);

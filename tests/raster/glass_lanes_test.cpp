@@ -1,7 +1,8 @@
-// The float spans (the see-through ones drawn four columns at a time, the
-// depth-tested ones a column at a time) against the one-pixel rule written
-// out column by column: every bit of every pixel and depth cell the same, over spans of every length 1..13,
-// every start column modulo 4, with and without a left clip and up to the last pixel of the buffers.
+// The float spans, four columns at a time (the textured Phong span on its
+// SSE kernels and, where the processor has it, its AVX2 ones), against the
+// one-pixel rule written out column by column: every bit of every pixel and depth cell the same, over spans
+// of every length 1..13, every start column modulo 4, with and without a left clip and up to the last pixel
+// of the buffers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,35 +122,40 @@ TEST(FloatLanes, FourColumnSpansMatchTheOnePixelRule) {
   };
   int spans = 0;  // every seventh span has a zero normal at end a; fills and textures alternate
   for (FloatModel model : all_float_models) {
-    for (int32_t start = 0; start <= width - longest; ++start) {
-      for (int32_t length = 1; length <= longest && start + length <= width; ++length) {
-        for (int32_t clip : {0, 2}) {
-          FloatTarget lanes(width, height, cells_of(model));
-          // Stored depths in the fragments' range, so the depth test, the
-          // front test and the layers change along the span; the frame's
-          // bytes test saturation.
-          const int fill = spans % 3;
-          const uint32_t* texture = (spans / 3) % 2 == 0 ? bright.data() : dark.data();
-          for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-              float cell[4] = {depth(rng), depth(rng), depth(rng), depth(rng)};
-              std::sort(cell, cell + 4);
-              for (int32_t k = 0; k < lanes.cells; ++k) lanes.set_depth(x, y, cell[k], k);
-              lanes.pixel(x, y) = pixel_value(fill);
+    for (SpanKernels kernels : all_span_kernels) {
+      if (!has_kernels(model, kernels) || !span_kernels_supported(kernels)) continue;
+      for (int32_t start = 0; start <= width - longest; ++start) {
+        for (int32_t length = 1; length <= longest && start + length <= width; ++length) {
+          for (int32_t clip : {0, 2}) {
+            FloatTarget lanes(width, height, cells_of(model));
+            // Stored depths in the fragments' range, so the depth test, the
+            // front test and the layers change along the span; the frame's
+            // bytes test saturation.
+            const int fill = spans % 3;
+            const uint32_t* texture = (spans / 3) % 2 == 0 ? bright.data() : dark.data();
+            for (int32_t y = 0; y < height; ++y) {
+              for (int32_t x = 0; x < width; ++x) {
+                float cell[4] = {depth(rng), depth(rng), depth(rng), depth(rng)};
+                std::sort(cell, cell + 4);
+                for (int32_t k = 0; k < lanes.cells; ++k) lanes.set_depth(x, y, cell[k], k);
+                lanes.pixel(x, y) = pixel_value(fill);
+              }
             }
+            FloatTarget plain = lanes;
+            // A clip moves end a left of the band's first column.
+            const Band band{0, height, start, width};
+            const PlainEnd a = random_end(start - clip, spans % 7 == 0);
+            const PlainEnd b = random_end(start + length, false);
+            draw_span(model, lanes.target(), band, row, span_end(a), span_end(b), texture, lights, kernels);
+            plain_span(model, plain, band, row, a, b, texture, lights);
+            ASSERT_EQ(lanes.frame, plain.frame)
+                << "model " << int(model) << " kernels " << int(kernels) << " start " << start << " length "
+                << length << " clip " << clip;
+            ASSERT_EQ(lanes.depth, plain.depth)
+                << "model " << int(model) << " kernels " << int(kernels) << " start " << start << " length "
+                << length << " clip " << clip;
+            ++spans;
           }
-          FloatTarget plain = lanes;
-          // A clip moves end a left of the band's first column.
-          const Band band{0, height, start, width};
-          const PlainEnd a = random_end(start - clip, spans % 7 == 0);
-          const PlainEnd b = random_end(start + length, false);
-          draw_span(model, lanes.target(), band, row, span_end(a), span_end(b), texture, lights);
-          plain_span(model, plain, band, row, a, b, texture, lights);
-          ASSERT_EQ(lanes.frame, plain.frame)
-              << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
-          ASSERT_EQ(lanes.depth, plain.depth)
-              << "model " << int(model) << " start " << start << " length " << length << " clip " << clip;
-          ++spans;
         }
       }
     }

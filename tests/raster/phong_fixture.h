@@ -101,13 +101,16 @@ enum class FloatModel { phong, phong_textured, glass, glass_textured, weighted }
 
 inline int32_t cells_of(FloatModel m) { return m == FloatModel::weighted ? 4 : 1; }
 
+// The spans of the models with SSE and AVX2 kernels run on `kernels`.
 inline void draw_face(FloatModel model, const RasterTarget& target, const Band& band, const FloatFace& f,
-                      const uint32_t* texture, const PixelLightTable& lights) {
+                      const uint32_t* texture, const PixelLightTable& lights,
+                      SpanKernels kernels = fastest_span_kernels()) {
   switch (model) {
     case FloatModel::phong:
       return draw_phong_triangle(target, band, f.p, f.normal, f.depth, lights);
     case FloatModel::phong_textured:
-      return draw_phong_textured_triangle(target, band, f.p, f.normal, f.depth, f.uv, texture, lights);
+      return draw_phong_textured_triangle(target, band, f.p, f.normal, f.depth, f.uv, texture, lights,
+                                          kernels);
     case FloatModel::glass:
       return draw_glass_triangle(target, band, f.p, f.normal, f.depth, lights);
     case FloatModel::glass_textured:
@@ -120,12 +123,12 @@ inline void draw_face(FloatModel model, const RasterTarget& target, const Band& 
 // One span of `model` on row y from end a to end b.
 inline void draw_span(FloatModel model, const RasterTarget& target, const Band& band, int32_t y,
                       const FloatSpanEnd& a, const FloatSpanEnd& b, const uint32_t* texture,
-                      const PixelLightTable& lights) {
+                      const PixelLightTable& lights, SpanKernels kernels = fastest_span_kernels()) {
   switch (model) {
     case FloatModel::phong:
       return draw_phong_span(target, band, y, a, b, lights);
     case FloatModel::phong_textured:
-      return draw_phong_textured_span(target, band, y, a, b, texture, lights);
+      return draw_phong_textured_span(target, band, y, a, b, texture, lights, kernels);
     case FloatModel::glass:
       return draw_glass_span(target, band, y, a, b, lights);
     case FloatModel::glass_textured:
@@ -133,6 +136,14 @@ inline void draw_span(FloatModel model, const RasterTarget& target, const Band& 
     case FloatModel::weighted:
       return draw_weighted_span(target, band, y, a, b, texture, lights);
   }
+}
+
+inline constexpr SpanKernels all_span_kernels[] = {SpanKernels::sse, SpanKernels::avx2};
+
+// Whether the model's spans run on the kernels given to them (the others
+// have only SSE ones).
+inline bool has_kernels(FloatModel model, SpanKernels kernels) {
+  return kernels == SpanKernels::sse || model == FloatModel::phong_textured;
 }
 
 inline constexpr FloatModel all_float_models[] = {FloatModel::phong, FloatModel::phong_textured,

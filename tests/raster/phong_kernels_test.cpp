@@ -276,28 +276,40 @@ TEST(PhongKernels, SaturatingAddPerByte) {
 }
 
 TEST(PhongKernels, AddsNothingOnlyWhereTheBrightestLightAddsNothing) {
-  // Each channel of each lane: at 255 or not, with samples below 1 (said
-  // to add nothing) and at or past 1, up to where the product with the
-  // brightest light (255) at full weight first rounds to 256. Whenever
-  // adds_nothing4 says so, the add must change no byte.
-  const float samples[] = {0.0f, 0.5f, std::nextafter(1.0f, 0.0f), 1.0f, 1.002f, 1.0021f, 1.5f, 2.0f, 255.0f};
+  // Each channel of each lane: at 255 or not, with samples on both sides of
+  // where the product with the brightest light (255) first rounds to 256.
+  // adds_nothing4 must say so exactly when that light adds nothing, and
+  // then a dimmer light or a smaller weight adds nothing either.
   const Colour4 brightest{{_mm_set1_ps(255.0f), _mm_set1_ps(255.0f), _mm_set1_ps(255.0f)}};
-  for (float sample : samples) {
-    for (int channel = 0; channel < 3; ++channel) {
-      for (bool full : {false, true}) {
-        SCOPED_TRACE(testing::Message()
-                     << "sample " << sample << " channel " << channel << (full ? " at 255" : ""));
-        // Lane 2, one channel, carries the case; the rest is dark or full.
-        Colour4 four{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
-        four.channel[channel] = _mm_set_ps(0.0f, sample, 0.0f, 0.0f);
-        const uint32_t pixel = full ? 0x00FFFFFF : 0x00FFFFFF & ~(0xFFu << (8 * channel));
-        const __m128i pixels = _mm_set_epi32(0, static_cast<int>(pixel), 0x00FFFFFF, 0);
-        const __m128i sum = _mm_adds_epu8(pixels, modulate_pixel4(brightest, four, _mm_set1_ps(1.0f)));
-        const bool unchanged = _mm_movemask_epi8(_mm_cmpeq_epi8(sum, pixels)) == 0xFFFF;
-        EXPECT_EQ(unchanged, full || std::nearbyint(255.0f * sample) < 256.0f);  // the plain rule
-        EXPECT_EQ(adds_nothing4(pixels, four), full || sample < 1.0f);
-        if (adds_nothing4(pixels, four)) {
-          EXPECT_TRUE(unchanged);
+  const Colour4 dimmer{{_mm_set1_ps(254.9f), _mm_set1_ps(200.0f), _mm_set1_ps(17.0f)}};
+  const float edge = 255.5f / 255.0f;
+  const float samples[] = {0.0f, 0.5f,  1.0f, std::nextafter(edge, 0.0f), edge, std::nextafter(edge, 9.0f),
+                           1.5f, 255.0f};
+  for (float weight : {1.0f, 0.53f, 0.01f}) {
+    for (float sample : samples) {
+      for (int channel = 0; channel < 3; ++channel) {
+        for (bool full : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "weight " << weight << " sample " << sample << " channel "
+                                          << channel << (full ? " at 255" : ""));
+          // Lane 2, one channel, carries the case; the rest is dark or full.
+          Colour4 four{{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()}};
+          four.channel[channel] = _mm_set_ps(0.0f, sample, 0.0f, 0.0f);
+          const uint32_t pixel = full ? 0x00FFFFFF : 0x00FFFFFF & ~(0xFFu << (8 * channel));
+          const __m128i pixels = _mm_set_epi32(0, static_cast<int>(pixel), 0x00FFFFFF, 0);
+          const auto unchanged_by = [&](const Colour4& light) {
+            const __m128i sum = _mm_adds_epu8(pixels, modulate_pixel4(light, four, _mm_set1_ps(weight)));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(sum, pixels)) == 0xFFFF;
+          };
+          const bool nothing = adds_nothing4(pixels, four);
+          if (weight == 1.0f) {
+            EXPECT_EQ(nothing, unchanged_by(brightest));
+            // The plain rule: the rounded product of the brightest light.
+            EXPECT_EQ(nothing, full || std::nearbyint(255.0f * sample) < 256.0f);
+          }
+          if (nothing) {
+            EXPECT_TRUE(unchanged_by(brightest));
+            EXPECT_TRUE(unchanged_by(dimmer));
+          }
         }
       }
     }
