@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "draw2d/draw_context.h"
+#include "frame/frame_stop.h"
 #include "frame/render_band.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/bezier.h"
@@ -173,6 +174,10 @@ struct App {
   // The help's lines while it is shown over the view (ui/help_overlay.h);
   // empty while it is not.
   std::vector<std::string> help;
+
+  // Gives up a frame that runs long once the user asks to quit; start-up
+  // tells it whom to ask (the platform). Unwatched it never gives up.
+  FrameStop frame_stop;
 };
 
 // The view as the frame draws it: the picture with the depth cells.

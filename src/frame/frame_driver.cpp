@@ -175,7 +175,10 @@ void render_frame(App& app, DispatchMode mode) {
   app.draw = view_drawing(target, app.draw.draw_colour);
   FrameTask task = make_frame_task(app, model, target);
   task.setup = band_setup;
+  app.frame_stop.start();
+  task.stop = &app.frame_stop;
   dispatch_faces(task, mode);
+  if (app.frame_stop.was_given_up()) return;
 
   draw_frame_overlays(app);
 }

@@ -22,6 +22,8 @@ struct SceneState;
 // benchmarks) one call on the calling thread over the whole view.
 enum class DispatchMode : uint8_t { workers, single_thread_whole_view };
 
+// A frame given up half-way (app.frame_stop) ends after the faces, without
+// the overlays; frame_stop.was_given_up() then says so.
 void render_frame(App& app, DispatchMode mode = DispatchMode::workers);
 
 // The displacement of the element being dragged, drawn until the drop:

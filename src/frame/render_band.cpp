@@ -215,10 +215,12 @@ void keep_chunk_depths(const FrameTask& task, const FrameTask& chunk_task, const
   }
 }
 
-// Draws chunks of the band until none is left to claim: each chunk set up
-// just before its faces (those reaching into it, in face order) are drawn.
+// Draws chunks of the band until none is left to claim, or the frame is
+// given up: each chunk set up just before its faces (those reaching into
+// it, in face order) are drawn.
 void draw_claimed_chunks(const FrameTask& task, ChunkedBand& b, const ChunkDepths& depths) {
   for (int32_t c = b.next_chunk.fetch_add(1); c < b.chunks; c = b.next_chunk.fetch_add(1)) {
+    if (task.stop != nullptr && task.stop->given_up()) return;
     const FaceSelection selection{b.entries, b.count, c};
     const Band& a = b.area;
     const int32_t chunk_first = a.first_row + c * b.chunk_rows;

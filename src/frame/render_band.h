@@ -17,6 +17,7 @@
 #include "draw2d/draw_context.h"
 #include "frame/drawing_models.h"
 #include "frame/face_selection.h"
+#include "frame/frame_stop.h"
 #include "frame/vertex_inputs.h"
 #include "geometry/mesh.h"
 #include "io/images.h"
@@ -73,12 +74,32 @@ struct FrameTask {
   // cells of a chunk that clears its own depth in its slot of the scratch
   // alone, where they stay in its cache, and the buffer is not written.
   bool keep_depths = true;
+  // The frame may be given up (frame_stop.h): the drawers then claim no
+  // more chunks and walk no more faces or edges. None: never.
+  FrameStop* stop = nullptr;
 
   float light_position[3] = {0, 0, 0};
   Light light0{};  // colours of model 0
   const Images* images = nullptr;
   const PixelLightTable* pixel_lights = nullptr;
   uint32_t line_colour = 0x0000FF00;  // model 13
+};
+
+// Whether a walk of faces or edges is to end here: asked every 64 items,
+// and once true it stays true for the walk.
+class WalkStop {
+ public:
+  explicit WalkStop(FrameStop* stop) : stop_(stop) {}
+  bool next() {
+    if (stop_ == nullptr || stopped_) return stopped_;
+    if ((count_++ & 63) == 0) stopped_ = stop_->given_up();
+    return stopped_;
+  }
+
+ private:
+  FrameStop* stop_;
+  uint32_t count_ = 0;
+  bool stopped_ = false;
 };
 
 // The 2D kit's context for the target's picture, in `colour`.

@@ -16,11 +16,13 @@ static_assert(image_side == static_cast<uint32_t>(image_size) && image_index_mas
 
 // Calls draw(v) with the vertex indices A, B, C of every selected face in
 // order, skipping faces that name a vertex past vertex_count; none without
-// the corner inputs.
+// the corner inputs, and none more once the frame is given up.
 template <class DrawFace>
 void for_each_face(const FrameTask& task, const FaceSelection& selection, DrawFace&& draw) {
   if (task.corner_inputs == nullptr) return;
+  WalkStop stop(task.stop);
   for_each_selected_face(selection, task.face_count, [&](uint32_t f) {
+    if (stop.next()) return;
     const Face& face = task.faces[f];
     if (!face_in_range(face, task.vertex_count)) return;
     const uint16_t v[3] = {face.i0, face.i1, face.i2};

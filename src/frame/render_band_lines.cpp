@@ -7,11 +7,13 @@ namespace brandlow {
 namespace {
 
 // Calls draw(a, b) with the vertex indices of every edge in order,
-// skipping edges that name a vertex past vertex_count.
+// skipping edges that name a vertex past vertex_count, until the frame is
+// given up.
 template <class DrawEdge>
 void for_each_edge(const FrameTask& task, DrawEdge&& draw) {
   if (task.edges == nullptr) return;
-  for (uint32_t e = 0; e < task.edge_count; ++e) {
+  WalkStop stop(task.stop);
+  for (uint32_t e = 0; e < task.edge_count && !stop.next(); ++e) {
     const Edge& edge = task.edges[e];
     if (edge.first >= task.vertex_count || edge.second >= task.vertex_count) continue;
     draw(edge.first, edge.second);

@@ -1,6 +1,9 @@
 #include "frame/workers.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -26,6 +29,46 @@ int chunked_bands_of(const FrameTask& task, bool one_thread, ChunkedBand bands[4
   return count;
 }
 
+namespace {
+
+// The workers still drawing. The calling thread waits for them, and while
+// a frame runs long it asks now and then whether the frame is given up
+// (then the workers end soon: they claim nothing more).
+class RunningWorkers {
+ public:
+  void started() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++running_;
+  }
+  void finished() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (--running_ == 0) done_.notify_one();
+  }
+  void wait(FrameStop* stop) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (running_ > 0) {
+      if (stop == nullptr) {
+        done_.wait(lock, [this] { return running_ == 0; });
+        return;
+      }
+      if (done_.wait_for(lock, std::chrono::nanoseconds(FrameStop::poll_interval_ns),
+                         [this] { return running_ == 0; })) {
+        return;
+      }
+      lock.unlock();
+      stop->given_up();
+      lock.lock();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  int running_ = 0;
+};
+
+}  // namespace
+
 void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   prepare_corner_inputs(task);
   const bool one_thread =
@@ -46,10 +89,16 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
     return;
   }
   std::thread workers[4];
+  RunningWorkers running;
   for (int k = 0; k < count; ++k) {
     try {
-      workers[k] = start_worker_thread(worker_affinity_masks[k], [&draw, k] { draw(k); });
+      running.started();
+      workers[k] = start_worker_thread(worker_affinity_masks[k], [&draw, &running, k] {
+        draw(k);
+        running.finished();
+      });
     } catch (const std::system_error&) {
+      running.finished();
       draw(k);  // no thread to be had: the band is still drawn
     }
   }
@@ -57,6 +106,7 @@ void dispatch_faces(const FrameTask& task, DispatchMode mode) {
   // counters (from band 0 on) instead of only waiting: a worker that waits
   // for a processor then holds back no chunk of its band.
   if (chunked) draw_chunked_bands(task, bands, count, 0, chunk_depths_of(task, max_drawers - 1));
+  running.wait(task.stop);
   for (int k = 0; k < count; ++k) {
     if (workers[k].joinable()) workers[k].join();
   }

@@ -54,6 +54,7 @@ class HeadlessPlatform final : public Platform {
   // Nothing can arrive while the program waits: with an empty script the
   // wait ends the program, as a user closing the window would.
   void wait_message(int timeout_ms) override;
+  bool quit_requested() override { return quit_code_.has_value() || messages_.holds_quit(); }
   bool file_dialog_available() override { return !refuse_dialogs_; }
   std::optional<std::string> open_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;

@@ -1,5 +1,7 @@
 #include "platform/message_queue.h"
 
+#include <algorithm>
+
 namespace brandlow {
 
 bool is_input(const Message& message) {
@@ -33,5 +35,11 @@ Message MessageQueue::pop() {
 }
 
 void MessageQueue::drop_input() { std::erase_if(messages_, is_input); }
+
+bool MessageQueue::holds_quit() const {
+  return std::any_of(messages_.begin(), messages_.end(), [](const Message& m) {
+    return m.message == wm_destroy || (m.message == wm_keydown && m.wparam == vk_escape && m.lparam == 0);
+  });
+}
 
 }  // namespace brandlow

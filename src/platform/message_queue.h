@@ -29,6 +29,9 @@ class MessageQueue {
   // Drops every waiting input message and keeps the others (the window's
   // close) in order.
   void drop_input();
+  // True when a message waits that ends the program: Escape (without Ctrl
+  // or Shift) or the window's close.
+  bool holds_quit() const;
 
  private:
   std::deque<Message> messages_;

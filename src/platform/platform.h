@@ -139,6 +139,11 @@ class Platform {
   // Blocks until a message is waiting or about `timeout_ms` have passed,
   // using no processor meanwhile.
   virtual void wait_message(int timeout_ms) = 0;
+  // True when the user has asked to end the program (Escape, or closing the
+  // window) among the messages waiting, or quit was posted; the window
+  // system's events are taken into the queue first, none is removed. Asked
+  // during a frame that runs long (frame/frame_stop.h).
+  virtual bool quit_requested() = 0;
 
   // False when the desktop has no file dialog to show.
   virtual bool file_dialog_available() = 0;

@@ -187,6 +187,8 @@ void draw_and_present(App& app) {
     edit_frame(app);
   } else {
     render_frame(app);
+    // A frame given up for a quit is never shown as a finished one.
+    if (app.frame_stop.was_given_up()) return;
     if (app.buttons.value(Button::edit_mesh) != 0) draw_edit_overlay(app);
   }
   if (!app.help.empty()) {
@@ -240,6 +242,14 @@ int run_main_loop(App& app) {
   Platform& platform = *app.platform;
   for (;;) {
     draw_and_present(app);
+    if (app.frame_stop.was_given_up()) {
+      // The user asked to quit during a long frame: the messages before the
+      // quit are handled without drawing another.
+      while (platform.peek_message()) {
+        if (const std::optional<int> code = handle_one_message(app)) return *code;
+      }
+      continue;
+    }
     while (!platform.peek_message() && next_pass_repeats(app)) platform.wait_message(rest_wait_ms);
     if (const std::optional<int> code = handle_one_message(app)) return *code;
   }

@@ -20,6 +20,8 @@ namespace brandlow {
 // panel (the profile editor while a profile object is shown, else the
 // merged-object editor while "NextM edit" is on, else its area cleared once),
 // the drawing-model name and a notice beside it while one is shown.
+// A frame given up for a quit (app.frame_stop) presents nothing and
+// advances nothing.
 void draw_and_present(App& app);
 
 // Sleeps 3 ms unless "speed" is "full" or a mesh edit is on, then handles

@@ -70,6 +70,8 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   normalise_shadow_plane(scene.shadow_plane);
   app.random_seed = app.seed_source();
   place_random_profile(app.profile, app.random_seed, random16);
+  app.frame_stop.watch([](void* platform) { return static_cast<Platform*>(platform)->quit_requested(); },
+                       &platform);
 
   if (!object_path && !platform.file_dialog_available()) {
     // Not a cancel: the user could not choose at all and must hear how to.

@@ -141,5 +141,34 @@ TEST_F(E2e, MainLoopDrawsEveryPassWhileTheObjectSpins) {
   EXPECT_EQ(platform_->waits(), 0);
 }
 
+// A pass that runs long is given up once the user asks to quit. With no
+// patience at all: a waiting key that is no quit leaves every pass alone;
+// Escape waiting behind a key gives the first pass up, which presents
+// nothing, and the loop handles the key and ends on the Escape.
+TEST_F(E2e, AQuitDuringALongPassEndsTheProgramWithoutShowingThePass) {
+  start_running();
+  press_key(key_run_stop);
+  app_->frame_stop.watch([](void* p) { return static_cast<Platform*>(p)->quit_requested(); }, platform_.get(),
+                         0);
+  platform_->push_message(key_message(key_rotary));
+  int before = platform_->presentations();
+  EXPECT_EQ(run_main_loop(*app_), 0);  // the headless wait with nothing queued ends the run
+  EXPECT_EQ(platform_->presentations() - before, 2);
+  EXPECT_FALSE(app_->frame_stop.was_given_up());
+
+  TearDown();
+  SetUp();
+  start_running();
+  app_->frame_stop.watch([](void* p) { return static_cast<Platform*>(p)->quit_requested(); }, platform_.get(),
+                         0);
+  platform_->push_message(key_message(key_rotary));
+  platform_->push_message(key_message(vk_escape));
+  before = platform_->presentations();
+  EXPECT_EQ(run_main_loop(*app_), 0);
+  EXPECT_EQ(platform_->presentations() - before, 0);
+  EXPECT_TRUE(app_->frame_stop.was_given_up());
+  EXPECT_EQ(app_->buttons.value(Button::rotary), 1) << "the key before the quit is handled";
+}
+
 }  // namespace
 }  // namespace brandlow::e2e

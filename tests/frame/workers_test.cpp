@@ -124,6 +124,50 @@ TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
   }
 }
 
+// A frame given up draws no face more: no drawer claims a row chunk (so
+// none is even cleared) or walks a face or an edge once the frame's stop
+// says so, in every split, with and without row chunks; the same frames not
+// given up draw.
+TEST(Workers, AFrameGivenUpDrawsNoFaceInAnySplit) {
+  constexpr uint32_t guard = 0x00C0FFEE;
+  const RandomScene scene(5, 40, 400);
+  for (const DrawingModel model : {DrawingModel::flat_shading, DrawingModel::flat_shading_float,
+                                   DrawingModel::simple_line, DrawingModel::phong_shading}) {
+    const uint32_t clear =
+        model_info(model).depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
+    for (const bool chunks : {true, false}) {
+      for (const bool given_up : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(model) << (chunks ? " chunks" : " bands")
+                                          << (given_up ? " given up" : ""));
+        FrameStop stop;  // unwatched it never gives up
+        if (given_up) {
+          stop.watch([](void*) { return true; }, nullptr, 0);
+          stop.start();
+          ASSERT_TRUE(stop.given_up());
+        }
+        Target target(model);
+        std::fill(target.frame.begin(), target.frame.end(), guard);
+        FrameTask task = scene.task(model, target.frame.data(), target.depth.data());
+        task.setup = BandSetup{true, true, clear, model_info(model).depth_layers, false};
+        if (!chunks) task.chunk_scratch = nullptr;
+        task.stop = &stop;
+        dispatch_faces(task);
+        const auto count = [&](auto&& which) {
+          return std::count_if(target.frame.begin(), target.frame.end(), which);
+        };
+        const auto drawn = count([](uint32_t p) { return p != 0 && p != guard; });
+        if (!given_up) {
+          EXPECT_GT(drawn, 100);
+        } else if (chunks && draws_in_chunks(task)) {
+          EXPECT_EQ(count([](uint32_t p) { return p != guard; }), 0) << "a chunk was claimed";
+        } else {
+          EXPECT_EQ(drawn, 0);
+        }
+      }
+    }
+  }
+}
+
 // With nothing to draw, the band clears alone must cover the view, also
 // for a height that the halves do not split evenly.
 TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {

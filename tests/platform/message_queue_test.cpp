@@ -59,5 +59,28 @@ TEST(MessageQueue, DroppingInputKeepsTheOtherMessagesInOrder) {
   EXPECT_TRUE(same(drain(queue), {close, size, close}));
 }
 
+// What a long frame asks of the queue: does a quit wait in it, anywhere?
+TEST(MessageQueue, AQuitWaitsForEscapeAloneOrAClose) {
+  const struct {
+    const char* name;
+    std::vector<Message> pushed;
+    bool quit;
+  } cases[] = {
+      {"nothing", {}, false},
+      {"keys and motion", {key_message('M'), mouse_message(wm_mousemove, 1, 1), key_message(vk_f1)}, false},
+      {"Escape behind a key", {key_message('M'), key_message(vk_escape)}, true},
+      {"Shift+Escape", {key_message(vk_escape, key_shift)}, false},
+      {"Ctrl+Escape", {key_message(vk_escape, key_ctrl)}, false},
+      {"the window closed", {mouse_message(wm_lbuttondown, 1, 1), Message{wm_destroy, 0, 0}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageQueue queue;
+    for (const Message& m : c.pushed) queue.push(m);
+    EXPECT_EQ(queue.holds_quit(), c.quit);
+    EXPECT_TRUE(same(drain(queue), c.pushed)) << "asking takes nothing";
+  }
+}
+
 }  // namespace
 }  // namespace brandlow

@@ -327,6 +327,11 @@ void SdlPlatform::take_events() {
   while (SDL_PollEvent(&event) != 0) translate(event);
 }
 
+bool SdlPlatform::quit_requested() {
+  take_events();
+  return quit_posted_ || queue_.holds_quit();
+}
+
 bool SdlPlatform::peek_message() {
   take_events();
   return !queue_.empty() || quit_posted_;

@@ -75,6 +75,7 @@ class SdlPlatform final : public Platform {
   Message get_message() override;
   void post_quit(int code) override;
   void wait_message(int timeout_ms) override;
+  bool quit_requested() override;
   bool file_dialog_available() override;
   std::optional<std::string> open_file_dialog(const char* title,
                                               std::span<const FileFilter> filters) override;
