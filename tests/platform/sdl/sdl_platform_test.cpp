@@ -215,7 +215,8 @@ class SdlBackend : public ::testing::Test {
       const char* value = std::getenv(name);
       saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // Over any SDL_VIDEODRIVER of the environment.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     platform_ = std::make_unique<SdlPlatform>("brandlow-test", dummy_driver);
     ASSERT_TRUE(platform_->ready()) << platform_->failure();
     ASSERT_TRUE(platform_->create_window(64, 48, "test"));
