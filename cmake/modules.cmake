@@ -61,6 +61,10 @@ target_link_libraries(bl_frame PUBLIC bl_ui bl_draw2d bl_raster bl_io)
 brandlow_glob(shell_sources src/shell)
 add_library(bl_app STATIC ${shell_sources})
 target_link_libraries(bl_app PUBLIC bl_frame PNG::PNG)
+# --version of the three programs (shell/programs.h).
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/shell/programs.cpp
+                            ${PROJECT_SOURCE_DIR}/src/shell/programs_render.cpp
+                            PROPERTIES COMPILE_DEFINITIONS BRANDLOW_VERSION="${PROJECT_VERSION}")
 
 # Empty libraries still need a source for some generators.
 foreach(lib bl_platform bl_platform_sdl bl_geometry bl_io bl_raster bl_draw2d bl_ui bl_frame bl_app)

@@ -71,12 +71,16 @@ constexpr MouseWord mouse_words[] = {{"ldown", wm_lbuttondown}, {"lup", wm_lbutt
 constexpr int coordinate_min = -32768;
 constexpr int coordinate_max = 32767;
 
-std::optional<RenderStep> script_step(const std::vector<std::string>& words) {
+// The step of one script line, or nullopt with `error` saying why.
+std::optional<RenderStep> script_step(const std::vector<std::string>& words, const std::string& line,
+                                      std::string& error) {
   if (words.size() == 2 && words[0] == "key") {
     const std::optional<Message> key = key_message_of(words[1]);
     if (key) return RenderStep{*key, 1};
+    error = "bad key '" + words[1] + "'";
     return std::nullopt;
   }
+  error = "cannot read '" + line + "'";
   if (words.size() == 2 && words[0] == "frames") {
     const std::optional<int> n = number_in(words[1], 0, max_frames);
     if (n) return RenderStep{std::nullopt, *n};
@@ -140,10 +144,11 @@ ScriptResult parse_render_script(std::string_view text) {
     std::vector<std::string> words;
     for (std::string w; split >> w;) words.push_back(w);
     if (words.empty() || words[0][0] == '#') continue;
-    const std::optional<RenderStep> step = script_step(words);
+    std::string error;
+    const std::optional<RenderStep> step = script_step(words, line, error);
     if (!step) {
       result.steps.clear();
-      result.error = "line " + std::to_string(number) + ": cannot read '" + line + "'";
+      result.error = "line " + std::to_string(number) + ": " + error;
       return result;
     }
     result.steps.push_back(*step);
@@ -259,7 +264,8 @@ std::string_view render_usage() {
          "  --keys LIST    comma-separated key presses, each handled in its own pass after\n"
          "                 start-up: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up, Add,\n"
          "                 Subtract, Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo),\n"
-         "                 Ctrl+S (save as); NAME*K presses K times\n"
+         "                 Ctrl+S (save as), each in any case (f5, ctrl+z); NAME*K\n"
+         "                 presses K times (K 1..100000); any other name is refused\n"
          "  --angle A      the spin angle 0..255 (steps of 2 pi / 256 about the \"rotary\"\n"
          "                 axis), set after the keys and the script, before --frames\n"
          "  --frames N     passes rendered after the keys and the script (default 1)\n"
@@ -274,8 +280,9 @@ std::string_view render_usage() {
          "  --open PATH    answer the next file dialog (start-up, N, M, X, and the save\n"
          "                 dialog of Ctrl+S) with PATH; 'cancel' cancels it; with no\n"
          "                 answer left a dialog is cancelled\n"
-         "  --script FILE  one message per line, after --keys: key NAME, ldown X Y, lup X Y,\n"
-         "                 rdown X Y, rup X Y, move X Y, frames N; '#' starts a comment line\n"
+         "  --script FILE  one message per line, after --keys: key NAME (a name of --keys),\n"
+         "                 ldown X Y, lup X Y, rdown X Y, rup X Y, move X Y, frames N;\n"
+         "                 '#' starts a comment line\n"
          "  --help         show this text; --version shows the version\n"
          "Messages the program shows are printed on stderr, one line each; stdout has only\n"
          "the --timing line or the --png - picture.\n"

@@ -68,7 +68,8 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
 
 // The key message of a key name: A-Z, 0-9, F1-F12, Space, Tab, Escape, Up,
 // Add, Subtract, and the Ctrl commands Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and
-// Ctrl+S (names of more than one letter in any case).
+// Ctrl+S, each in any case; nullopt for any other name. --help lists
+// exactly these.
 std::optional<Message> key_message_of(std::string_view name);
 
 struct ScriptResult {

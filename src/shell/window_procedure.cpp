@@ -124,9 +124,19 @@ SidePoint side_point(const App& app, int x, int y) {
   return side_panel_point(app.side_panel, app.scene.screen_width, app.scene.screen_height, x, y);
 }
 
+// The side-panel point of a press: outside the panel where the window shows
+// none of its rows. The rows a short window's scroll hides lie under the
+// button panel, and a press there must not grab what they hold.
+SidePoint side_press_point(const App& app, int x, int y) {
+  const int row = y - side_panel_top(app.scene.screen_height);
+  if (row < 0 || row >= side_panel_shown_rows(app.scene)) return {-1, -1};
+  return side_point(app, x, y);
+}
+
 void on_left_press(App& app, int x, int y) {
   SceneState& scene = app.scene;
-  merge_grab(app.side_panel, app.buttons.value(Button::nextm_edit), side_point(app, x, y));
+  const SidePoint side = side_press_point(app, x, y);
+  merge_grab(app.side_panel, app.buttons.value(Button::nextm_edit), side);
   if (!editing_path(app) && app.buttons.value(Button::rotary) == rotary_cust) scene.rotation_anchor = pair_of(x, y);
 
   const bool in_view = x >= 1 && x <= scene.view_width && y >= view_top &&
@@ -162,7 +172,7 @@ void on_left_press(App& app, int x, int y) {
       show_button_panel(app);
     }
   }
-  profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side_point(app, x, y));
+  profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side);
 }
 
 // A drag of the object that a press began is one undo step from there to

@@ -6,7 +6,7 @@
 
 namespace brandlow::e2e {
 
-std::optional<PngPicture> read_png(const std::string& path) {
+std::optional<PngPicture> read_png(const std::string& path, PngAlpha alpha) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -21,7 +21,9 @@ std::optional<PngPicture> read_png(const std::string& path) {
     png_image_free(&image);
     return std::nullopt;
   }
-  for (uint32_t& p : picture.pixels) p &= 0x00FFFFFF;
+  if (alpha == PngAlpha::drop) {
+    for (uint32_t& p : picture.pixels) p &= 0x00FFFFFF;
+  }
   return picture;
 }
 

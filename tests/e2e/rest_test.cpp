@@ -170,5 +170,38 @@ TEST_F(E2e, AQuitDuringALongPassEndsTheProgramWithoutShowingThePass) {
   EXPECT_EQ(app_->buttons.value(Button::rotary), 1) << "the key before the quit is handled";
 }
 
+TEST_F(E2e, MainLoopEndsWithThePostedQuitCodeOnceTheQueuedMessagesAreHandled) {
+  struct Case {
+    const char* name;
+    std::vector<Message> queued;
+    std::optional<int> posted;  // a quit posted after the messages were queued
+    int code;
+    uint8_t rotary;  // presses of "rotary" handled before the loop ended
+  };
+  const Case cases[] = {
+      {"Escape",
+       {key_message(key_rotary), key_message(vk_escape), key_message(key_rotary)},
+       std::nullopt,
+       0,
+       2},
+      {"the window closed", {key_message(key_rotary), {wm_destroy, 0, 0}}, std::nullopt, 0, 1},
+      {"a posted code", {key_message(key_rotary)}, 5, 5, 1},
+  };
+  for (const Case& c : cases) {
+    start_running();
+    // Stopped, the loop would rest once the queue is empty, and the headless
+    // platform ends a rest without messages: a quit that never came shows
+    // as that wait, instead of a loop that never ends.
+    press_key(key_run_stop);
+    for (const Message& m : c.queued) platform_->push_message(m);
+    if (c.posted) platform_->post_quit(*c.posted);
+    EXPECT_EQ(run_main_loop(*app_), c.code) << c.name;
+    EXPECT_EQ(platform_->waits(), 0) << c.name;
+    EXPECT_EQ(app_->buttons.value(Button::rotary), c.rotary) << c.name;
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace brandlow::e2e

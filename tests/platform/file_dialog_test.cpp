@@ -64,6 +64,35 @@ TEST_F(FakeDialogFolder, ZenityAnswerIsThePathAndItsFolderIsRemembered) {
   EXPECT_EQ(logged_arguments().find("--filename="), std::string::npos);
 }
 
+TEST_F(FakeDialogFolder, ACancelKeepsTheFolderOfTheLastChoice) {
+  struct Step {
+    const char* answer;
+    int code;
+    DialogStatus status;
+    const char* opened_in;  // the folder the dialog started in; "" none
+  };
+  const Step steps[] = {
+      {"/a/b/first.3ds", 0, DialogStatus::chosen, ""},
+      {"", 1, DialogStatus::cancelled, "/a/b/"},
+      {"/c/typed-then-cancelled.asc", 1, DialogStatus::cancelled, "/a/b/"},
+      {"", 0, DialogStatus::cancelled, "/a/b/"},
+      {"/d/second.3ds", 0, DialogStatus::chosen, "/a/b/"},
+      {"", 1, DialogStatus::cancelled, "/d/"},
+  };
+  FileDialogs dialogs;
+  for (const Step& step : steps) {
+    make_program("zenity", step.answer, step.code);
+    const DialogOutcome outcome = dialogs.open("Open", object_filters, folder_.string());
+    EXPECT_EQ(outcome.status, step.status) << step.answer;
+    EXPECT_EQ(outcome.path, step.status == DialogStatus::chosen ? step.answer : "") << step.answer;
+    const std::string arguments = logged_arguments();
+    const std::size_t at = arguments.find("--filename=");
+    const std::string opened_in =
+        at == std::string::npos ? "" : arguments.substr(at + 11, arguments.find('\n', at) - at - 11);
+    EXPECT_EQ(opened_in, step.opened_in) << step.answer;
+  }
+}
+
 TEST_F(FakeDialogFolder, KdialogServesWhenZenityIsMissingAndNonZeroExitCancels) {
   make_program("kdialog", "/x/a b.asc", 0);
   const DialogOutcome chosen =

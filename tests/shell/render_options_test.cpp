@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace brandlow {
@@ -132,35 +135,161 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
              "out/x.GLB"});
 }
 
-TEST(KeyNames, MapToVirtualKeys) {
+// Every spelling of a key that --keys and a script's "key" take, as --help
+// lists them, with the key message each gives.
+struct Spelling {
+  std::string name;
+  uint32_t code;
+  uint32_t modifiers;
+};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The names --help writes out, besides the ranges A-Z, 0-9 and F1-F12.
+const Spelling named_keys[] = {{"Space", 0x20, 0},        {"Tab", 0x09, 0},
+                               {"Escape", 0x1B, 0},       {"Up", 0x26, 0},
+                               {"Add", 0x6B, 0},          {"Subtract", 0x6D, 0},
+                               {"Ctrl+Z", 'Z', key_ctrl}, {"Ctrl+Shift+Z", 'Z', key_ctrl | key_shift},
+                               {"Ctrl+Y", 'Y', key_ctrl}, {"Ctrl+S", 'S', key_ctrl}};
+
+std::vector<Spelling> accepted_spellings() {
+  std::vector<Spelling> out;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    out.push_back({std::string(1, c), static_cast<uint32_t>(c), 0});
+    out.push_back({lower(std::string(1, c)), static_cast<uint32_t>(c), 0});
+  }
+  for (char c = '0'; c <= '9'; ++c) out.push_back({std::string(1, c), static_cast<uint32_t>(c), 0});
+  for (uint32_t f = 1; f <= 12; ++f) {
+    out.push_back({"F" + std::to_string(f), 0x6F + f, 0});
+    out.push_back({"f" + std::to_string(f), 0x6F + f, 0});
+  }
+  for (const Spelling& k : named_keys) {
+    std::string mixed = k.name;
+    for (std::size_t i = 0; i < mixed.size(); i += 2) mixed[i] = static_cast<char>(std::tolower(mixed[i]));
+    for (const std::string& name : {k.name, lower(k.name), upper(k.name), mixed}) {
+      out.push_back({name, k.code, k.modifiers});
+    }
+  }
+  return out;
+}
+
+TEST(KeyNames, EverySpellingThatHelpListsGivesItsKey) {
+  for (const Spelling& s : accepted_spellings()) {
+    const std::optional<Message> key = key_message_of(s.name);
+    ASSERT_TRUE(key) << s.name;
+    EXPECT_EQ(key->message, wm_keydown) << s.name;
+    EXPECT_EQ(key->wparam, s.code) << s.name;
+    EXPECT_EQ(key->lparam, s.modifiers) << s.name;
+  }
+  const std::string help(render_usage());
+  for (const char* listed : {"A-Z", "0-9", "F1-F12", "any case"}) {
+    EXPECT_NE(help.find(listed), std::string::npos) << listed;
+  }
+  for (const Spelling& k : named_keys) EXPECT_NE(help.find(k.name), std::string::npos) << k.name;
+}
+
+// Names near the accepted ones: every other single character, F keys out of
+// range or with a leading zero, each named key with a character dropped or
+// added, Ctrl forms of other keys, and other keys' usual names.
+std::vector<std::string> refused_spellings() {
+  std::vector<std::string> out = {"",
+                                  "AB",
+                                  "F13",
+                                  "F0",
+                                  "F00",
+                                  "F01",
+                                  "F012",
+                                  "F+1",
+                                  "F 1",
+                                  "F1.0",
+                                  "FF1",
+                                  "0x41",
+                                  "Esc",
+                                  "Plus",
+                                  "Minus",
+                                  "Down",
+                                  "Enter",
+                                  "Return",
+                                  "Shift",
+                                  "Ctrl",
+                                  "Alt+F4",
+                                  "Ctrl+",
+                                  "Ctrl+A",
+                                  "Ctrl-Z",
+                                  "Ctrl Z",
+                                  "CtrlZ",
+                                  "Ctrl+Z+Z",
+                                  "Ctrl+Ctrl+Z",
+                                  "Shift+Ctrl+Z",
+                                  "Shift+Z",
+                                  "Ctrl+Shift+Y",
+                                  "Ctrl+Shift+S",
+                                  "Ctrl+Shift+",
+                                  "KP_Add",
+                                  "\xC3\xA9",
+                                  "Space\t"};
+  for (int c = 1; c < 256; ++c) {
+    if (!std::isalnum(c)) out.push_back(std::string(1, static_cast<char>(c)));
+  }
+  for (int f = 13; f < 100; ++f) out.push_back("F" + std::to_string(f));
+  for (const Spelling& k : named_keys) {
+    for (std::size_t i = 0; i < k.name.size(); ++i) out.push_back(std::string(k.name).erase(i, 1));
+    out.push_back(k.name + "x");
+    out.push_back(k.name + " ");
+    out.push_back(" " + k.name);
+  }
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (c != 'Z' && c != 'Y' && c != 'S') out.push_back(std::string("Ctrl+") + c);
+    if (c != 'Z') out.push_back(std::string("Ctrl+Shift+") + c);
+  }
+  for (char c = '0'; c <= '9'; ++c) out.push_back(std::string("Ctrl+") + c);
+  // Dropping a letter of "Up" leaves a letter, which is a key.
+  const std::vector<Spelling> accepted = accepted_spellings();
+  std::erase_if(out, [&](const std::string& name) {
+    return std::any_of(accepted.begin(), accepted.end(), [&](const Spelling& s) { return s.name == name; });
+  });
+  return out;
+}
+
+TEST(KeyNames, AnyOtherNameIsRefusedByName) {
+  for (const std::string& name : refused_spellings()) {
+    EXPECT_EQ(key_message_of(name), std::nullopt) << name;
+    // ',' and '*' are the list's own marks: "A,B" is two names.
+    if (name.find_first_of(",*") == std::string::npos) {
+      const RenderOptionsResult r = parse_render_options(std::vector<std::string>{"--keys", name, "a.3ds"});
+      EXPECT_FALSE(r.options) << name;
+      EXPECT_EQ(r.error, "bad key '" + name + "' in --keys");
+    }
+    // A script line's words are split at blanks, and ends at a line break.
+    const bool one_word =
+        !name.empty() && std::none_of(name.begin(), name.end(), [](char c) { return std::isspace(c); });
+    if (one_word) {
+      EXPECT_EQ(parse_render_script("key " + name + "\n").error, "line 1: bad key '" + name + "'");
+    }
+  }
+}
+
+TEST(KeyNames, RepeatsRangeFromOneTo100000) {
   struct Case {
-    const char* name;
-    uint32_t code;
+    const char* item;
+    std::size_t presses;  // 0: refused
   };
-  for (const Case c : {Case{"A", 'A'}, Case{"z", 'Z'}, Case{"0", '0'}, Case{"9", '9'}, Case{"F1", vk_f1},
-                       Case{"f10", 0x79}, Case{"Space", vk_space}, Case{"TAB", vk_tab},
-                       Case{"Escape", vk_escape}, Case{"Up", vk_up}, Case{"Subtract", vk_subtract}}) {
-    const std::optional<Message> key = key_message_of(c.name);
-    ASSERT_TRUE(key) << c.name;
-    EXPECT_EQ(key->message, wm_keydown);
-    EXPECT_EQ(key->wparam, c.code) << c.name;
-    EXPECT_EQ(key->lparam, 0u) << c.name << ": no modifier";
+  for (const Case c : {Case{"D*1", 1}, Case{"space*3", 3}, Case{"Ctrl+Z*2", 2}, Case{"D*100000", 100000},
+                       Case{"D*0", 0}, Case{"D*100001", 0}, Case{"D*", 0}, Case{"*3", 0}, Case{"D**2", 0},
+                       Case{"D*3*2", 0}, Case{"D*-1", 0}, Case{"D*x", 0}, Case{"*", 0}}) {
+    const RenderOptionsResult r = parse_render_options(std::vector<std::string>{"--keys", c.item, "a.3ds"});
+    EXPECT_EQ(r.options ? r.options->keys.size() : 0u, c.presses) << c.item;
+    if (c.presses == 0) {
+      EXPECT_EQ(r.error, std::string("bad key '") + c.item + "' in --keys");
+    }
   }
-  // The Ctrl commands carry their modifiers; no other spelling is a key.
-  struct Ctrl {
-    const char* name;
-    uint32_t code, modifiers;
-  };
-  for (const Ctrl c : {Ctrl{"Ctrl+Z", 'Z', key_ctrl}, Ctrl{"ctrl+shift+z", 'Z', key_ctrl | key_shift},
-                       Ctrl{"CTRL+Y", 'Y', key_ctrl}, Ctrl{"Ctrl+s", 'S', key_ctrl}}) {
-    const std::optional<Message> key = key_message_of(c.name);
-    ASSERT_TRUE(key) << c.name;
-    EXPECT_EQ(key->wparam, c.code) << c.name;
-    EXPECT_EQ(key->lparam, c.modifiers) << c.name;
-  }
-  for (const char* bad : {"", "AB", "F13", "-", "Down", "Ctrl+", "Ctrl+A", "Ctrl-Z", "Shift+Ctrl+Z",
-                          "Ctrl+Z+Z", "Ctrl+Shift+Y", "CtrlZ", "Shift+Z"})
-    EXPECT_EQ(key_message_of(bad), std::nullopt) << bad;
 }
 
 TEST(RenderScript, ReadsMessagesAndFramesSkippingCommentsAndBlanks) {

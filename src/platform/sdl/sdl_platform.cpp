@@ -67,7 +67,7 @@ bool wayland_reachable() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const char* program) : program_(program) {
+SdlPlatform::SdlPlatform(const char* program, VideoDriverCheck runs_on) : program_(program) {
   // A hint, not an override: SDL_VIDEODRIVER in the environment still wins.
   if (!wayland_reachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -75,7 +75,7 @@ SdlPlatform::SdlPlatform(const char* program) : program_(program) {
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!shows_windows(driver)) {
+  if (!runs_on(driver)) {
     // Without a window system SDL falls back to drivers that draw nowhere;
     // running on one would be an invisible program that never ends.
     failure_ = "no display available";
@@ -403,7 +403,7 @@ std::optional<std::string> SdlPlatform::open_file_dialog(const char* title,
 
 std::optional<std::string> SdlPlatform::save_file_dialog(const char* title,
                                                          std::span<const FileFilter> filters) {
-  const DialogOutcome outcome = dialogs_.save(title, filters, search_path());
+  const DialogOutcome outcome = modal([&] { return dialogs_.save(title, filters, search_path()); });
   if (outcome.status == DialogStatus::unavailable) {
     message_box(no_dialog_program_message, nullptr, MessageIcon::stop);
   }

@@ -42,10 +42,15 @@ std::optional<Message> message_of(const SDL_Event& event);
 // offscreen and dummy drivers draw nowhere.
 bool shows_windows(const char* video_driver);
 
+// Which SDL video drivers a platform runs on: shows_windows for the
+// program. The backend's tests run it on SDL's dummy driver, whose window
+// is memory and whose events are only the ones pushed to it.
+using VideoDriverCheck = bool (*)(const char* video_driver);
+
 class SdlPlatform final : public Platform {
  public:
   // `program` prefixes the lines written to stderr ("brandlow").
-  explicit SdlPlatform(const char* program = "brandlow");
+  explicit SdlPlatform(const char* program = "brandlow", VideoDriverCheck runs_on = shows_windows);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
