@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "scene/drawing_model_ids.h"
 #include "ui/buttons.h"
 
 namespace brandlow {
@@ -44,7 +45,7 @@ constexpr RowEntry row_entries[] = {
     {"zoom out  ", 2, 0, nullptr, 0x73, 0x6D},
     {"tex. mapp.", 4, 0, tex_mapp_labels, 0x74, 0},
     {"ran. light", 2, 0, nullptr, 0x09, 0},
-    {"dr. model ", 20, 18, nullptr, 0x20, 0},
+    {"dr. model ", drawing_model_count, static_cast<uint8_t>(default_drawing_model), nullptr, 0x20, 0},
     {"bumps     ", 2, 0, bumps_labels, 0x75, 0},
     {"texture   ", 3, 0, texture_labels, 0x76, 0},
     {"save obj. ", 2, 0, nullptr, 0x77, 0},
