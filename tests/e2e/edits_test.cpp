@@ -18,7 +18,7 @@ std::vector<uint8_t> tetrahedron_with_spare_3ds() {
 
 TEST_F(E2e, SubdivisionInsideTheWholeViewSplitsEveryFaceIntoFour) {
   start_running();
-  press_key(vk_f1 + 3);  // zoom out: every corner inside the default texture area
+  press_key(vk_f4);  // zoom out: every corner inside the default texture area
   passes(1);
   press_key('T');
   EXPECT_EQ(app_->mesh.face_count, 16);
@@ -51,16 +51,16 @@ float largest_change(const std::vector<Vec3>& before, const Vec3* now) {
 
 TEST_F(E2e, DisplacementMovesVerticesUnlessTheirTexelIsExcluded) {
   start_running();
-  press_key(vk_f1 + 1);  // "cur object" "hrt ": no symmetry for the fit to undo
-  press_key(vk_f1 + 6);  // "texture" "xor "
-  press_key(vk_f1 + 6);  // "none": every texel white, the excluded colour
+  press_key(vk_f2);  // "cur object" "hrt ": no symmetry for the fit to undo
+  press_key(vk_f7);  // "texture" "xor "
+  press_key(vk_f7);  // "none": every texel white, the excluded colour
   passes(1);
   const Mesh& mesh = app_->mesh;
   std::vector<Vec3> before(mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count);
   press_key('D');
   // Only the unit-cube fit runs again, within its estimate's rounding.
   EXPECT_LT(largest_change(before, mesh.vertex_array.data()), 2e-3f);
-  press_key(vk_f1 + 6);  // "str.": white and red stripes; red texels displace
+  press_key(vk_f7);  // "str.": white and red stripes; red texels displace
   passes(1);
   before.assign(mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count);
   press_key('D');

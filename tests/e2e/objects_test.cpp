@@ -23,25 +23,26 @@ class Objects : public E2e {
 
 TEST_F(Objects, CurObjectCyclesThroughEverySourceAndBackToTheFile) {
   struct Step {
-    uint8_t value;
+    CurObject value;
     uint16_t vertices, faces;
     bool side_panel;
   };
   // Heart and tetrahedron counts are what the stored objects hold; the
   // profile objects' are fixed by their construction.
   const float zoom = app_->scene.zoom_scale;
-  press_key(vk_f1 + 1);
-  EXPECT_EQ(app_->buttons.value(Button::cur_object), 1);
+  press_key(vk_f2);
+  EXPECT_EQ(app_->buttons.setting<CurObject>(), CurObject::hrt);
   EXPECT_GT(app_->mesh.face_count, 0);
   passes(1);
   EXPECT_FALSE(side_panel_painted());
-  press_key(vk_f1 + 1);
+  press_key(vk_f2);
   EXPECT_EQ(app_->mesh.vertex_count, 4);
   EXPECT_EQ(app_->mesh.face_count, 4);
-  const Step profile_steps[] = {{3, 288, 528, true}, {4, 264, 456, true}, {5, 276, 504, true}};
+  const Step profile_steps[] = {
+      {CurObject::rs, 288, 528, true}, {CurObject::pipe, 264, 456, true}, {CurObject::rsp, 276, 504, true}};
   for (const Step& s : profile_steps) {
-    press_key(vk_f1 + 1);
-    ASSERT_EQ(app_->buttons.value(Button::cur_object), s.value);
+    press_key(vk_f2);
+    ASSERT_EQ(app_->buttons.setting<CurObject>(), s.value);
     EXPECT_EQ(app_->mesh.vertex_count, s.vertices);
     EXPECT_EQ(app_->mesh.face_count, s.faces);
     passes(1);
@@ -49,14 +50,14 @@ TEST_F(Objects, CurObjectCyclesThroughEverySourceAndBackToTheFile) {
   }
   // "pipe" scales the zoom by 0.2 and "r.sp" by 5: back where it was.
   EXPECT_EQ(app_->scene.zoom_scale, zoom);
-  press_key(vk_f1 + 1);
-  EXPECT_EQ(app_->buttons.value(Button::cur_object), 0);
+  press_key(vk_f2);
+  EXPECT_EQ(app_->buttons.setting<CurObject>(), CurObject::file);
   EXPECT_EQ(app_->mesh.vertex_count, 4);
   EXPECT_EQ(app_->mesh.face_count, 4);
 }
 
 TEST_F(Objects, RevolutionPipeUndoesThePipesZoomEvenWhereTheLimitCutIt) {
-  constexpr uint32_t zoom_in = 0x72, zoom_out = 0x73, cur_object = vk_f1 + 1;
+  constexpr uint32_t zoom_in = vk_f3, zoom_out = vk_f4, cur_object = vk_f2;
   struct Case {
     int zoom_outs;   // before "pipe"; from about 12 on the floor cuts its x 0.2
     bool zoom_in_between;
@@ -64,16 +65,16 @@ TEST_F(Objects, RevolutionPipeUndoesThePipesZoomEvenWhereTheLimitCutIt) {
   const Case cases[] = {{0, false}, {12, false}, {30, false}, {0, true}, {12, true}, {30, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.zoom_outs << " zoom-outs, zoom in between " << c.zoom_in_between);
-    ASSERT_EQ(app_->buttons.value(Button::cur_object), 0);
+    ASSERT_EQ(app_->buttons.setting<CurObject>(), CurObject::file);
     app_->scene.zoom_scale = 334.0f;  // the start-up zoom
     for (int k = 0; k < c.zoom_outs; ++k) press_key(zoom_out);
     const float before = app_->scene.zoom_scale;
     for (int k = 0; k < 4; ++k) press_key(cur_object);  // "hrt", "tetr", "r.s.", "pipe"
-    ASSERT_EQ(app_->buttons.value(Button::cur_object), 4);
+    ASSERT_EQ(app_->buttons.setting<CurObject>(), CurObject::pipe);
     EXPECT_LE(app_->scene.zoom_scale, before);
     if (c.zoom_in_between) press_key(zoom_in);
     press_key(cur_object);  // "r.sp"
-    ASSERT_EQ(app_->buttons.value(Button::cur_object), 5);
+    ASSERT_EQ(app_->buttons.setting<CurObject>(), CurObject::rsp);
     if (c.zoom_in_between)
       EXPECT_NEAR(app_->scene.zoom_scale, before * 1.2f, before * 1e-5f);
     else
@@ -84,7 +85,7 @@ TEST_F(Objects, RevolutionPipeUndoesThePipesZoomEvenWhereTheLimitCutIt) {
 
 TEST_F(Objects, LongPipeCalcSweepsTheEditedPath) {
   press_key('P');  // "edit": the path editor replaces the mesh
-  EXPECT_EQ(app_->buttons.value(Button::long_pipe), 1);
+  EXPECT_EQ(app_->buttons.setting<LongPipe>(), LongPipe::edit);
   passes(2);
   press_key('P');  // "calc": 8 segments, 12 steps, Bezier: 84 rings of 4
   EXPECT_EQ(app_->mesh.vertex_count, 336);
@@ -122,7 +123,7 @@ TEST_F(Objects, BezierSurfacesAndBackToTheCurrentObject) {
     passes(1);
   }
   press_key('B');
-  EXPECT_EQ(app_->buttons.value(Button::bezier_sr), 0);
+  EXPECT_EQ(app_->buttons.setting<BezierSr>(), BezierSr::off);
   EXPECT_EQ(app_->mesh.vertex_count, 4);
 }
 
@@ -143,7 +144,7 @@ TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
     app_->profile.profile_points[i][0] = static_cast<int16_t>(100 + 30 * i);
     app_->profile.profile_points[i][1] = static_cast<int16_t>(200 + (i % 2) * 40);
   }
-  for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "r.s."
+  for (int i = 0; i < 3; ++i) press_key(vk_f2);  // "r.s."
   passes(1);
   int x = 0, y = 0;
   ASSERT_TRUE(find_item(app_->side_panel, 0, x, y));
@@ -168,7 +169,7 @@ TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
 TEST_F(Objects, MergedObjectHandlesMoveItsPlacement) {
   const ButtonRecord& nextm = app_->buttons.row(Button::nextm_edit);
   click(1366 - 400 + (nextm.x0 + nextm.x1) / 2, (nextm.y0 + nextm.y1) / 2);  // mouse only: "on  "
-  ASSERT_EQ(app_->buttons.value(Button::nextm_edit), 0);
+  ASSERT_EQ(app_->buttons.setting<NextmEdit>(), NextmEdit::on);
   int x = 0, y = 0;
   ASSERT_TRUE(find_item(app_->side_panel, 1, x, y));
   const uint16_t before[3] = {app_->scene.merge_position[0], app_->scene.merge_position[1],

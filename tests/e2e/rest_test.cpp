@@ -11,8 +11,8 @@ namespace brandlow::e2e {
 namespace {
 
 constexpr uint32_t key_mot_blur = vk_f1;           // "mot. blur": off -> on
-constexpr uint32_t key_run_stop = vk_f1 + 10;      // "run / stop": run -> stop
-constexpr uint32_t key_rotary = vk_f1 + 11;        // "rotary": y -> x -> z -> cust
+constexpr uint32_t key_run_stop = vk_f11;          // "run / stop": run -> stop
+constexpr uint32_t key_rotary = vk_f12;            // "rotary": y -> x -> z -> cust
 constexpr uint32_t key_edit_mesh = 'V';            // "edit mesh.": off -> vert
 constexpr uint32_t key_long_pipe = 'P';            // "Long pipe": -> edit
 
@@ -128,7 +128,7 @@ TEST_F(E2e, MainLoopWaitsForAMessageInsteadOfDrawingTheSamePicture) {
   EXPECT_EQ(run_main_loop(*app_), 0);
   EXPECT_EQ(platform_->presentations() - before, 2);
   EXPECT_EQ(platform_->waits(), 1);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 1);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::x);
 }
 
 TEST_F(E2e, MainLoopDrawsEveryPassWhileTheObjectSpins) {

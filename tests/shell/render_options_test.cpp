@@ -138,7 +138,7 @@ TEST(KeyNames, MapToVirtualKeys) {
     uint32_t code;
   };
   for (const Case c : {Case{"A", 'A'}, Case{"z", 'Z'}, Case{"0", '0'}, Case{"9", '9'}, Case{"F1", vk_f1},
-                       Case{"f10", 0x79}, Case{"Space", vk_space}, Case{"TAB", vk_tab},
+                       Case{"f10", vk_f10}, Case{"Space", vk_space}, Case{"TAB", vk_tab},
                        Case{"Escape", vk_escape}, Case{"Up", vk_up}, Case{"Subtract", vk_subtract}}) {
     const std::optional<Message> key = key_message_of(c.name);
     ASSERT_TRUE(key) << c.name;
