@@ -12,6 +12,7 @@
 #include "e2e_fixture.h"
 #include "io/file_3ds.h"
 #include "shell/main_loop.h"
+#include "shell/start_choices.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -51,6 +52,11 @@ class Commands : public E2e {
   void click(Button b) {
     const ButtonRecord& r = app_->buttons.row(b);
     E2e::click(panel_x + (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+  }
+  // An object chosen by name (brandlow-render --object), one frame drawn.
+  void choose(ObjectChoice object) {
+    apply_start_choices(*app_, std::nullopt, object);
+    passes(1);
   }
   // Stops the rotation so that two frames of an unchanged scene are equal.
   void stop() {
@@ -184,14 +190,13 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
          EXPECT_EQ(a().scene.angle_y, y);
        }},
       {"cur.segm.: the other segment, again and back", Button::cur_segm, [&] {
-         for (int i = 0; i < 3; ++i) press_key(vk_f2);  // "r.s."
-         passes(1);
+         choose(ObjectChoice::rs);
        }, [&] {
          EXPECT_EQ(a().scene.selected_segment, before_.segment == 0 ? 1 : 0);
          click(Button::cur_segm);
          EXPECT_EQ(a().scene.selected_segment, before_.segment == 0 ? 0 : 1);
        }},
-      {"do displ.: vertices move", Button::do_displ, [&] { press_key(vk_f2); }, [&] {
+      {"do displ.: vertices move", Button::do_displ, [&] { choose(ObjectChoice::hrt); }, [&] {
          EXPECT_GT(largest_move(), 0.005f);
        }},
       {"do triang.: every face in four", Button::do_triang, [&] {
@@ -236,14 +241,14 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
          EXPECT_EQ(a().buttons.setting<SetApTol>(), SetApTol::three);
        }},
       {"b. derives: the control net drawn", Button::b_derives, [&] {
-         press_key('B');
+         choose(ObjectChoice::pot);
          stop();
        }, [&] {
          passes(1);
          EXPECT_NE(view(), before_.view);
        }},
       {"t&d wh|pos: only faces at vertices toward the viewer split", Button::td_wh_pos, [&] {
-         press_key(vk_f2);  // the heart
+         choose(ObjectChoice::hrt);
          press_key(vk_f4);  // zoom out: every vertex inside the texture area
          passes(1);
        }, [&] {
