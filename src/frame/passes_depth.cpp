@@ -105,13 +105,14 @@ void depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& ba
     const float z[3] = {a.z, b.z, c.z};
     DepthRow rows[4];
     int count = 0;
-    walk_triangle<10>(p, z, std::min(target.height, band.row_limit),
-                      [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
-                        if (y < band.first_row || !depth_row(target, y, xa, xb, za, zb, rows[count])) return;
-                        if (++count < 4) return;
-                        depth_rows(rows, count, band, store);
-                        count = 0;
-                      });
+    walk_pass_triangle<10>(p, z, std::min(target.height, band.row_limit),
+                           [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
+                             if (y < band.first_row || !depth_row(target, y, xa, xb, za, zb, rows[count]))
+                               return;
+                             if (++count < 4) return;
+                             depth_rows(rows, count, band, store);
+                             count = 0;
+                           });
     if (count > 0) depth_rows(rows, count, band, store);
   });
 }
