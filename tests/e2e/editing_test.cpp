@@ -6,6 +6,7 @@
 
 #include "e2e_fixture.h"
 #include "geometry/long_pipe.h"
+#include "geometry/mesh_prepare.h"
 #include "shell/window_procedure.h"
 
 namespace brandlow::e2e {
@@ -29,9 +30,14 @@ ClientPoint client_over(const Vec3& p) {
   return {static_cast<int>(std::lrint(p.x)) + 1, static_cast<int>(std::lrint(p.y)) + 30};
 }
 
+// The release moves the element and maps the texture again by the current
+// "tex. mapp." (here "sph."), so the moved vertices take the coordinates
+// of where they are now.
 TEST_F(E2e, DraggingAVertexFaceOrEdgeHandleMovesItsVertices) {
   start_running();
   press_key(vk_f4);  // zoom out: every handle well inside the view
+  for (int i = 0; i < 3; ++i) press_key(vk_f5);  // "tex. mapp." "sph."
+  ASSERT_EQ(app_->buttons.setting<TextureMapping>(), TextureMapping::sphere);
   struct Case {
     EditMode mode;
     int moved;  // one vertex, a face's three, an edge's two
@@ -57,6 +63,8 @@ TEST_F(E2e, DraggingAVertexFaceOrEdgeHandleMovesItsVertices) {
     const int x = static_cast<int>(std::lrint(hx));
     const int y = static_cast<int>(std::lrint(hy));
     const std::vector<Vec3> before(mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count);
+    const std::vector<MapCoords> coords_before(mesh.texture_coords.data(),
+                                               mesh.texture_coords.data() + mesh.vertex_count);
     // Press, drag and release all use the view pixel one column left of the pointer.
     pass(mouse_message(wm_lbuttondown, x + 1, y + 30));
     const SceneState& scene = app_->scene;
@@ -69,11 +77,17 @@ TEST_F(E2e, DraggingAVertexFaceOrEdgeHandleMovesItsVertices) {
     EXPECT_EQ(scene.selected_vertex, 0);
     EXPECT_EQ(scene.selected_edge[0], 0);
     EXPECT_EQ(scene.drag_current.x, 0);
-    int moved = 0;
+    int moved = 0, remapped = 0;
     for (std::size_t v = 0; v < before.size(); ++v) {
       moved += std::abs(mesh.vertex_array[v].x - before[v].x) + std::abs(mesh.vertex_array[v].z - before[v].z) > 0.01f;
+      const MapCoords now = mesh.texture_coords[v];
+      const MapCoords expected =
+          texture_coords_of(mesh.vertex_array[v], value_number(TextureMapping::sphere));
+      EXPECT_TRUE(now.u == expected.u && now.v == expected.v) << "vertex " << v;
+      remapped += now.u != coords_before[v].u || now.v != coords_before[v].v;
     }
     EXPECT_EQ(moved, step.moved);
+    EXPECT_EQ(remapped, step.moved);
     passes(1);
   }
 }

@@ -67,7 +67,13 @@ TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
   const std::vector<Vec3> before = vertices();
   std::vector<uint8_t> truncated = two_tetrahedra_3ds();
   truncated.resize(truncated.size() - 5);
-  for (const std::string& path : {write_file("bad.3ds", truncated), (folder_ / "missing.3ds").string()}) {
+  // A vertex count of 15 where 168 bytes are left: the count fits what is
+  // left of the file, its 180 bytes of records do not.
+  std::vector<uint8_t> overlong = two_tetrahedra_3ds();
+  ASSERT_EQ(overlong[31], 8);
+  overlong[31] = 15;
+  for (const std::string& path : {write_file("bad.3ds", truncated), write_file("overlong.3ds", overlong),
+                                  (folder_ / "missing.3ds").string()}) {
     platform_->push_dialog_answer(path);
     press_key('N');
     ASSERT_EQ(app_->mesh.vertex_count, 8);
@@ -76,7 +82,9 @@ TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
   }
   press_key('N');  // no answer left: cancelled
   EXPECT_EQ(app_->mesh.vertex_count, 8);
-  EXPECT_EQ(platform_->dialogs().size(), 4u);
+  EXPECT_EQ(platform_->dialogs().size(), 5u);
+  ASSERT_EQ(platform_->message_boxes().size(), 3u);
+  EXPECT_NE(platform_->message_boxes()[1].text.find("overlong.3ds: "), std::string::npos);
 }
 
 TEST_F(Files, ReplaceAndMergeReadTheOtherFormatsAndKeepTheObjectForABadOne) {

@@ -1,6 +1,10 @@
 // Choosing the object: "cur object" through all its values, the side panel
 // that comes with the profile objects, and the Long pipe.
+#include <cstring>
+#include <vector>
+
 #include "e2e_fixture.h"
+#include "geometry/bezier.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -127,6 +131,40 @@ TEST_F(Objects, BezierSurfacesAndBackToTheCurrentObject) {
   EXPECT_EQ(app_->mesh.vertex_count, 4);
 }
 
+// "bezier sr." welds the seams of the patches by the "set ap tol" value:
+// "1" 0.009, "2" 0.0009, "3" 0.00009: each surface has the vertices that
+// the Bezier builder leaves with that tolerance, and the three differ.
+TEST_F(Objects, EachWeldToleranceValueWeldsTheSurfaceByItsTolerance) {
+  struct Case {
+    SetApTol value;
+    float tolerance;
+  };
+  const Case cases[] = {{SetApTol::three, 0.00009f}, {SetApTol::one, 0.009f}, {SetApTol::two, 0.0009f}};
+  std::vector<uint16_t> counts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tolerance);
+    press_key('A');  // "set ap tol": from "2" on to "3", "1", "2"
+    ASSERT_EQ(app_->buttons.setting<SetApTol>(), c.value);
+    for (const BezierSr set : {BezierSr::pot, BezierSr::cup}) {
+      press_key('B');
+      ASSERT_EQ(app_->buttons.setting<BezierSr>(), set);
+      Teaset teaset;
+      init_teaset(teaset);
+      BezierSelection selection;
+      Mesh expected;
+      ASSERT_TRUE(build_bezier_object(expected, teaset, selection, value_number(set), c.tolerance, 0));
+      const Mesh& mesh = app_->mesh;
+      EXPECT_EQ(mesh.vertex_count, expected.vertex_count);
+      counts.push_back(mesh.vertex_count);
+    }
+    press_key('B'), press_key('B');  // past "spoo" back to "off"
+  }
+  // Each tolerance welds the teapot and the cup to other vertex counts.
+  EXPECT_NE(counts[0], counts[2]);
+  EXPECT_NE(counts[2], counts[4]);
+  EXPECT_NE(counts[0], counts[4]);
+}
+
 // The first side-panel pixel that carries item `id` in its fourth byte.
 bool find_item(const SidePanel& panel, uint8_t id, int& x, int& y) {
   for (y = 0; y < side_panel_size; ++y) {
@@ -164,6 +202,43 @@ TEST_F(Objects, DraggingAProfilePointReshapesTheProfileObject) {
   const int16_t after = app_->profile.profile_points[0][0];
   pass(mouse_message(wm_mousemove, side_x + 5, side_y + 5));
   EXPECT_EQ(app_->profile.profile_points[0][0], after);
+}
+
+// With a segment selected, a left drag that starts off the side panel turns
+// that segment: the pointer's client x sets its first angle and client
+// y - 100 its second (both & 255), each rebuilding the profile object; the
+// other segment keeps its angles.
+TEST_F(Objects, SegmentDragTurnsTheSelectedSegmentAboutEachAxis) {
+  for (int i = 0; i < 3; ++i) press_key(vk_f2);  // "r.s."
+  press_key(vk_f9);                              // "cur.segm.": segment 1
+  ASSERT_EQ(app_->scene.selected_segment, 1);
+  passes(1);
+  const Profile& profile = app_->profile;
+  pass(mouse_message(wm_lbuttondown, 300, 300));  // in the view, off the side panel
+  ASSERT_TRUE(app_->side_panel.segment_drag);
+  struct Move {
+    int x, y;
+    int angle_x, angle_y;  // the segment's first and second angle after the move
+  };
+  // First both, then x alone, then y alone; -20 wraps to 236.
+  const Move moves[] = {{340, 330, 84, 230}, {360, 330, 104, 230}, {360, 80, 104, 236}};
+  std::vector<Vec3> last(app_->mesh.vertex_array.data(),
+                         app_->mesh.vertex_array.data() + app_->mesh.vertex_count);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << m.x << ", " << m.y);
+    pass(mouse_message(wm_mousemove, m.x, m.y));
+    EXPECT_EQ(profile.segment_angles[1][0], m.angle_x);
+    EXPECT_EQ(profile.segment_angles[1][1], m.angle_y);
+    EXPECT_EQ(profile.segment_angles[1][2], 0);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(profile.segment_angles[0][axis], 0);
+    const std::vector<Vec3> now(app_->mesh.vertex_array.data(),
+                                app_->mesh.vertex_array.data() + app_->mesh.vertex_count);
+    ASSERT_EQ(now.size(), last.size());
+    EXPECT_NE(std::memcmp(now.data(), last.data(), now.size() * sizeof(Vec3)), 0);  // rebuilt, turned
+    last = now;
+  }
+  pass(mouse_message(wm_lbuttonup, 360, 80));
+  EXPECT_FALSE(app_->side_panel.segment_drag);
 }
 
 TEST_F(Objects, MergedObjectHandlesMoveItsPlacement) {
