@@ -196,9 +196,8 @@ inline const uint32_t* view_row(const App& app, int32_t y) { return view_row(con
 // segment box and the profile drags apply. The path editor ("Long pipe"
 // "edit") hides the mesh, so not while it is on.
 inline bool profile_object_shown(const App& app) {
-  const uint8_t cur_object = app.buttons.value(Button::cur_object);
-  return app.shown_object == ShownObject::current && cur_object >= 3 && cur_object <= 5 &&
-         app.buttons.value(Button::long_pipe) != 1;
+  return app.shown_object == ShownObject::current && is_profile_object(app.buttons.setting<CurObject>()) &&
+         !app.buttons.is(LongPipe::edit);
 }
 
 }  // namespace brandlow

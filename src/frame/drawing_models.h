@@ -1,6 +1,7 @@
 // The table of the 20 drawing models: the name shown above the view, how the
 // view is split between workers, which depth clear and pre-pass the model
-// needs and which rasterizer draws it. Indexed by the "dr. model" value.
+// needs and which rasterizer draws it. Indexed by the "dr. model" value, one
+// row for each DrawingModel (scene/drawing_model_ids.h).
 //
 // This module only describes the models; frame_driver runs the clears and
 // passes, workers starts the threads and render_band draws.
@@ -11,36 +12,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scene/drawing_model_ids.h"
 #include "ui/name_strip.h"
 
 namespace brandlow {
-
-enum class DrawingModel : uint8_t {
-  shadow_spot_light = 0,
-  flat_shading,
-  gouraud_shading,
-  environment_mapping,
-  bump_mapping,
-  texture_mapping,
-  gouraud_texture_mapping,
-  double_texture_mapping,
-  bump_texture_mapping,
-  gouraud_line,
-  flat_shading_float,
-  environment_line,
-  textured_line,
-  simple_line,
-  nodes,
-  phong_shading,
-  phong_texture,
-  glass,
-  glass_texture,
-  weighted_transparency,
-};
-
-inline constexpr int drawing_model_count = 20;
-inline constexpr DrawingModel default_drawing_model = DrawingModel::glass_texture;
-static_assert(static_cast<int>(DrawingModel::weighted_transparency) + 1 == drawing_model_count);
 
 enum class BandSplit : uint8_t {
   halves,      // workers 0 and 1, rows [k h/2, (k + 1) h/2)
@@ -188,11 +163,6 @@ inline constexpr std::array<DrawingModelInfo, drawing_model_count> drawing_model
     {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::nearest_depth, ModelRasterizer::glass_textured_triangle},
     {BandSplit::quadrants, DepthClear::float_bits, 4, PrePass::four_depth, ModelRasterizer::weighted_triangle},
 }};
-
-// The model of a "dr. model" value; values past the table give the default.
-constexpr DrawingModel drawing_model_of(uint8_t value) {
-  return value < drawing_model_count ? static_cast<DrawingModel>(value) : default_drawing_model;
-}
 
 constexpr const DrawingModelInfo& model_info(DrawingModel model) {
   return drawing_models[static_cast<std::size_t>(model)];

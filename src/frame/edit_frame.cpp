@@ -44,7 +44,7 @@ void edit_frame(App& app) {
   }
 
   // 3: the curve through the points as drawn.
-  const CurveKind kind = app.buttons.value(Button::lp_bez_bsp) == 0 ? CurveKind::bezier : CurveKind::bspline;
+  const CurveKind kind = app.buttons.setting<CurveKind>();
   const int steps = std::clamp(app.input.path_steps / 4 * 4, 4, 16);
   path.sample_count = evaluate_path(path.path_screen_points, path_spans(segments, kind), steps, kind, path.path_samples);
 

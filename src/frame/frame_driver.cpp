@@ -91,7 +91,7 @@ bool mesh_arrays_present(const Mesh& mesh) {
 // the models it draws itself. "mot. blur" fades the last frame instead of
 // clearing it. Returns what the workers still have to set up.
 BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterTarget& target) {
-  const bool blur = app.buttons.value(Button::mot_blur) != 1;
+  const bool blur = app.buttons.is(MotBlur::on);
   const bool banded = info.split != BandSplit::whole_view;
   BandSetup band_setup;
   band_setup.colour = !blur && banded && info.pre_pass != PrePass::floor_and_shadow;
@@ -115,7 +115,7 @@ void transform_mesh(App& app, uint32_t n, uint32_t m, const Vec3& centre) {
   SceneState& scene = app.scene;
   Mesh& mesh = app.mesh;
   build_view_matrices(scene);
-  if (app.buttons.value(Button::bezier_sr) != 0 && app.bezier.bezier_points != nullptr) {
+  if (!app.buttons.is(BezierSr::off) && app.bezier.bezier_points != nullptr) {
     const uint32_t count = std::min<uint32_t>(app.bezier.bezier_point_count, 306);
     transform_points(app.bezier.bezier_points, app.screen_control_points, count, scene.view_matrix);
     translate_points(app.screen_control_points, count, centre);
@@ -158,7 +158,7 @@ void place_vertices(App& app, uint32_t n, uint32_t m, const Vec3& centre) {
 
 void render_frame(App& app, DispatchMode mode) {
   const SceneState& scene = app.scene;
-  const DrawingModel model = drawing_model_of(app.buttons.value(Button::dr_model));
+  const DrawingModel model = app.buttons.setting<DrawingModel>();
   const DrawingModelInfo& info = model_info(model);
   const RasterTarget target = view_target(app);
   const uint32_t n = mesh_arrays_present(app.mesh) ? app.mesh.vertex_count : 0;

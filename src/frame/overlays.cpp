@@ -56,19 +56,22 @@ void texture_area_overlay(const PickTarget& target, const DrawContext& context, 
               y_limit);
 }
 
-VertexRange segment_vertex_range(uint8_t cur_object, uint8_t segment, uint16_t segment_split) {
+VertexRange segment_vertex_range(CurObject cur_object, uint8_t segment, uint16_t segment_split) {
   const uint32_t k = segment_split;
   if (segment > 1) return {};
   switch (cur_object) {
-    case 3:
+    case CurObject::rs:
       return segment == 0 ? VertexRange{0, 144} : VertexRange{144, 288};
-    case 4:
+    case CurObject::pipe:
       return segment == 0 ? VertexRange{0, k} : VertexRange{k, 2 * k};
-    case 5:
+    case CurObject::rsp:
       return segment == 0 ? VertexRange{0, k} : VertexRange{k, k + 144};
-    default:
-      return {};
+    case CurObject::file:
+    case CurObject::hrt:
+    case CurObject::tetr:
+      break;
   }
+  return {};
 }
 
 bool segment_box(const Vec3* screen_vertices, uint32_t vertex_count, VertexRange range, int32_t width,
@@ -124,13 +127,13 @@ void draw_frame_overlays(App& app) {
   app.draw = view_drawing(view_target(app), app.draw.draw_colour);
   // "bezier sr." returns to "off" whenever another object replaces the
   // Bezier surface, so the net is drawn only over its own object.
-  if (app.buttons.value(Button::bezier_sr) != 0 && app.buttons.value(Button::b_derives) == 0) {
+  if (!app.buttons.is(BezierSr::off) && app.buttons.is(BDerives::on)) {
     control_net_overlay(target, app.draw, app.bezier, app.screen_control_points);
   }
-  if (app.buttons.value(Button::set_t_area) == 0) texture_area_overlay(target, app.draw, scene.texture_area);
+  if (app.buttons.is(SetTArea::on)) texture_area_overlay(target, app.draw, scene.texture_area);
   // The box marks a segment of the profile object; over any other object
   // (a Bezier surface, the Long pipe tube, a file read with N) there is none.
-  const uint8_t cur_object = app.buttons.value(Button::cur_object);
+  const CurObject cur_object = app.buttons.setting<CurObject>();
   if (profile_object_shown(app) && scene.selected_segment != 0xFF) {
     const VertexRange range = segment_vertex_range(cur_object, scene.selected_segment, app.profile.segment_split);
     const uint32_t n = app.mesh.screen_vertices.empty() ? 0 : app.mesh.vertex_count;
@@ -145,7 +148,7 @@ void draw_edit_overlay(App& app) {
   const bool present = !mesh.screen_vertices.empty() && !mesh.face_array.empty();
   const EditMesh edit{mesh.screen_vertices.data(), present ? mesh.vertex_count : 0u, mesh.face_array.data(),
                       present ? mesh.face_count : 0u};
-  draw_edit_overlay(target, static_cast<EditMode>(std::min<uint8_t>(app.buttons.value(Button::edit_mesh), 3)), edit);
+  draw_edit_overlay(target, app.buttons.setting<EditMode>(), edit);
 }
 
 }  // namespace brandlow

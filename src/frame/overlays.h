@@ -16,6 +16,7 @@
 #include "draw2d/draw_context.h"
 #include "geometry/bezier.h"
 #include "geometry/interactive_edit.h"
+#include "ui/button_values.h"
 
 namespace brandlow {
 
@@ -41,8 +42,8 @@ struct VertexRange {
 };
 
 // The vertices of profile segment s (0 or 1) of the "cur object" value
-// (3 "r.s.", 4 "pipe", 5 "r.sp"); an empty range otherwise.
-VertexRange segment_vertex_range(uint8_t cur_object, uint8_t segment, uint16_t segment_split);
+// ("r.s.", "pipe", "r.sp"); an empty range otherwise.
+VertexRange segment_vertex_range(CurObject cur_object, uint8_t segment, uint16_t segment_split);
 
 struct BoxCorners {
   int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;

@@ -197,7 +197,7 @@ void depth_pass(const PassMesh& mesh, const RasterTarget& target, const Band& ba
     const int rows_at_a_time = left < band.first_column ? pass_rows : 4;
     DepthRow rows[pass_rows];
     int count = 0;
-    walk_triangle<10>(p, z, std::min(target.height, band.row_limit),
+    walk_pass_triangle<10>(p, z, std::min(target.height, band.row_limit),
                       [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
                         if (y < band.first_row || !depth_row(target, y, xa, xb, za, zb, rows[count])) return;
                         if (++count < rows_at_a_time) return;

@@ -48,7 +48,7 @@ PackedPoint shadow_vertex(const Vec3& p, const ShadowSetup& setup) {
 
 void fill_shadow_triangle(const RasterTarget& target, uint8_t* shadow_mask, const PackedPoint p[3]) {
   const float no_depth[3] = {0, 0, 0};
-  walk_triangle<16>(p, no_depth, target.height, [&](int32_t y, int64_t xa, int64_t xb, float, float) {
+  walk_pass_triangle<16>(p, no_depth, target.height, [&](int32_t y, int64_t xa, int64_t xb, float, float) {
     shadow_span(target, shadow_mask, xa, xb, y);
   });
 }

@@ -1,5 +1,7 @@
 // What the shadow fill and the depth pre-passes share: the walk over the
-// faces, the row walk of a triangle (vertices sorted by y, x stepped in
+// faces, the row walk of a pass's triangle (walk_pass_triangle: packed
+// points and float depths, unlike the rasterizers' walk over a family's
+// traits in raster/triangle_setup.h; vertices sorted by y, x stepped in
 // fixed point with FractionBits fraction bits, 16.16 for the shadow and
 // 22.10 for the depth passes, depth as a float) and the span's clip.
 //
@@ -56,7 +58,7 @@ void for_each_pass_face(const PassMesh& mesh, FaceFn face) {
 // 0-2 and the short edge, in either order. Skips the triangle when all three
 // x or all three y are negative.
 template <int FractionBits, class Span>
-void walk_triangle(const PackedPoint p[3], const float depth[3], int32_t height, Span span) {
+void walk_pass_triangle(const PackedPoint p[3], const float depth[3], int32_t height, Span span) {
   struct Corner {
     int32_t x, y;
     float z;

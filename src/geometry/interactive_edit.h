@@ -69,10 +69,8 @@ struct PickTarget {
 // The "edit mesh." values.
 enum class EditMode : uint8_t { off = 0, vert, face, edge };
 
-// Any value other than "face" and "edge" picks and drops in vertex mode.
-constexpr EditMode pick_mode_of(uint8_t value) {
-  return value == 2 ? EditMode::face : value == 3 ? EditMode::edge : EditMode::vert;
-}
+// "off" picks and drops in vertex mode (the path editor's handles).
+constexpr EditMode pick_mode_of(EditMode mode) { return mode == EditMode::off ? EditMode::vert : mode; }
 
 inline constexpr std::size_t element_plane_bytes_per_pixel = 6;  // the largest record, a face's
 inline constexpr std::size_t overlay_plane_bytes_per_pixel = 4;

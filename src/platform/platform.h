@@ -37,15 +37,28 @@ inline constexpr uint32_t wm_rbuttonup = 0x0205;
 // positive away from the user; lparam the pointer's client position.
 inline constexpr uint32_t wm_mousewheel = 0x020A;
 
-// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+// Virtual-key codes; letters and digits are their upper-case ASCII codes
+// ('A'..'Z', '0'..'9').
 inline constexpr uint32_t vk_tab = 0x09;
+inline constexpr uint32_t vk_ime_on = 0x16;  // the input-method key, on no ordinary keyboard
 inline constexpr uint32_t vk_escape = 0x1B;
 inline constexpr uint32_t vk_space = 0x20;
 inline constexpr uint32_t vk_up = 0x26;
 inline constexpr uint32_t vk_add = 0x6B;
 inline constexpr uint32_t vk_subtract = 0x6D;
-inline constexpr uint32_t vk_f1 = 0x70;  // F1..F12 are 0x70..0x7B
+inline constexpr uint32_t vk_f1 = 0x70;  // F1..F12 are 0x70..0x7B, in order
+inline constexpr uint32_t vk_f2 = 0x71;
+inline constexpr uint32_t vk_f3 = 0x72;
+inline constexpr uint32_t vk_f4 = 0x73;
+inline constexpr uint32_t vk_f5 = 0x74;
+inline constexpr uint32_t vk_f6 = 0x75;
+inline constexpr uint32_t vk_f7 = 0x76;
+inline constexpr uint32_t vk_f8 = 0x77;
+inline constexpr uint32_t vk_f9 = 0x78;
+inline constexpr uint32_t vk_f10 = 0x79;
+inline constexpr uint32_t vk_f11 = 0x7A;
 inline constexpr uint32_t vk_f12 = 0x7B;
+static_assert(vk_f12 - vk_f1 == 11);
 
 // One window message. For mouse messages lparam holds the client position,
 // x in the low 16 bits and y in the high 16 bits, both signed.

@@ -26,7 +26,8 @@
 namespace brandlow {
 namespace {
 
-constexpr int32_t displacement_divisors[4] = {6800, 13000, 30000, 60000};
+constexpr int32_t displacement_divisors[4] = {6800, 13000, 30000, 60000};  // by "dsp factor" value
+static_assert(std::size(displacement_divisors) == value_number(DspFactor::four) + 1);
 
 uint8_t texture_mapping(const App& app) { return app.buttons.value(Button::tex_mapp); }
 
@@ -66,21 +67,27 @@ void zoom_for_revolution_pipe(SceneState& scene) {
 }
 
 void rebuild_bump_map(App& app) {
-  build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
-                 app.images.bump_map, app.random_seed);
+  build_bump_map(app.buttons.setting<BumpSource>(), app.images.texture_map, app.images.bump_map,
+                 app.random_seed);
 }
 
-void make_texture(App& app, uint8_t value) {
+void make_texture(App& app, Texture value) {
   uint32_t* texture = app.images.texture_map;
   switch (value) {
-    case 0: make_stripe_texture(texture); break;
-    case 1: make_xor_texture(texture); break;
-    default: make_white_texture(texture); break;
+    case Texture::stripes:
+      make_stripe_texture(texture);
+      break;
+    case Texture::xor_pattern:
+      make_xor_texture(texture);
+      break;
+    case Texture::none:
+      make_white_texture(texture);
+      break;
   }
   rebuild_bump_map(app);
 }
 
-bool facing_only(const App& app) { return app.buttons.value(Button::td_wh_pos) == 1; }
+bool facing_only(const App& app) { return app.buttons.is(TdWhPos::posi); }
 
 void displace(App& app) {
   displace_mesh(app.mesh, app.images.texture_map, app.input.excluded_colour, app.input.displacement_divisor,
@@ -119,14 +126,14 @@ void next_segment(App& app) {
   app.scene.selected_segment = next == 2 ? 0 : next;
 }
 
-void long_pipe(App& app, uint8_t value) {
+void long_pipe(App& app, LongPipe value) {
   LongPipePath& path = app.path;
-  if (value == 1) {
+  if (value == LongPipe::edit) {
     fit_to_unit_cube(path.path_points, static_cast<std::size_t>(path_point_count(path.path_segments)));
     return;
   }
-  if (value == 2) {
-    const auto kind = static_cast<CurveKind>(app.buttons.value(Button::lp_bez_bsp) & 1);
+  if (value == LongPipe::calc) {
+    const CurveKind kind = app.buttons.setting<CurveKind>();
     const int rings = path_ring_count(app.input.path_steps, path_spans(path.path_segments, kind));
     const SweepCounts counts = sweep_path(path.path_samples, rings, pipe_ring_vertices, pipe_ring_radius, app.mesh);
     if (counts.vertex_count != 0) {
@@ -137,16 +144,18 @@ void long_pipe(App& app, uint8_t value) {
     need_memory(counts.vertex_count != 0 || rings < 3);
     return;
   }
-  need_memory(build_current_object(app, app.buttons.value(Button::cur_object)));
+  need_memory(build_current_object(app, app.buttons.setting<CurObject>()));
 }
 
-void choose_bezier_object(App& app, uint8_t value) {
-  if (value == 0) {
-    need_memory(build_current_object(app, app.buttons.value(Button::cur_object)));
+void choose_bezier_object(App& app, BezierSr value) {
+  if (value == BezierSr::off) {
+    need_memory(build_current_object(app, app.buttons.setting<CurObject>()));
     return;
   }
-  const float tolerance = weld_tolerances[std::min<uint8_t>(app.buttons.value(Button::set_ap_tol), 2)];
-  need_memory(build_bezier_object(app.mesh, app.teaset, app.bezier, value, tolerance, texture_mapping(app)));
+  static_assert(std::size(weld_tolerances) == value_number(SetApTol::three) + 1);
+  const float tolerance = weld_tolerances[value_number(app.buttons.setting<SetApTol>())];
+  need_memory(build_bezier_object(app.mesh, app.teaset, app.bezier, value_number(value), tolerance,
+                                  texture_mapping(app)));
   object_replaced(app, ShownObject::bezier);
 }
 
@@ -176,9 +185,8 @@ void object_replaced(App& app, ShownObject shown) {
   std::copy_n(SceneState::merge_origin, 3, scene.merge_position);
   scene.merge_scale_setting = SceneState{}.merge_scale_setting;
   scene.merge_scale = SceneState{}.merge_scale;
-  ButtonRecord& bezier = app.buttons.row(Button::bezier_sr);
-  if (shown != ShownObject::bezier && bezier.value != 0) {
-    bezier.value = 0;
+  if (shown != ShownObject::bezier && !app.buttons.is(BezierSr::off)) {
+    app.buttons.set(BezierSr::off);
     redraw_button_panel(app.buttons, app.button_panel_bitmap);
   }
   app.shown_object = shown;
@@ -188,48 +196,61 @@ void object_replaced(App& app, ShownObject shown) {
 void rebuild_profile_object(App& app) {
   const uint8_t mapping = texture_mapping(app);
   bool built = false;
-  switch (app.buttons.value(Button::cur_object)) {
-    case 3: built = build_revolution(app.mesh, app.profile, mapping); break;
-    case 4: built = build_pipe(app.mesh, app.profile, mapping); break;
-    case 5: built = build_revolution_pipe(app.mesh, app.profile, mapping); break;
-    default:
+  switch (app.buttons.setting<CurObject>()) {
+    case CurObject::rs:
+      built = build_revolution(app.mesh, app.profile, mapping);
+      break;
+    case CurObject::pipe:
+      built = build_pipe(app.mesh, app.profile, mapping);
+      break;
+    case CurObject::rsp:
+      built = build_revolution_pipe(app.mesh, app.profile, mapping);
+      break;
+    case CurObject::file:
+    case CurObject::hrt:
+    case CurObject::tetr:
       return;
   }
   need_memory(built);
   object_replaced(app, ShownObject::current);
 }
 
-bool build_current_object(App& app, uint8_t value) {
+bool build_current_object(App& app, CurObject value) {
   const uint8_t mapping = texture_mapping(app);
   bool built = false;
   switch (value) {
-    case 0:
+    case CurObject::file:
       built = static_cast<bool>(load_object(app.mesh, app.object_file, mapping));
-      break;                                                                  // prepared
-    case 1: built = build_heart(app.mesh, mapping); break;                    // stored objects end prepared
-    case 2: built = build_tetrahedron(app.mesh, mapping); break;
-    case 3: refresh_profile(app.profile); built = build_revolution(app.mesh, app.profile, mapping); break;
-    case 4:
+      break;  // prepared
+    case CurObject::hrt:
+      built = build_heart(app.mesh, mapping);
+      break;  // stored objects end prepared
+    case CurObject::tetr:
+      built = build_tetrahedron(app.mesh, mapping);
+      break;
+    case CurObject::rs:
+      refresh_profile(app.profile);
+      built = build_revolution(app.mesh, app.profile, mapping);
+      break;
+    case CurObject::pipe:
       refresh_profile(app.profile);
       built = build_pipe(app.mesh, app.profile, mapping);
       if (built) zoom_for_pipe(app.scene);
       break;
-    case 5:
+    case CurObject::rsp:
       refresh_profile(app.profile);
       built = build_revolution_pipe(app.mesh, app.profile, mapping);
       if (built) zoom_for_revolution_pipe(app.scene);
       break;
-    default: break;
   }
   if (!built) return false;
-  if (value >= 3) prepare_mesh(app.mesh, mapping);  // the profile builders leave the rest of it
+  if (is_profile_object(value)) prepare_mesh(app.mesh, mapping);  // the profile builders leave the rest of it
   object_replaced(app, ShownObject::current);
   return true;
 }
 
 void run_command(App& app, uint16_t id) {
   SceneState& scene = app.scene;
-  const auto value_of = [&](Button b) { return app.buttons.value(b); };
   switch (id) {
     case command_of(Button::zoom_in): set_zoom(scene, scene.zoom_scale * 1.2f); break;
     case command_of(Button::zoom_out): set_zoom(scene, scene.zoom_scale * 0.8f); break;
@@ -243,29 +264,39 @@ void run_command(App& app, uint16_t id) {
       break;
     case command_of(Button::dr_model):
       app.platform->fill_rect(0, 0, scene.view_width, view_top, 0);
-      if (value_of(Button::dr_model) == 1) build_shade_map(app.light_table, app.images.shade_map);
+      if (app.buttons.is(DrawingModel::flat_shading)) build_shade_map(app.light_table, app.images.shade_map);
       break;
     case command_of(Button::bumps): rebuild_bump_map(app); break;
-    case command_of(Button::texture): make_texture(app, value_of(Button::texture)); break;
+    case command_of(Button::texture):
+      make_texture(app, app.buttons.setting<Texture>());
+      break;
     case command_of(Button::save_obj): save_object(app); break;
     case command_of(Button::do_displ): displace(app); break;
     case command_of(Button::do_triang): subdivide(app); break;
     case command_of(Button::rm_unu_ver): remove_unused(app); break;
     case command_of(Button::cur_object):
-      need_memory(build_current_object(app, value_of(Button::cur_object)));
+      need_memory(build_current_object(app, app.buttons.setting<CurObject>()));
       break;
     case command_of(Button::rand_shd): random_shadow(app); break;
     case command_of(Button::set_t_col):
-      app.input.excluded_colour = value_of(Button::set_t_col) == 0 ? 0x00FFFFFFu : 0x00000000u;
+      app.input.excluded_colour = app.buttons.is(SetTCol::whit) ? 0x00FFFFFFu : 0x00000000u;
       break;
     case command_of(Button::dsp_factor):
-      app.input.displacement_divisor = displacement_divisors[value_of(Button::dsp_factor) & 3];
+      app.input.displacement_divisor = displacement_divisors[value_number(app.buttons.setting<DspFactor>())];
       break;
-    case command_of(Button::lp_quality): app.input.path_steps = 4 * (value_of(Button::lp_quality) + 1); break;
+    case command_of(Button::lp_quality):
+      app.input.path_steps = 4 * (value_number(app.buttons.setting<LpQuality>()) + 1);
+      break;
     case command_of(Button::cur_segm): next_segment(app); break;
-    case command_of(Button::long_pipe): long_pipe(app, value_of(Button::long_pipe)); break;
-    case command_of(Button::lp_segs_cn): init_path(app.path, path_segment_counts[value_of(Button::lp_segs_cn) & 3]); break;
-    case command_of(Button::bezier_sr): choose_bezier_object(app, value_of(Button::bezier_sr)); break;
+    case command_of(Button::long_pipe):
+      long_pipe(app, app.buttons.setting<LongPipe>());
+      break;
+    case command_of(Button::lp_segs_cn):
+      init_path(app.path, path_segment_counts[value_number(app.buttons.setting<LpSegsCn>())]);
+      break;
+    case command_of(Button::bezier_sr):
+      choose_bezier_object(app, app.buttons.setting<BezierSr>());
+      break;
     case command_of(Button::nextm_edit): show_merge_editor(app); break;
     default: break;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "frame/app.h"
 
@@ -22,20 +23,22 @@ inline constexpr float zoom_ceiling_factor = 64.0f;
 // undo step takes back (shell/undo.h).
 void run_command(App& app, uint16_t id);
 
-// The path segments of the "Lp segs cn" values 0..3.
+// The path segments of the "Lp segs cn" values.
 inline constexpr int path_segment_counts[4] = {2, 4, 8, 11};
+static_assert(std::size(path_segment_counts) == value_number(LpSegsCn::eleven) + 1);
 
-// Rebuilds the current profile object ("cur object" 3, 4 or 5) from the
+// Rebuilds the current profile object ("cur object" "r.s.", "pipe" or "r.sp") from the
 // profile as it stands, without the whole of prepare_mesh (the builders
 // keep the edge list when the topology is the list's own); other values do
 // nothing. Throws std::bad_alloc, the object kept, when memory is refused.
 void rebuild_profile_object(App& app);
 
-// Makes the object of a "cur object" value: 0 the kept object file, 1 the
-// heart, 2 the tetrahedron, 3..5 the profile objects; each is prepared.
+// Makes the object of a "cur object" value: "file" the kept object file,
+// "hrt " the heart, "tetr" the tetrahedron, "r.s.", "pipe", "r.sp" the
+// profile objects; each is prepared.
 // A kept file that cannot be built leaves the current object as it was and
 // returns false.
-bool build_current_object(App& app, uint8_t value);
+bool build_current_object(App& app, CurObject value);
 
 // What follows every replacement of the mesh (a "cur object" build, a
 // profile rebuild, "bezier sr.", "Long pipe" "calc" and "off", N), once the

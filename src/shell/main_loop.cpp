@@ -23,10 +23,6 @@
 namespace brandlow {
 namespace {
 
-constexpr uint8_t speed_full = 1;
-constexpr uint8_t long_pipe_edit = 1;
-constexpr uint8_t nextm_on = 0;
-constexpr uint8_t blur_on = 0;  // "mot. blur" "on" is its first value
 constexpr int idle_sleep_ms = 3;
 // A resting loop wakes this often without a message; only a message ends
 // the rest, so this is a bound on a missed wake-up, not a frame rate.
@@ -46,8 +42,7 @@ bool dragging(const App& app) {
 // so the copy always holds the pass just before.
 void note_settled(App& app) {
   FrameBuffers& buffers = app.buffers;
-  const bool may_rest =
-      app.buttons.value(Button::mot_blur) == blur_on && !app.last_pass_turned && !dragging(app);
+  const bool may_rest = app.buttons.is(MotBlur::on) && !app.last_pass_turned && !dragging(app);
   bool same = may_rest && buffers.last_picture_kept;
   if (may_rest && !buffers.last_picture.empty()) {
     const std::size_t row_bytes = std::size_t{app.scene.view_width} * sizeof(uint32_t);
@@ -94,7 +89,7 @@ void present_side_panel(App& app) {
   if (profile_object_shown(app)) {
     draw_profile_editor(app.side_panel, app.profile, app.draw, profile_refresh);
     show_side_panel(app);
-  } else if (app.buttons.value(Button::nextm_edit) == nextm_on) {
+  } else if (app.buttons.is(NextmEdit::on)) {
     draw_merge_editor(app.side_panel, app.scene);
     show_side_panel(app);
   } else if (app.side_panel.on_screen) {
@@ -183,13 +178,13 @@ void draw_and_present(App& app) {
   // Each frame resets the pick buffer itself before its handles (the path
   // editor's, or the overlays of render_frame); the mesh's handles follow
   // only over a frame that shows the mesh.
-  if (app.buttons.value(Button::long_pipe) == long_pipe_edit) {
+  if (app.buttons.is(LongPipe::edit)) {
     edit_frame(app);
   } else {
     render_frame(app);
     // A frame given up for a quit is never shown as a finished one.
     if (app.frame_stop.was_given_up()) return;
-    if (app.buttons.value(Button::edit_mesh) != 0) draw_edit_overlay(app);
+    if (!app.buttons.is(EditMode::off)) draw_edit_overlay(app);
   }
   if (!app.help.empty()) {
     draw_help_overlay(app.help, app.buffers.picture, app.buffers.pitch, scene.view_width, scene.view_height);
@@ -208,7 +203,7 @@ void draw_and_present(App& app) {
   present_side_panel(app);
   // All 36 characters, trailing blanks included, so a shorter name covers a longer one.
   char name[name_strip_chars + 1] = {};
-  drawing_model_name(drawing_model_of(app.buttons.value(Button::dr_model))).copy(name, name_strip_chars);
+  drawing_model_name(app.buttons.setting<DrawingModel>()).copy(name, name_strip_chars);
   render_name_strip(name, app.name_strip_bitmap);
   platform.copy_bitmap(name_strip_x, name_strip_y, name_strip_width, name_strip_rows, app.name_strip_bitmap,
                        name_strip_width);
@@ -218,7 +213,7 @@ void draw_and_present(App& app) {
 
 std::optional<int> handle_one_message(App& app) {
   Platform& platform = *app.platform;
-  if (app.buttons.value(Button::edit_mesh) == 0 && app.buttons.value(Button::speed) != speed_full) {
+  if (app.buttons.is(EditMode::off) && !app.buttons.is(Speed::full)) {
     platform.sleep_ms(idle_sleep_ms);
   }
   if (!platform.peek_message()) return std::nullopt;
@@ -234,7 +229,7 @@ bool next_pass_repeats(const App& app) {
   // depends only on the settings and the angles; the mouse-driven angles
   // change only by messages). With the blur a pass depends on the last
   // picture too: once one left it as it was, so does the next.
-  const bool blur_settled = app.buttons.value(Button::mot_blur) != blur_on || app.last_pass_settled;
+  const bool blur_settled = !app.buttons.is(MotBlur::on) || app.last_pass_settled;
   return blur_settled && !dragging(app) && !app.last_pass_turned && !notice_due(app, app.platform->clock_ns());
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "io/mesh_formats.h"
+#include "scene/drawing_model_ids.h"
 
 namespace brandlow {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int max_frames = 1000000;
 constexpr int max_repeat = 100000;
 constexpr int max_screen_side = 16384;
+static_assert(drawing_model_count == 20, "the --model refusal and the usage say 0..19");
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -182,7 +184,7 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       if (!s) return fail("bad --screen '" + arguments[i] + "' (want WxH)");
       options.screen = *s;
     } else if (a == "--model") {
-      const std::optional<int> n = number_in(arguments[++i], 0, 19);
+      const std::optional<int> n = number_in(arguments[++i], 0, drawing_model_count - 1);
       if (!n) return fail("bad --model '" + arguments[i] + "' (want 0..19)");
       options.model = *n;
     } else if (a == "--object") {

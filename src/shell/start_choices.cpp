@@ -12,34 +12,61 @@
 namespace brandlow {
 namespace {
 
-constexpr int first_patch_choice = static_cast<int>(ObjectChoice::pot);
-
 // Presses the button's key until the button shows `value`, each press
 // running its command. A jump would skip what the values on the way do:
 // "dr. model" builds the shade map on model 1 only, and the pipes change
 // the zoom when they are built (one to a fifth, the next five times).
-void press_until(App& app, Button button, uint8_t value) {
-  while (app.buttons.value(button) != value) {
-    run_command(app, advance_button(app.buttons, static_cast<int>(button)));
-  }
+template <ButtonValue V>
+void press_until(App& app, V value) {
+  while (!app.buttons.is(value))
+    run_command(app, advance_button(app.buttons, static_cast<int>(button_of(value))));
+}
+
+// A "cur object" value, with "bezier sr." at "off" first: a Bezier surface
+// would otherwise stay over it.
+void choose_current_object(App& app, CurObject value) {
+  press_until(app, BezierSr::off);
+  press_until(app, value);
 }
 
 }  // namespace
 
-void choose_drawing_model(App& app, int model) { press_until(app, Button::dr_model, static_cast<uint8_t>(model)); }
+void choose_drawing_model(App& app, DrawingModel model) { press_until(app, model); }
 
 void choose_object(App& app, ObjectChoice object) {
-  const int choice = static_cast<int>(object);
-  if (choice >= first_patch_choice) {
-    press_until(app, Button::bezier_sr, static_cast<uint8_t>(choice - first_patch_choice + 1));
-    return;
+  switch (object) {
+    case ObjectChoice::file:
+      choose_current_object(app, CurObject::file);
+      break;
+    case ObjectChoice::hrt:
+      choose_current_object(app, CurObject::hrt);
+      break;
+    case ObjectChoice::tetr:
+      choose_current_object(app, CurObject::tetr);
+      break;
+    case ObjectChoice::rs:
+      choose_current_object(app, CurObject::rs);
+      break;
+    case ObjectChoice::pipe:
+      choose_current_object(app, CurObject::pipe);
+      break;
+    case ObjectChoice::rsp:
+      choose_current_object(app, CurObject::rsp);
+      break;
+    case ObjectChoice::pot:
+      press_until(app, BezierSr::pot);
+      break;
+    case ObjectChoice::cup:
+      press_until(app, BezierSr::cup);
+      break;
+    case ObjectChoice::spoon:
+      press_until(app, BezierSr::spoo);
+      break;
   }
-  press_until(app, Button::bezier_sr, 0);
-  press_until(app, Button::cur_object, static_cast<uint8_t>(choice));
 }
 
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object) {
-  if (model) choose_drawing_model(app, *model);
+  if (model) choose_drawing_model(app, drawing_model_of(static_cast<uint8_t>(*model)));
   // A choice that cannot get memory stops where it is, the object kept.
   try {
     if (object) choose_object(app, *object);
@@ -52,14 +79,15 @@ void apply_start_choices(App& app, std::optional<int> model, std::optional<Objec
 
 void set_spin_angle(App& app, int angle) {
   SceneState& scene = app.scene;
-  switch (app.buttons.value(Button::rotary)) {
-    case 1:
+  switch (app.buttons.setting<Rotary>()) {
+    case Rotary::x:
       scene.angle_x = angle & 255;
       break;
-    case 2:
+    case Rotary::z:
       scene.angle_z = angle & 255;
       break;
-    default:
+    case Rotary::y:
+    case Rotary::cust:
       scene.angle_y = angle & 255;
       break;
   }

@@ -10,14 +10,15 @@
 
 namespace brandlow {
 
-// Steps "dr. model" to `model` (0..19).
-void choose_drawing_model(App& app, int model);
+// Steps "dr. model" to `model`.
+void choose_drawing_model(App& app, DrawingModel model);
 
 // Makes `object` current: steps "bezier sr." to its patch set, or to "off"
 // and then "cur object" to its value.
 void choose_object(App& app, ObjectChoice object);
 
-// Both, when given, then the button panel drawn again.
+// Both, when given (`model` 0..19, a "dr. model" value), then the button
+// panel drawn again.
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object);
 
 // Sets the spin angle (0..255, in steps of 2 pi / 256) about the axis that

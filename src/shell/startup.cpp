@@ -62,7 +62,7 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   platform.set_minimum_client_size(smallest.width, smallest.height);
 
   init_teaset(app.teaset);
-  init_path(app.path, path_segment_counts[app.buttons.value(Button::lp_segs_cn) & 3]);
+  init_path(app.path, path_segment_counts[value_number(app.buttons.setting<LpSegsCn>())]);
   // Integer halving first, as the view centre does.
   scene.zoom_scale = static_cast<float>(scene.view_height / 2);
   std::memset(app.profile.segment_angles, 0, sizeof app.profile.segment_angles);
@@ -93,8 +93,8 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
   app.pixel_light_table = default_pixel_light_table();
   normalise_pixel_lights(app.pixel_light_table);
   build_environment_map(app.light_table, app.images.environment_map);
-  build_bump_map(static_cast<BumpSource>(app.buttons.value(Button::bumps)), app.images.texture_map,
-                 app.images.bump_map, app.random_seed);
+  build_bump_map(app.buttons.setting<BumpSource>(), app.images.texture_map, app.images.bump_map,
+                 app.random_seed);
   make_stripe_texture(app.images.texture_map);
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
   app.object_name = file_name_of(*path);

@@ -125,7 +125,7 @@ Thumbnail draw_thumbnail(App& app, const std::string& path, int size) {
     result.message = with_reason(object_error_message, path, read.reason);
     return result;
   }
-  app.buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::gouraud_shading);
+  app.buttons.set(DrawingModel::gouraud_shading);
   scene.angle_y = thumbnail_angle_y;
   scene.angle_x = thumbnail_angle_x;
   scene.angle_z = thumbnail_angle_z;

@@ -147,7 +147,7 @@ const char* object_drag_name(const App& app) {
   if (side.profile_drag) return "cur object";
   if (side.segment_drag) return "cur.segm.";
   if (app.input.area_handle_drag != 0) return "set t.area";
-  return app.buttons.value(Button::long_pipe) == 1 ? "Long pipe" : "edit mesh.";
+  return app.buttons.is(LongPipe::edit) ? "Long pipe" : "edit mesh.";
 }
 
 bool begin_object_change(App& app, const char* name) {

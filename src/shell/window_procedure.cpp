@@ -27,13 +27,10 @@
 namespace brandlow {
 namespace {
 
-constexpr uint8_t long_pipe_edit = 1;
-constexpr uint8_t rotary_cust = 3;
-constexpr uint8_t area_on = 0;
 constexpr uint8_t drag_bottom_right = 1;
 constexpr uint8_t drag_top_left = 2;
 
-bool editing_path(const App& app) { return app.buttons.value(Button::long_pipe) == long_pipe_edit; }
+bool editing_path(const App& app) { return app.buttons.is(LongPipe::edit); }
 
 ScreenPair pair_of(int x, int y) { return {static_cast<uint16_t>(x), static_cast<uint16_t>(y)}; }
 
@@ -59,7 +56,7 @@ EditPoints edit_points(App& app) {
 bool pick_and_move_at(App& app, int vx, int vy, PickPhase phase) {
   const PickView view{app.buffers.pick_buffer.data(), app.scene.view_width, app.scene.view_height};
   // The path editor's handles carry vertex records whatever "edit mesh." says.
-  const EditMode mode = editing_path(app) ? EditMode::vert : pick_mode_of(app.buttons.value(Button::edit_mesh));
+  const EditMode mode = editing_path(app) ? EditMode::vert : pick_mode_of(app.buttons.setting<EditMode>());
   return pick_and_move(pair_of(vx, vy), phase, mode, view, edit_points(app), app.scene);
 }
 
@@ -136,15 +133,15 @@ SidePoint side_press_point(const App& app, int x, int y) {
 void on_left_press(App& app, int x, int y) {
   SceneState& scene = app.scene;
   const SidePoint side = side_press_point(app, x, y);
-  merge_grab(app.side_panel, app.buttons.value(Button::nextm_edit), side);
-  if (!editing_path(app) && app.buttons.value(Button::rotary) == rotary_cust) scene.rotation_anchor = pair_of(x, y);
+  merge_grab(app.side_panel, app.buttons.setting<NextmEdit>(), side);
+  if (!editing_path(app) && app.buttons.is(Rotary::cust)) scene.rotation_anchor = pair_of(x, y);
 
   const bool in_view = x >= 1 && x <= scene.view_width && y >= view_top &&
                        y < scene.view_height + view_top;
-  const bool area_on_now = app.buttons.value(Button::set_t_area) == area_on;
+  const bool area_on_now = app.buttons.is(SetTArea::on);
   // Only an edit grabs an element: the mesh's while "edit mesh." is on, or
   // a path point in the path editor.
-  const bool editing = editing_path(app) || app.buttons.value(Button::edit_mesh) != 0;
+  const bool editing = editing_path(app) || !app.buttons.is(EditMode::off);
   if (in_view && (editing || area_on_now)) {
     const int vx = view_x_of(x);
     const int vy = view_y_of(y);
@@ -172,7 +169,7 @@ void on_left_press(App& app, int x, int y) {
       show_button_panel(app);
     }
   }
-  profile_grab(app.side_panel, app.buttons.value(Button::cur_object), scene.selected_segment, side);
+  profile_grab(app.side_panel, app.buttons.setting<CurObject>(), scene.selected_segment, side);
 }
 
 // A drag of the object that a press began is one undo step from there to
@@ -183,12 +180,12 @@ void begin_drag_step(App& app) {
 
 void on_move(App& app, int x, int y) {
   SceneState& scene = app.scene;
-  if (merge_drag(app.side_panel, scene, app.buttons.value(Button::nextm_edit), side_point(app, x, y)) ==
+  if (merge_drag(app.side_panel, scene, app.buttons.setting<NextmEdit>(), side_point(app, x, y)) ==
       SideAction::show_and_end) {
     show_side_panel(app);
     return;
   }
-  if ((editing_path(app) || app.buttons.value(Button::rotary) == rotary_cust) && scene.rotation_anchor.x != 0) {
+  if ((editing_path(app) || app.buttons.is(Rotary::cust)) && scene.rotation_anchor.x != 0) {
     // 16-bit differences shifted as unsigned: floor(difference / 4) in the low 8 bits.
     const auto dx = static_cast<uint16_t>(static_cast<uint16_t>(x) - scene.rotation_anchor.x);
     const auto dy = static_cast<uint16_t>(static_cast<uint16_t>(y) - scene.rotation_anchor.y);
@@ -210,7 +207,7 @@ void on_move(App& app, int x, int y) {
   // A profile drag that outlives its object (a key replaced it meanwhile)
   // rebuilds nothing.
   if (!profile_object_shown(app)) return;
-  const uint8_t cur_object = app.buttons.value(Button::cur_object);
+  const CurObject cur_object = app.buttons.setting<CurObject>();
   const SideAction segment = segment_drag(app.side_panel, app.profile, app.draw, cur_object,
                                           scene.selected_segment, x, y, profile_refresh);
   const SideAction point = profile_drag(app.side_panel, app.profile, app.draw, side_point(app, x, y), profile_refresh);

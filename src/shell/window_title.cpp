@@ -13,15 +13,46 @@ std::string file_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+std::string name_of_bezier_set(BezierSr set) {
+  switch (set) {
+    case BezierSr::pot:
+      return "teapot";
+    case BezierSr::cup:
+      return "teacup";
+    case BezierSr::spoo:
+      return "teaspoon";
+    case BezierSr::off:
+      break;
+  }
+  return "Bezier surface";
+}
+
+std::string name_of_current_object(const App& app) {
+  switch (app.buttons.setting<CurObject>()) {
+    case CurObject::hrt:
+      return "heart";
+    case CurObject::tetr:
+      return "tetrahedron";
+    case CurObject::rs:
+      return "revolved profile";
+    case CurObject::pipe:
+      return "swept profile";
+    case CurObject::rsp:
+      return "swept and revolved profile";
+    case CurObject::file:
+      break;
+  }
+  return file_name_of(app.object_file.last_path);
+}
+
+}  // namespace
+
 std::string name_of_shown_object(const App& app) {
-  static constexpr const char* built_in[6] = {
-      nullptr, "heart", "tetrahedron", "revolved profile", "swept profile", "swept and revolved profile"};
-  static constexpr const char* bezier_sets[4] = {nullptr, "teapot", "teacup", "teaspoon"};
   switch (app.shown_object) {
-    case ShownObject::bezier: {
-      const uint8_t set = app.buttons.value(Button::bezier_sr);
-      return set >= 1 && set <= 3 ? bezier_sets[set] : "Bezier surface";
-    }
+    case ShownObject::bezier:
+      return name_of_bezier_set(app.buttons.setting<BezierSr>());
     case ShownObject::long_pipe:
       return "Long pipe";
     case ShownObject::imported:
@@ -29,8 +60,7 @@ std::string name_of_shown_object(const App& app) {
     case ShownObject::current:
       break;
   }
-  const uint8_t value = app.buttons.value(Button::cur_object);
-  return value >= 1 && value <= 5 ? built_in[value] : file_name_of(app.object_file.last_path);
+  return name_of_current_object(app);
 }
 
 bool object_unsaved(const App& app) { return app.history.serial() != app.saved_serial; }

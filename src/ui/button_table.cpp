@@ -1,6 +1,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/platform.h"
+#include "scene/drawing_model_ids.h"
 #include "ui/buttons.h"
 
 namespace brandlow {
@@ -38,39 +40,69 @@ struct RowEntry {
 };
 
 constexpr RowEntry row_entries[] = {
-    {"rotary    ", 4, 0, rotary_labels, 0x7B, 0},
-    {"mot. blur ", 2, 1, on_off_labels, 0x70, 0},
-    {"zoom in   ", 2, 0, nullptr, 0x72, 0x6B},
-    {"zoom out  ", 2, 0, nullptr, 0x73, 0x6D},
-    {"tex. mapp.", 4, 0, tex_mapp_labels, 0x74, 0},
-    {"ran. light", 2, 0, nullptr, 0x09, 0},
-    {"dr. model ", 20, 18, nullptr, 0x20, 0},
-    {"bumps     ", 2, 0, bumps_labels, 0x75, 0},
-    {"texture   ", 3, 0, texture_labels, 0x76, 0},
-    {"save obj. ", 2, 0, nullptr, 0x77, 0},
-    {"run / stop", 2, 1, run_stop_labels, 0x7A, 0},
-    {"cur.segm. ", 2, 0, nullptr, 0x78, 0},
+    {"rotary    ", 4, value_number(Rotary::y), rotary_labels, vk_f12, 0},
+    {"mot. blur ", 2, value_number(MotBlur::off), on_off_labels, vk_f1, 0},
+    {"zoom in   ", 2, 0, nullptr, vk_f3, vk_add},
+    {"zoom out  ", 2, 0, nullptr, vk_f4, vk_subtract},
+    {"tex. mapp.", 4, value_number(TextureMapping::plane_xy), tex_mapp_labels, vk_f5, 0},
+    {"ran. light", 2, 0, nullptr, vk_tab, 0},
+    {"dr. model ", drawing_model_count, value_number(default_drawing_model), nullptr, vk_space, 0},
+    {"bumps     ", 2, value_number(BumpSource::random), bumps_labels, vk_f6, 0},
+    {"texture   ", 3, value_number(Texture::stripes), texture_labels, vk_f7, 0},
+    {"save obj. ", 2, 0, nullptr, vk_f8, 0},
+    {"run / stop", 2, value_number(RunStop::run), run_stop_labels, vk_f11, 0},
+    {"cur.segm. ", 2, 0, nullptr, vk_f9, 0},
     {"do displ. ", 2, 0, nullptr, 'D', 0},
     {"do triang.", 2, 0, nullptr, 'T', 0},
-    {"cur object", 6, 0, cur_object_labels, 0x71, 0},
+    {"cur object", 6, value_number(CurObject::file), cur_object_labels, vk_f2, 0},
     {"rand. shd.", 255, 0, nullptr, 'U', 0},
-    {"edit mesh.", 4, 0, edit_mesh_labels, 'V', 0},
-    {"set t.area", 2, 1, on_off_labels, 'W', 0},
-    {"set t. col", 2, 0, set_t_col_labels, 'C', 0},
-    {"dsp factor", 4, 0, digit_labels, 'F', 0},
-    {"bezier sr.", 4, 0, bezier_sr_labels, 'B', 0},
-    {"set ap tol", 3, 1, digit_labels, 'A', 0},
-    {"b. derives", 2, 1, on_off_labels, 'E', 0},
-    {"t&d wh|pos", 2, 0, td_labels, 'F', 0},
-    {"speed     ", 2, 0, speed_labels, 'S', 0},
+    {"edit mesh.", 4, value_number(EditMode::off), edit_mesh_labels, 'V', 0},
+    {"set t.area", 2, value_number(SetTArea::off), on_off_labels, 'W', 0},
+    {"set t. col", 2, value_number(SetTCol::whit), set_t_col_labels, 'C', 0},
+    {"dsp factor", 4, value_number(DspFactor::one), digit_labels, 'F', 0},
+    {"bezier sr.", 4, value_number(BezierSr::off), bezier_sr_labels, 'B', 0},
+    {"set ap tol", 3, value_number(SetApTol::two), digit_labels, 'A', 0},
+    {"b. derives", 2, value_number(BDerives::off), on_off_labels, 'E', 0},
+    {"t&d wh|pos", 2, value_number(TdWhPos::whol), td_labels, 'F', 0},
+    {"speed     ", 2, value_number(Speed::idle), speed_labels, 'S', 0},
     {"rm unu ver", 2, 0, nullptr, 'H', 0},
-    {"Long pipe ", 3, 0, long_pipe_labels, 'P', 0},
-    {"Lp segs cn", 4, 2, lp_segs_labels, 'I', 0},
-    {"Lp Bez/Bsp", 2, 0, lp_kind_labels, 'I', 0},
-    {"Lp quality", 4, 0, digit_labels, 'I', 0},
-    {"NextM edit", 2, 1, on_off_labels, 0x16, 'H'},
+    {"Long pipe ", 3, value_number(LongPipe::off), long_pipe_labels, 'P', 0},
+    {"Lp segs cn", 4, value_number(LpSegsCn::eight), lp_segs_labels, 'I', 0},
+    {"Lp Bez/Bsp", 2, value_number(CurveKind::bezier), lp_kind_labels, 'I', 0},
+    {"Lp quality", 4, value_number(LpQuality::one), digit_labels, 'I', 0},
+    {"NextM edit", 2, value_number(NextmEdit::off), on_off_labels, vk_ime_on, 'H'},
 };
 static_assert(std::size(row_entries) == button_count);
+
+// Each enum of ui/button_values.h names exactly its row's values: the row
+// shows these labels and cycles through as many values as the enum has.
+template <class V, std::size_t N>
+constexpr bool names_row(V last, const char (&labels)[N][5]) {
+  const RowEntry& entry = row_entries[static_cast<int>(button_of(last))];
+  const int count = value_number(last) + 1;
+  return entry.value_labels == labels && entry.value_count == count && count <= static_cast<int>(N);
+}
+static_assert(names_row(Rotary::cust, rotary_labels));
+static_assert(names_row(MotBlur::off, on_off_labels));
+static_assert(names_row(TextureMapping::sphere, tex_mapp_labels));
+static_assert(names_row(BumpSource::texture, bumps_labels));
+static_assert(names_row(Texture::none, texture_labels));
+static_assert(names_row(RunStop::run, run_stop_labels));
+static_assert(names_row(CurObject::rsp, cur_object_labels));
+static_assert(names_row(EditMode::edge, edit_mesh_labels));
+static_assert(names_row(SetTArea::off, on_off_labels));
+static_assert(names_row(SetTCol::blck, set_t_col_labels));
+static_assert(names_row(DspFactor::four, digit_labels));
+static_assert(names_row(BezierSr::spoo, bezier_sr_labels));
+static_assert(names_row(SetApTol::three, digit_labels));
+static_assert(names_row(BDerives::off, on_off_labels));
+static_assert(names_row(TdWhPos::posi, td_labels));
+static_assert(names_row(Speed::full, speed_labels));
+static_assert(names_row(LongPipe::calc, long_pipe_labels));
+static_assert(names_row(LpSegsCn::eleven, lp_segs_labels));
+static_assert(names_row(CurveKind::bspline, lp_kind_labels));
+static_assert(names_row(LpQuality::four, digit_labels));
+static_assert(names_row(NextmEdit::off, on_off_labels));
 static_assert(std::size(columns) * rows_per_column >= button_count);
 
 ButtonRecord make_row(int row) {

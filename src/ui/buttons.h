@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ui/button_ids.h"
+#include "ui/button_values.h"
 
 namespace brandlow {
 
@@ -35,6 +36,19 @@ struct ButtonTable {
   ButtonTable();  // every row at its default value
 
   uint8_t value(Button b) const { return rows[static_cast<int>(b)].value; }
+  // A setting by its named values (ui/button_values.h).
+  template <ButtonValue V>
+  V setting() const {
+    return static_cast<V>(value(button_of(V{})));
+  }
+  template <ButtonValue V>
+  bool is(V v) const {
+    return setting<V>() == v;
+  }
+  template <ButtonValue V>
+  void set(V v) {
+    row(button_of(v)).value = value_number(v);
+  }
   ButtonRecord& row(Button b) { return rows[static_cast<int>(b)]; }
   const ButtonRecord& row(Button b) const { return rows[static_cast<int>(b)]; }
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "draw2d/draw_kit.h"
+#include "platform/platform.h"
 #include "ui/button_ids.h"
 
 namespace brandlow {
@@ -29,16 +30,16 @@ constexpr const char* button_help[button_count] = {
 // The name of a key code the table uses; empty for a code no key of an
 // ordinary keyboard gives (the input-method key of "NextM edit").
 std::string key_name(uint16_t key) {
-  if (key >= 0x70 && key <= 0x7B) return "F" + std::to_string(key - 0x70 + 1);
+  if (key >= vk_f1 && key <= vk_f12) return "F" + std::to_string(key - vk_f1 + 1);
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   switch (key) {
-    case 0x09:
+    case vk_tab:
       return "Tab";
-    case 0x20:
+    case vk_space:
       return "Space";
-    case 0x6B:
+    case vk_add:
       return "Num+";
-    case 0x6D:
+    case vk_subtract:
       return "Num-";
     default:
       return "";

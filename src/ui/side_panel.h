@@ -16,6 +16,7 @@
 #include "draw2d/draw_context.h"
 #include "geometry/profile.h"
 #include "scene/scene_state.h"
+#include "ui/button_values.h"
 
 namespace brandlow {
 
@@ -87,12 +88,12 @@ void draw_profile_editor(SidePanel& panel, Profile& profile, DrawContext& contex
 void draw_merge_editor(SidePanel& panel, const SceneState& scene);
 
 // Press. nextm_edit and cur_object are the button values.
-void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p);
-void profile_grab(SidePanel& panel, uint8_t cur_object, uint8_t selected_segment, SidePoint p);
+void merge_grab(SidePanel& panel, NextmEdit nextm_edit, SidePoint p);
+void profile_grab(SidePanel& panel, CurObject cur_object, uint8_t selected_segment, SidePoint p);
 
 // Move. merge_drag returns show_and_end when it applied.
-SideAction merge_drag(SidePanel& panel, SceneState& scene, uint8_t nextm_edit, SidePoint p);
-SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, uint8_t cur_object,
+SideAction merge_drag(SidePanel& panel, SceneState& scene, NextmEdit nextm_edit, SidePoint p);
+SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, CurObject cur_object,
                         uint8_t selected_segment, int32_t client_x, int32_t client_y, ProfileRefresh refresh);
 SideAction profile_drag(SidePanel& panel, Profile& profile, DrawContext& context, SidePoint p,
                         ProfileRefresh refresh);

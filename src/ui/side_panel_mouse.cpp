@@ -6,9 +6,6 @@
 namespace brandlow {
 namespace {
 
-constexpr uint8_t nextm_on = 0;
-constexpr uint8_t first_profile_object = 3;  // "r.s."
-constexpr uint8_t last_profile_object = 5;   // "r.sp"
 constexpr uint8_t no_segment = 0xFF;
 constexpr int32_t side_panel_top_from_bottom = 500;  // the panel starts at H - 500 on a tall screen
 
@@ -37,14 +34,14 @@ void scroll_side_panel(SidePanel& panel, int32_t rows, int32_t shown_rows) {
   panel.scroll = static_cast<int32_t>(std::clamp<int64_t>(int64_t{panel.scroll} + rows, 0, most));
 }
 
-void merge_grab(SidePanel& panel, uint8_t nextm_edit, SidePoint p) {
-  if (nextm_edit != nextm_on || !inside(p)) return;
+void merge_grab(SidePanel& panel, NextmEdit nextm_edit, SidePoint p) {
+  if (nextm_edit != NextmEdit::on || !inside(p)) return;
   const uint8_t id = id_at(panel, p);
   if (id >= 1 && id <= 3) panel.merge_handle_drag = id;
 }
 
-void profile_grab(SidePanel& panel, uint8_t cur_object, uint8_t selected_segment, SidePoint p) {
-  if (cur_object < first_profile_object) return;
+void profile_grab(SidePanel& panel, CurObject cur_object, uint8_t selected_segment, SidePoint p) {
+  if (!is_profile_object(cur_object)) return;
   if (inside(p)) {
     const uint8_t id = id_at(panel, p);
     if (id != no_item) {
@@ -56,8 +53,8 @@ void profile_grab(SidePanel& panel, uint8_t cur_object, uint8_t selected_segment
   }
 }
 
-SideAction merge_drag(SidePanel& panel, SceneState& scene, uint8_t nextm_edit, SidePoint p) {
-  if (nextm_edit != nextm_on) return SideAction::none;
+SideAction merge_drag(SidePanel& panel, SceneState& scene, NextmEdit nextm_edit, SidePoint p) {
+  if (nextm_edit != NextmEdit::on) return SideAction::none;
   // The pointer is not limited to the panel: past its edges the values go
   // on following it, negative above and left of it.
   switch (panel.merge_handle_drag) {
@@ -78,11 +75,10 @@ SideAction merge_drag(SidePanel& panel, SceneState& scene, uint8_t nextm_edit, S
   return SideAction::show_and_end;
 }
 
-SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, uint8_t cur_object,
+SideAction segment_drag(SidePanel& panel, Profile& profile, DrawContext& context, CurObject cur_object,
                         uint8_t selected_segment, int32_t client_x, int32_t client_y,
                         ProfileRefresh refresh) {
-  if (!panel.segment_drag || cur_object < first_profile_object || cur_object > last_profile_object)
-    return SideAction::none;
+  if (!panel.segment_drag || !is_profile_object(cur_object)) return SideAction::none;
   // No segment selected: nothing to turn (the press only starts a drag
   // with one selected, but the selection may change meanwhile).
   if (selected_segment > 1) return SideAction::none;

@@ -12,6 +12,7 @@
 #include "e2e_fixture.h"
 #include "io/file_3ds.h"
 #include "shell/main_loop.h"
+#include "shell/start_choices.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -52,9 +53,14 @@ class Commands : public E2e {
     const ButtonRecord& r = app_->buttons.row(b);
     E2e::click(panel_x + (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
   }
+  // An object chosen by name (brandlow-render --object), one frame drawn.
+  void choose(ObjectChoice object) {
+    apply_start_choices(*app_, std::nullopt, object);
+    passes(1);
+  }
   // Stops the rotation so that two frames of an unchanged scene are equal.
   void stop() {
-    press_key(vk_f1 + 10);
+    press_key(vk_f11);
     passes(1);
   }
   std::vector<uint32_t> client_block(int x0, int y0, int width, int height) const {
@@ -133,7 +139,6 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
     std::vector<uint8_t> object = tetrahedron_3ds();
   };
   const auto a = [this]() -> App& { return *app_; };
-  const auto value = [&](Button b) { return a().buttons.value(b); };
 
   const Row rows[] = {
       {"rotary: about x", Button::rotary, nullptr, [&] {
@@ -167,7 +172,7 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
        }},
       {"dr. model: next model, strip above the view painted black", Button::dr_model,
        [&] { platform_->fill_rect(a().scene.view_width - 10, 20, 4, 4, 0x00FF00FF); }, [&] {
-         EXPECT_EQ(value(Button::dr_model), 19);
+         EXPECT_EQ(a().buttons.setting<DrawingModel>(), DrawingModel::weighted_transparency);
          EXPECT_EQ(platform_->pixel(a().scene.view_width - 8, 22) & 0x00FFFFFF, 0u);
        }},
       {"bumps: heights from the texture", Button::bumps, nullptr, [&] { EXPECT_FALSE(same_bump()); }},
@@ -185,18 +190,17 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
          EXPECT_EQ(a().scene.angle_y, y);
        }},
       {"cur.segm.: the other segment, again and back", Button::cur_segm, [&] {
-         for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "r.s."
-         passes(1);
+         choose(ObjectChoice::rs);
        }, [&] {
          EXPECT_EQ(a().scene.selected_segment, before_.segment == 0 ? 1 : 0);
          click(Button::cur_segm);
          EXPECT_EQ(a().scene.selected_segment, before_.segment == 0 ? 0 : 1);
        }},
-      {"do displ.: vertices move", Button::do_displ, [&] { press_key(vk_f1 + 1); }, [&] {
+      {"do displ.: vertices move", Button::do_displ, [&] { choose(ObjectChoice::hrt); }, [&] {
          EXPECT_GT(largest_move(), 0.005f);
        }},
       {"do triang.: every face in four", Button::do_triang, [&] {
-         press_key(vk_f1 + 3);  // zoom out: every corner inside the texture area
+         press_key(vk_f4);  // zoom out: every corner inside the texture area
          passes(1);
        }, [&] {
          EXPECT_EQ(a().mesh.face_count, 16);
@@ -209,7 +213,7 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
                      a().scene.light_position[1] != before_.light_position[1]);
        }},
       {"edit mesh.: vertex handles drawn", Button::edit_mesh, [&] {
-         press_key(vk_f1 + 3);  // zoom out: the vertices inside the view
+         press_key(vk_f4);  // zoom out: the vertices inside the view
          stop();
        }, [&] {
          passes(1);
@@ -233,17 +237,19 @@ TEST_F(Commands, EveryButtonAndKeyHasItsEffect) {
          }
        }},
       {"bezier sr.: the teapot", Button::bezier_sr, nullptr, [&] { EXPECT_GT(a().mesh.face_count, 1000); }},
-      {"set ap tol", Button::set_ap_tol, nullptr, [&] { EXPECT_EQ(value(Button::set_ap_tol), 2); }},
+      {"set ap tol", Button::set_ap_tol, nullptr, [&] {
+         EXPECT_EQ(a().buttons.setting<SetApTol>(), SetApTol::three);
+       }},
       {"b. derives: the control net drawn", Button::b_derives, [&] {
-         press_key('B');
+         choose(ObjectChoice::pot);
          stop();
        }, [&] {
          passes(1);
          EXPECT_NE(view(), before_.view);
        }},
       {"t&d wh|pos: only faces at vertices toward the viewer split", Button::td_wh_pos, [&] {
-         press_key(vk_f1 + 1);  // the heart
-         press_key(vk_f1 + 3);  // zoom out: every vertex inside the texture area
+         choose(ObjectChoice::hrt);
+         press_key(vk_f4);  // zoom out: every vertex inside the texture area
          passes(1);
        }, [&] {
          press_key('T');

@@ -6,12 +6,11 @@
 
 #include "e2e_fixture.h"
 #include "geometry/long_pipe.h"
+#include "geometry/mesh_prepare.h"
 #include "shell/window_procedure.h"
 
 namespace brandlow::e2e {
 namespace {
-
-constexpr uint32_t vk_f11 = vk_f1 + 10;  // "run / stop"
 
 std::vector<Vec3> vertices_of(const Mesh& mesh) {
   return {mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count};
@@ -31,12 +30,23 @@ ClientPoint client_over(const Vec3& p) {
   return {static_cast<int>(std::lrint(p.x)) + 1, static_cast<int>(std::lrint(p.y)) + 30};
 }
 
+// The release moves the element and maps the texture again by the current
+// "tex. mapp." (here "sph."), so the moved vertices take the coordinates
+// of where they are now.
 TEST_F(E2e, DraggingAVertexFaceOrEdgeHandleMovesItsVertices) {
   start_running();
-  press_key(vk_f1 + 3);  // zoom out: every handle well inside the view
-  for (uint8_t mode = 1; mode <= 3; ++mode) {
+  press_key(vk_f4);  // zoom out: every handle well inside the view
+  for (int i = 0; i < 3; ++i) press_key(vk_f5);  // "tex. mapp." "sph."
+  ASSERT_EQ(app_->buttons.setting<TextureMapping>(), TextureMapping::sphere);
+  struct Case {
+    EditMode mode;
+    int moved;  // one vertex, a face's three, an edge's two
+  };
+  for (const Case& step : {Case{EditMode::vert, 1}, Case{EditMode::face, 3}, Case{EditMode::edge, 2}}) {
+    const EditMode mode = step.mode;
+    SCOPED_TRACE(int{value_number(mode)});
     press_key('V');  // "edit mesh." "vert", then "face", then "edge"; the rotation holds
-    ASSERT_EQ(app_->buttons.value(Button::edit_mesh), mode);
+    ASSERT_EQ(app_->buttons.setting<EditMode>(), mode);
     passes(1);
     const Mesh& mesh = app_->mesh;
     const Face& f = mesh.face_array[0];
@@ -44,29 +54,40 @@ TEST_F(E2e, DraggingAVertexFaceOrEdgeHandleMovesItsVertices) {
     const Vec3 b = mesh.screen_vertices[f.i1];
     const Vec3 c = mesh.screen_vertices[f.i2];
     // The handle: the vertex, the face centre or the edge midpoint.
-    const float hx = mode == 1 ? a.x : mode == 2 ? (a.x + b.x + c.x) / 3 : (a.x + b.x) / 2;
-    const float hy = mode == 1 ? a.y : mode == 2 ? (a.y + b.y + c.y) / 3 : (a.y + b.y) / 2;
+    const float hx = mode == EditMode::vert   ? a.x
+                     : mode == EditMode::face ? (a.x + b.x + c.x) / 3
+                                              : (a.x + b.x) / 2;
+    const float hy = mode == EditMode::vert   ? a.y
+                     : mode == EditMode::face ? (a.y + b.y + c.y) / 3
+                                              : (a.y + b.y) / 2;
     const int x = static_cast<int>(std::lrint(hx));
     const int y = static_cast<int>(std::lrint(hy));
     const std::vector<Vec3> before(mesh.vertex_array.data(), mesh.vertex_array.data() + mesh.vertex_count);
+    const std::vector<MapCoords> coords_before(mesh.texture_coords.data(),
+                                               mesh.texture_coords.data() + mesh.vertex_count);
     // Press, drag and release all use the view pixel one column left of the pointer.
     pass(mouse_message(wm_lbuttondown, x + 1, y + 30));
     const SceneState& scene = app_->scene;
     const bool selected = scene.selected_vertex != 0 || scene.selected_face[0] != 0 ||
                           scene.selected_face[1] != 0 || scene.selected_edge[0] != 0;
-    ASSERT_TRUE(selected) << int{mode};
+    ASSERT_TRUE(selected);
     pass(mouse_message(wm_mousemove, x + 41, y + 30));
     EXPECT_EQ(scene.drag_current.x, x + 40);
     pass(mouse_message(wm_lbuttonup, x + 40, y + 30));
     EXPECT_EQ(scene.selected_vertex, 0);
     EXPECT_EQ(scene.selected_edge[0], 0);
     EXPECT_EQ(scene.drag_current.x, 0);
-    int moved = 0;
+    int moved = 0, remapped = 0;
     for (std::size_t v = 0; v < before.size(); ++v) {
       moved += std::abs(mesh.vertex_array[v].x - before[v].x) + std::abs(mesh.vertex_array[v].z - before[v].z) > 0.01f;
+      const MapCoords now = mesh.texture_coords[v];
+      const MapCoords expected =
+          texture_coords_of(mesh.vertex_array[v], value_number(TextureMapping::sphere));
+      EXPECT_TRUE(now.u == expected.u && now.v == expected.v) << "vertex " << v;
+      remapped += now.u != coords_before[v].u || now.v != coords_before[v].v;
     }
-    const int expected_moved[4] = {0, 1, 3, 2};  // one vertex, a face's three, an edge's two
-    EXPECT_EQ(moved, expected_moved[mode]) << int{mode};
+    EXPECT_EQ(moved, step.moved);
+    EXPECT_EQ(remapped, step.moved);
     passes(1);
   }
 }
@@ -98,7 +119,7 @@ TEST_F(E2e, APressOffTheAreaHandlesMovesNoVertexUnlessTheMeshIsEdited) {
   for (bool control_net : {false, true}) {
     start_running();
     press_key(vk_f11);     // stop the spin: the positions below stay those of the frames
-    press_key(vk_f1 + 3);  // zoom out: every vertex well inside the view
+    press_key(vk_f4);      // zoom out: every vertex well inside the view
     press_key('W');
     if (control_net) {
       press_key('B');  // the teapot
@@ -130,14 +151,14 @@ TEST_F(E2e, VertexRecordsLeftFromAnEditGrabNothingOnceTheEditIsOff) {
   // dialog's own loop): the last frame's vertex handles are still in the
   // pick buffer when "edit mesh." comes round to "off".
   start_running();
-  press_key(vk_f1 + 3);  // zoom out: every vertex handle well inside the view
+  press_key(vk_f4);      // zoom out: every vertex handle well inside the view
   press_key('W');        // "set t.area" on
   press_key('V');        // "edit mesh." "vert"
   passes(1);
   const Mesh& mesh = app_->mesh;
   const std::vector<Vec3> before = vertices_of(mesh);
   for (int i = 0; i < 3; ++i) window_procedure(*app_, key_message('V'));  // face, edge, off
-  ASSERT_EQ(app_->buttons.value(Button::edit_mesh), 0);
+  ASSERT_EQ(app_->buttons.setting<EditMode>(), EditMode::off);
   const ClientPoint at = client_over(mesh.screen_vertices[1]);
   window_procedure(*app_, mouse_message(wm_lbuttondown, at.x, at.y));
   EXPECT_EQ(app_->scene.selected_vertex, 0);
@@ -148,7 +169,7 @@ TEST_F(E2e, VertexRecordsLeftFromAnEditGrabNothingOnceTheEditIsOff) {
 
 TEST_F(E2e, AreaHandlesStayGrabbableOverTheMeshHandles) {
   start_running();
-  press_key(vk_f1 + 3);  // zoom out: every vertex handle well inside the view
+  press_key(vk_f4);      // zoom out: every vertex handle well inside the view
   press_key('W');        // "set t.area" on
   press_key('V');        // "edit mesh." "vert": the rotation holds
   passes(1);
@@ -274,7 +295,7 @@ TEST_F(E2e, AClickWithoutMotionMovesNothingAndADragFollowsThePointer) {
   };
   const Case cases[] = {{0, 0, false}, {0, 0, true}, {10, 7, true}, {-12, 5, true}};
   start_running();
-  press_key(vk_f1 + 3);  // zoom out: every handle well inside the view
+  press_key(vk_f4);      // zoom out: every handle well inside the view
   press_key('V');        // "edit mesh." "vert"
   passes(1);
   const Mesh& mesh = app_->mesh;

@@ -35,7 +35,7 @@ std::vector<uint8_t> two_tetrahedra_3ds() {
 }
 
 TEST_F(Files, SaveWritesBothFilesInTheCurrentFolder) {
-  press_key(vk_f1 + 7);  // F8 "save obj."
+  press_key(vk_f8);  // F8 "save obj."
   std::vector<uint8_t> tds, asc;
   ASSERT_TRUE(read_whole_file((folder_ / "object.3ds").string(), tds));
   ASSERT_TRUE(read_whole_file((folder_ / "object.asc").string(), asc));
@@ -49,7 +49,7 @@ TEST_F(Files, SaveWritesBothFilesInTheCurrentFolder) {
 TEST_F(Files, FailedSaveIsReportedNamingTheFile) {
   // A folder where the file should go cannot be replaced by a file.
   std::filesystem::create_directory(folder_ / "object.asc");
-  press_key(vk_f1 + 7);
+  press_key(vk_f8);
   ASSERT_EQ(platform_->message_boxes().size(), 1u);
   // The file, its folder and why, in the system's words.
   EXPECT_EQ(platform_->message_boxes()[0].text,
@@ -69,7 +69,13 @@ TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
   const std::vector<Vec3> before = vertices();
   std::vector<uint8_t> truncated = two_tetrahedra_3ds();
   truncated.resize(truncated.size() - 5);
-  for (const std::string& path : {write_file("bad.3ds", truncated), (folder_ / "missing.3ds").string()}) {
+  // A vertex count of 15 where 168 bytes are left: the count fits what is
+  // left of the file, its 180 bytes of records do not.
+  std::vector<uint8_t> overlong = two_tetrahedra_3ds();
+  ASSERT_EQ(overlong[31], 8);
+  overlong[31] = 15;
+  for (const std::string& path : {write_file("bad.3ds", truncated), write_file("overlong.3ds", overlong),
+                                  (folder_ / "missing.3ds").string()}) {
     platform_->push_dialog_answer(path);
     press_key('N');
     ASSERT_EQ(app_->mesh.vertex_count, 8);
@@ -78,7 +84,9 @@ TEST_F(Files, ReplaceTakesAGoodFileAndKeepsTheObjectForABadOne) {
   }
   press_key('N');  // no answer left: cancelled
   EXPECT_EQ(app_->mesh.vertex_count, 8);
-  EXPECT_EQ(platform_->dialogs().size(), 4u);
+  EXPECT_EQ(platform_->dialogs().size(), 5u);
+  ASSERT_EQ(platform_->message_boxes().size(), 3u);
+  EXPECT_NE(platform_->message_boxes()[1].text.find("overlong.3ds: "), std::string::npos);
 }
 
 TEST_F(Files, ReplaceAndMergeReadTheOtherFormatsAndKeepTheObjectForABadOne) {
@@ -118,9 +126,9 @@ TEST_F(Files, TheKeptMeshOfAnotherFormatOutlivesItsFile) {
   press_key('N');
   ASSERT_EQ(app_->mesh.face_count, 2304);
   std::filesystem::remove(folder_ / "torus.obj");
-  press_key(vk_f1 + 1);  // F2 "cur object": the heart
+  press_key(vk_f2);  // F2 "cur object": the heart
   EXPECT_NE(app_->mesh.face_count, 2304);
-  for (int i = 0; i < 5; ++i) press_key(vk_f1 + 1);  // round to "file"
+  for (int i = 0; i < 5; ++i) press_key(vk_f2);  // round to "file"
   EXPECT_EQ(app_->mesh.face_count, 2304);
   EXPECT_TRUE(platform_->message_boxes().empty());
 }
@@ -224,25 +232,25 @@ TEST_F(Files, KeysAndClicksWaitingWhenADialogOrBoxClosesAreDropped) {
   const ButtonRecord& run_stop = app_->buttons.rows[run_stop_row];
   const int panel_x = app_->scene.screen_width - 400 + (run_stop.x0 + run_stop.x1) / 2;
   const int panel_y = (run_stop.y0 + run_stop.y1) / 2;
-  for (const uint32_t opener : {uint32_t{'N'}, vk_f1 + 7}) {
+  for (const uint32_t opener : {uint32_t{'N'}, vk_f8}) {
     SCOPED_TRACE(opener);
     const std::size_t dialogs = platform_->dialogs().size();
     // Typed and clicked while the dialog or box was up: a path with an m in
     // it, the "run / stop" key and a click on its button.
     for (const Message& m :
-         {key_message(opener), key_message('M'), key_message(vk_f1 + 10),
+         {key_message(opener), key_message('M'), key_message(vk_f11),
           mouse_message(wm_lbuttondown, panel_x, panel_y), mouse_message(wm_lbuttonup, panel_x, panel_y)}) {
       platform_->push_message(m);
     }
     passes(5);
     EXPECT_EQ(platform_->dialogs().size(), dialogs + (opener == 'N' ? 1 : 0));
-    EXPECT_EQ(app_->buttons.value(Button::run_stop), 1);
+    EXPECT_EQ(app_->buttons.setting<RunStop>(), RunStop::run);
     EXPECT_FALSE(platform_->peek_message());
   }
   // What comes after the dialog is the program's again, and the window's
   // close is never dropped.
-  press_key(vk_f1 + 10);
-  EXPECT_EQ(app_->buttons.value(Button::run_stop), 0);
+  press_key(vk_f11);
+  EXPECT_EQ(app_->buttons.setting<RunStop>(), RunStop::stop);
   platform_->push_message(key_message('N'));
   platform_->push_message({wm_destroy, 0, 0});
   passes(3);

@@ -18,19 +18,19 @@ TEST_F(E2e, ShiftF1ShowsTheHelpUntilTheNextKeyWhichDoesNothingElse) {
   EXPECT_EQ(platform_->pixel(2, view_top + 2), help_box);
   EXPECT_EQ(app_->buttons.value(Button::mot_blur), blur);  // not F1's "mot. blur"
   // The next key hides it and is not taken as F11 ("run / stop").
-  pass(key_message(vk_f1 + 10));
+  pass(key_message(vk_f11));
   passes(1);
   EXPECT_NE(platform_->pixel(2, view_top + 2), help_box);
   EXPECT_EQ(app_->buttons.value(Button::run_stop), run_stop);
   // Ctrl and Shift forms of the hot keys fire nothing.
   for (const uint32_t modifiers : {key_ctrl, key_shift, key_ctrl | key_shift}) {
-    pass(key_message(vk_f1 + 10, modifiers));
+    pass(key_message(vk_f11, modifiers));
     pass(key_message('V', modifiers));
   }
   EXPECT_EQ(app_->buttons.value(Button::run_stop), run_stop);
-  EXPECT_EQ(app_->buttons.value(Button::edit_mesh), 0);
+  EXPECT_EQ(app_->buttons.setting<EditMode>(), EditMode::off);
   EXPECT_NE(platform_->pixel(2, view_top + 2), help_box);
-  press_key(vk_f1 + 10);
+  press_key(vk_f11);
   EXPECT_NE(app_->buttons.value(Button::run_stop), run_stop);
 }
 

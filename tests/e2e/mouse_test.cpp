@@ -17,7 +17,7 @@ class Mouse : public E2e {
     E2e::SetUp();
     start_running();
     for (int i = 0; i < 3; ++i) press_key(vk_f12);  // "rotary" "cust"
-    ASSERT_EQ(app_->buttons.value(Button::rotary), 3);
+    ASSERT_EQ(app_->buttons.setting<Rotary>(), Rotary::cust);
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(Mouse, DragStartingAtColumnZeroDoesNotRotate) {
 }
 
 TEST_F(Mouse, RightDragScrollsTheTextureWithThePointer) {
-  press_key(vk_f1 + 6);  // "texture" "xor ": every texel of row 0 differs from its neighbour
+  press_key(vk_f7);  // "texture" "xor ": every texel of row 0 differs from its neighbour
   const uint32_t at_zero = app_->images.texture_map[0];
   ASSERT_NE(app_->images.texture_map[1], at_zero);
   pass(mouse_message(wm_rbuttondown, 300, 300));
@@ -61,7 +61,7 @@ TEST_F(Mouse, RightDragScrollsTheTextureWithThePointer) {
 }
 
 TEST_F(Mouse, ABurstOfMotionIsOneDragStepToTheLastPosition) {
-  press_key(vk_f1 + 6);  // "texture" "xor "
+  press_key(vk_f7);  // "texture" "xor "
   pass(mouse_message(wm_rbuttondown, 300, 300));
   pass(mouse_message(wm_lbuttondown, 500, 300));
   // The texture scroll adds up "last minus current": one step by the whole

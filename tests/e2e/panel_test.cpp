@@ -83,29 +83,29 @@ TEST_F(Panel, PressOnOneButtonAndReleaseOnAnotherFiresNothingUntilReleasedOverTh
   press(rotary);
   EXPECT_EQ(platform_->pixel(panel_x + 4, 4), green);  // the armed inner frame, shown at once
   release(blur);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 0);
-  EXPECT_EQ(app_->buttons.value(Button::mot_blur), 1);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::y);
+  EXPECT_EQ(app_->buttons.setting<MotBlur>(), MotBlur::off);
   EXPECT_EQ(platform_->pixel(panel_x + 4, 4), 0u);  // redrawn at the release: inner frame gone
   // A press elsewhere, then a release over the armed button fires it.
   press({100, 300});
   release(rotary);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 1);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::x);
   release(rotary);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 1);  // disarmed by firing
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::x);  // disarmed by firing
 }
 
 TEST_F(Panel, KeysFireWithoutDisarmingAndRepeatFiresAgain) {
   const Point rotary = centre_of(*app_, Button::rotary);
   press(rotary);
   press_key(vk_f12);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 1);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::x);
   EXPECT_EQ(app_->buttons.row(Button::rotary).state, 1);
   release(rotary);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 2);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::z);
   // Auto-repeat: each key-down fires again.
   press_key(vk_f12);
   press_key(vk_f12);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 0);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::y);
 }
 
 TEST_F(Panel, UpArrowDoesNothingNotEvenARedraw) {
@@ -115,7 +115,7 @@ TEST_F(Panel, UpArrowDoesNothingNotEvenARedraw) {
   press_key(vk_up);
   passes(1);
   EXPECT_EQ(platform_->pixel(panel_x + 390, 245), 0x00123456u);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 0);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::y);
   press_key(vk_f12);
   EXPECT_EQ(platform_->pixel(panel_x + 390, 245), 0u);
 }
@@ -127,11 +127,12 @@ TEST_F(Panel, ModelCycleReachesOneOnTheThirdPressAndBuildsTheShadeMapThen) {
     }
     return true;
   };
-  const uint8_t expected[3] = {19, 0, 1};
-  for (uint8_t value : expected) {
+  const DrawingModel expected[3] = {DrawingModel::weighted_transparency, DrawingModel::shadow_spot_light,
+                                    DrawingModel::flat_shading};
+  for (DrawingModel model : expected) {
     EXPECT_TRUE(shade_map_black());
     press_key(vk_space);
-    EXPECT_EQ(app_->buttons.value(Button::dr_model), value);
+    EXPECT_EQ(app_->buttons.setting<DrawingModel>(), model);
   }
   EXPECT_FALSE(shade_map_black());
   passes(1);
@@ -144,7 +145,7 @@ TEST_F(Panel, ZoomStaysFiniteAndPositiveHoweverOftenItIsPressed) {
   EXPECT_EQ(app_->scene.zoom_scale, start * 64.0f);
   press_key(vk_subtract);
   EXPECT_FLOAT_EQ(app_->scene.zoom_scale, start * 64.0f * 0.8f);
-  for (int i = 0; i < 50; ++i) press_key(vk_f1 + 3);
+  for (int i = 0; i < 50; ++i) press_key(vk_f4);
   EXPECT_EQ(app_->scene.zoom_scale, start / 64.0f);
 }
 

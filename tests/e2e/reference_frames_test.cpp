@@ -10,12 +10,14 @@
 //
 // scripts/update-reference-frames writes the stored frames again (this test
 // with BRANDLOW_UPDATE_FRAMES=1); make test never does.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 #include "common/estimates.h"
 #include "e2e_fixture.h"
@@ -24,6 +26,7 @@
 #include "shell/main_loop.h"
 #include "shell/png_file.h"
 #include "shell/render_options.h"
+#include "shell/start_choices.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -140,31 +143,58 @@ struct FrameCase {
 // pressed in its own pass, NAME*K pressed K times; +N, N plain passes;
 // ldown:X:Y (and lup, rdown, rup, move), a mouse message at a client point;
 // open:FILE, the answer of the next open-file dialog (a file of the test
-// folder).
+// folder); model:N and object:NAME, a drawing model and an object chosen
+// by name between two passes, as brandlow-render --model and --object
+// choose them.
+struct StartChoice {
+  std::optional<int> model;
+  std::optional<ObjectChoice> object;
+};
+
 struct KeyRun {
-  std::string script;
+  std::vector<std::variant<std::string, StartChoice>> steps;  // script lines, or a choice
   std::vector<std::string> answers;
 };
 
+std::optional<ObjectChoice> object_choice_of(const std::string& name) {
+  const auto* found = std::find(std::begin(object_choice_names), std::end(object_choice_names), name);
+  if (found == std::end(object_choice_names)) return std::nullopt;
+  return static_cast<ObjectChoice>(found - std::begin(object_choice_names));
+}
+
 KeyRun run_of(const std::string& steps) {
   KeyRun run;
+  const auto add_line = [&run](const std::string& line) {
+    if (run.steps.empty() || !std::holds_alternative<std::string>(run.steps.back()))
+      run.steps.emplace_back("");
+    std::get<std::string>(run.steps.back()) += line + "\n";
+  };
   std::istringstream words(steps);
   for (std::string word; words >> word;) {
     if (word.rfind("open:", 0) == 0) {
       run.answers.push_back(word.substr(5));
+    } else if (word.rfind("model:", 0) == 0) {
+      run.steps.emplace_back(StartChoice{std::atoi(word.c_str() + 6), std::nullopt});
+    } else if (word.rfind("object:", 0) == 0) {
+      const std::optional<ObjectChoice> object = object_choice_of(word.substr(7));
+      EXPECT_TRUE(object) << word;
+      run.steps.emplace_back(StartChoice{std::nullopt, object});
     } else if (word[0] == '+') {
-      run.script += "frames " + word.substr(1) + "\n";
+      add_line("frames " + word.substr(1));
     } else if (word.find(':') != std::string::npos) {
       for (char& c : word) c = c == ':' ? ' ' : c;
-      run.script += word + "\n";
+      add_line(word);
     } else {
       const std::size_t star = word.find('*');
       const int count = star == std::string::npos ? 1 : std::atoi(word.c_str() + star + 1);
-      for (int i = 0; i < count; ++i) run.script += "key " + word.substr(0, star) + "\n";
+      for (int i = 0; i < count; ++i) add_line("key " + word.substr(0, star));
     }
   }
   return run;
 }
+
+// "model:N" of a drawing model.
+std::string model_step(DrawingModel model) { return "model:" + std::to_string(value_number(model)); }
 
 class ReferenceFrames : public E2e {
  protected:
@@ -183,15 +213,21 @@ class ReferenceFrames : public E2e {
   // (presentation ignores the fourth byte).
   std::vector<uint32_t> frame_after(const std::string& steps) {
     const KeyRun run = run_of(steps);
-    const ScriptResult script = parse_render_script(run.script);
-    EXPECT_EQ(script.error, "") << steps;
     HeadlessPlatform& platform = *screen_platform_;
     for (const std::string& answer : run.answers) platform.push_dialog_answer((folder_ / answer).string());
-    for (const RenderStep& step : script.steps) {
-      for (int i = 0; i < (step.message ? 1 : step.passes); ++i) {
-        if (step.message) platform.push_message(*step.message);
-        draw_and_present(*program_);
-        EXPECT_FALSE(handle_one_message(*program_).has_value()) << steps;
+    for (const auto& chunk : run.steps) {
+      if (const StartChoice* choice = std::get_if<StartChoice>(&chunk)) {
+        apply_start_choices(*program_, choice->model, choice->object);
+        continue;
+      }
+      const ScriptResult script = parse_render_script(std::get<std::string>(chunk));
+      EXPECT_EQ(script.error, "") << steps;
+      for (const RenderStep& step : script.steps) {
+        for (int i = 0; i < (step.message ? 1 : step.passes); ++i) {
+          if (step.message) platform.push_message(*step.message);
+          draw_and_present(*program_);
+          EXPECT_FALSE(handle_one_message(*program_).has_value()) << steps;
+        }
       }
     }
     draw_and_present(*program_);
@@ -305,19 +341,24 @@ class ReferenceFrames : public E2e {
 const std::string tetra_pose = "F4*3 F12*3 ldown:10:150 move:70:190 lup:70:300";
 // Teapot, zoomed out once: turned and tilted so that the spout, the handle
 // and the lid show.
-const std::string teapot_pose = "B F4 F12*3 ldown:10:150 move:322:210 lup:322:300";
+const std::string teapot_pose = "object:pot F4 F12*3 ldown:10:150 move:322:210 lup:322:300";
 
-// Every model from the default 18 on, one Space press apart: 18, 19, 0 .. 17.
+// Every model of the table, from the default on and round to the one before
+// it (the models after the default are drawn before "Flat Shading" first
+// builds the shade map, as a user pressing Space would see them).
 struct ModelCases {
-  std::vector<std::string> names;
+  std::vector<std::string> names, steps;
   std::vector<FrameCase> cases;
   explicit ModelCases(const char* prefix) {
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < drawing_model_count; ++k) {
+      const auto model =
+          static_cast<DrawingModel>((value_number(default_drawing_model) + k) % drawing_model_count);
       char name[32];
-      std::snprintf(name, sizeof name, "%s_model_%02d", prefix, (18 + k) % 20);
+      std::snprintf(name, sizeof name, "%s_model_%02d", prefix, value_number(model));
       names.emplace_back(name);
+      steps.push_back(model_step(model));
     }
-    for (int k = 0; k < 20; ++k) cases.push_back({names[k].c_str(), k == 0 ? "" : "Space"});
+    for (int k = 0; k < drawing_model_count; ++k) cases.push_back({names[k].c_str(), steps[k].c_str()});
   }
 };
 
@@ -335,17 +376,17 @@ TEST_F(ReferenceFrames, EveryDrawingModelOnTheTeapot) {
 // row before it left (model 18 at first).
 TEST_F(ReferenceFrames, SettingsOnTheTeapot) {
   const FrameCase cases[] = {
-      {"rand_shd_model_00", "Space*2 U"},
+      {"rand_shd_model_00", "model:0 U"},
       // "bumps" "rand" is teapot_model_04.
-      {"bumps_tex_model_04", "Space*4 F6"},
-      {"tex_mapp_pxy_model_05", "Space"},
+      {"bumps_tex_model_04", "model:4 F6"},
+      {"tex_mapp_pxy_model_05", "model:5"},
       {"tex_mapp_pxz_model_05", "F5"},
       {"tex_mapp_pyz_model_05", "F5"},
       {"tex_mapp_sph_model_05", "F5"},
-      {"texture_str_model_08", "F5 Space*3"},
+      {"texture_str_model_08", "F5 model:8"},
       {"texture_xor_model_08", "F7"},
       {"texture_none_model_08", "F7"},
-      {"ran_light_model_03", "F7 Space*15 Tab"},
+      {"ran_light_model_03", "F7 model:3 Tab"},
       // "mot. blur" on and the spin about y again: the faded frames show.
       {"blur_on_model_03", "F1 F12 +4"},
   };
@@ -354,7 +395,7 @@ TEST_F(ReferenceFrames, SettingsOnTheTeapot) {
 
 TEST_F(ReferenceFrames, EditingOverlays) {
   const FrameCase cases[] = {
-      {"edit_vert", "Space*4 V"},
+      {"edit_vert", "model:2 V"},
       {"edit_face", "V"},
       {"edit_edge", "V"},
       {"set_t_area", "V W"},
@@ -365,7 +406,7 @@ TEST_F(ReferenceFrames, EditingOverlays) {
 
 TEST_F(ReferenceFrames, ObjectsAndEditors) {
   const FrameCase cases[] = {
-      {"merged", "Space*4 open:merge.3ds M"},
+      {"merged", "model:2 open:merge.3ds M"},
       {"long_pipe_edit", "P"},
       {"long_pipe_tube", "P"},
   };
@@ -373,10 +414,10 @@ TEST_F(ReferenceFrames, ObjectsAndEditors) {
   // The profile objects with the profile editor and the selected segment's
   // box; "cur.segm." moves the box to the other segment.
   const FrameCase profile_cases[] = {
-      {"profile_rs", "Space*4 F2*3"},
+      {"profile_rs", "model:2 object:rs"},
       {"profile_rs_segment_1", "F9"},
-      {"profile_pipe", "F2"},
-      {"profile_rsp", "F2"},
+      {"profile_pipe", "object:pipe"},
+      {"profile_rsp", "object:rsp"},
   };
   check_family(side_panel_screen, tetra_pose, profile_cases);
 }

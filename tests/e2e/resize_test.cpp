@@ -15,7 +15,7 @@ uint16_t fixed_seed() { return 0x4C21; }
 
 // Stopped, zoomed in, the texture area shown, the profile object "r.s."
 // with its editor in the side panel.
-const uint32_t setting_keys[] = {vk_f1 + 10, vk_f1 + 2, 'W', vk_f1 + 1, vk_f1 + 1, vk_f1 + 1};
+const uint32_t setting_keys[] = {vk_f11, vk_f3, 'W', vk_f2, vk_f2, vk_f2};
 
 // A program on its own headless platform, started on `object` for a
 // client area of `client`, its settings made by the keys.

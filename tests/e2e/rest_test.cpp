@@ -11,8 +11,8 @@ namespace brandlow::e2e {
 namespace {
 
 constexpr uint32_t key_mot_blur = vk_f1;           // "mot. blur": off -> on
-constexpr uint32_t key_run_stop = vk_f1 + 10;      // "run / stop": run -> stop
-constexpr uint32_t key_rotary = vk_f1 + 11;        // "rotary": y -> x -> z -> cust
+constexpr uint32_t key_run_stop = vk_f11;          // "run / stop": run -> stop
+constexpr uint32_t key_rotary = vk_f12;            // "rotary": y -> x -> z -> cust
 constexpr uint32_t key_edit_mesh = 'V';            // "edit mesh.": off -> vert
 constexpr uint32_t key_long_pipe = 'P';            // "Long pipe": -> edit
 
@@ -32,6 +32,9 @@ TEST_F(E2e, RestsExactlyWhenTheNextPassRepeatsThePicture) {
       {"spinning", {}, false},
       {"stopped", {key_run_stop}, true},
       {"spinning about x", {key_rotary}, false},
+      {"spinning about z", {key_rotary, key_rotary}, false},
+      {"stopped, about x", {key_run_stop, key_rotary}, true},
+      {"stopped, about z", {key_run_stop, key_rotary, key_rotary}, true},
       {"stopped, rotary cust", {key_run_stop, key_rotary, key_rotary, key_rotary}, true},
       {"spinning, rotary cust", {key_rotary, key_rotary, key_rotary}, true},
       {"spinning, edit mesh on", {key_edit_mesh}, true},
@@ -128,7 +131,7 @@ TEST_F(E2e, MainLoopWaitsForAMessageInsteadOfDrawingTheSamePicture) {
   EXPECT_EQ(run_main_loop(*app_), 0);
   EXPECT_EQ(platform_->presentations() - before, 2);
   EXPECT_EQ(platform_->waits(), 1);
-  EXPECT_EQ(app_->buttons.value(Button::rotary), 1);
+  EXPECT_EQ(app_->buttons.setting<Rotary>(), Rotary::x);
 }
 
 TEST_F(E2e, MainLoopDrawsEveryPassWhileTheObjectSpins) {

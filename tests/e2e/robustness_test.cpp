@@ -21,9 +21,9 @@ void expect_sound(const App& app, int step) {
 }
 
 TEST_F(E2e, ArbitraryInputNeverBreaksTheProgram) {
-  const uint32_t keys[] = {'V', 'W', 'P', vk_f1 + 1, 'B', 'T', 'D', 'H', vk_f1 + 8, vk_space, 'I', 'U',
-                           vk_tab, vk_f1 + 4, vk_add, vk_subtract, vk_f1 + 6, vk_f1 + 5, 'S', vk_f12,
-                           'M', 'N', 'X', 'C', 'F', 'A', 'E', vk_up};
+  const uint32_t keys[] = {'V', 'W', 'P',    vk_f2, 'B',    'T',         'D',   'H',   vk_f9, vk_space,
+                           'I', 'U', vk_tab, vk_f5, vk_add, vk_subtract, vk_f7, vk_f6, 'S',   vk_f12,
+                           'M', 'N', 'X',    'C',   'F',    'A',         'E',   vk_up};
   const uint32_t mouse[] = {wm_lbuttondown, wm_lbuttonup, wm_rbuttondown, wm_rbuttonup,
                             wm_mousemove, wm_mousemove, wm_mousemove};
   const std::string object = write_file("tetra.3ds", tetrahedron_3ds());

@@ -23,8 +23,6 @@
 namespace brandlow::e2e {
 namespace {
 
-constexpr uint32_t vk_f8 = vk_f1 + 7;  // "save obj."
-
 class Saves : public E2e {
  protected:
   void SetUp() override {
@@ -77,7 +75,7 @@ TEST_F(Saves, SaveObjNamesTheFolderAndBothFilesForAFewSecondsAndShowsNoBox) {
 }
 
 TEST_F(Saves, ASavedNoticeDueToGoKeepsTheLoopFromResting) {
-  press_key(vk_f1 + 10);  // "run / stop" stop: nothing else would change the picture
+  press_key(vk_f11);  // "run / stop" stop: nothing else would change the picture
   passes(2);
   press_key(vk_f8);
   passes(1);
@@ -234,7 +232,7 @@ TEST_F(Saves, TheTitleNamesTheObjectAndMarksAChangeNotYetSaved) {
       {"undone", [this] { pass(key_message('Z', key_ctrl)); }, "tetra.3ds - Brandlow SSE3"},
       {"redone", [this] { pass(key_message('Y', key_ctrl)); }, "tetra.3ds * - Brandlow SSE3"},
       {"save obj.", [this] { press_key(vk_f8); }, "tetra.3ds - Brandlow SSE3"},
-      {"cur object", [this] { press_key(vk_f1 + 1); }, "heart * - Brandlow SSE3"},
+      {"cur object", [this] { press_key(vk_f2); }, "heart * - Brandlow SSE3"},
       {"bezier sr.", [this] { press_key('B'); }, "teapot * - Brandlow SSE3"},
       {"Ctrl+S",
        [this] {

@@ -46,7 +46,7 @@ class Shown : public E2e {
   }
   // F2 steps "cur object".
   void next_object(int times) {
-    for (int i = 0; i < times; ++i) press_key(vk_f1 + 1);
+    for (int i = 0; i < times; ++i) press_key(vk_f2);
   }
   void replace_with_file() {
     platform_->push_dialog_answer(write_file("replacement.3ds", tetrahedron_3ds(2.0f)));
@@ -182,8 +182,8 @@ TEST_F(Shown, EdgeListAlwaysBelongsToTheFacesShown) {
     SCOPED_TRACE(name);
     TearDown();
     SetUp();
-    press_key(vk_f1 + 3);  // zoom out twice: the whole object inside the texture area
-    press_key(vk_f1 + 3);
+    press_key(vk_f4);  // zoom out twice: the whole object inside the texture area
+    press_key(vk_f4);
     next_object(3);  // "r.s."
     passes(1);
     other(*this);
@@ -218,12 +218,12 @@ TEST_F(Shown, BezierNetAndLabelLeaveWithTheBezierObject) {
     ASSERT_TRUE(yellow_in_view());
     replace(*this);
     passes(1);
-    EXPECT_EQ(app_->buttons.value(Button::bezier_sr), 0);
+    EXPECT_EQ(app_->buttons.setting<BezierSr>(), BezierSr::off);
     EXPECT_TRUE(panel_shows_table());
     EXPECT_FALSE(yellow_in_view());
     // "bezier sr." then starts from the first surface again.
     press_key('B');
-    EXPECT_EQ(app_->buttons.value(Button::bezier_sr), 1);
+    EXPECT_EQ(app_->buttons.setting<BezierSr>(), BezierSr::pot);
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(Shown, SidePanelIsClearedWhenItsEditorNoLongerApplies) {
     EXPECT_EQ(app_->profile.profile_points[0][1], y);
     EXPECT_EQ(app_->mesh.vertex_count, vertices);
     // Nor does "cur.segm." rebuild the profile object over the one shown.
-    press_key(0x78);
+    press_key(vk_f9);
     EXPECT_EQ(app_->mesh.vertex_count, vertices);
   }
 
@@ -316,10 +316,10 @@ TEST_F(Shown, SidePanelIsClearedWhenItsEditorNoLongerApplies) {
 
   TearDown();
   SetUp();
-  press_key(0x16);  // "NextM edit" "on  ": the merged-object editor
+  press_key(vk_ime_on);  // "NextM edit" "on  ": the merged-object editor
   passes(1);
   EXPECT_EQ(side_pixel(10, 390), side_background & rgb_mask);
-  press_key(0x16);  // "off "
+  press_key(vk_ime_on);  // "off "
   passes(1);
   EXPECT_EQ(side_pixel(10, 390), 0u);
 }

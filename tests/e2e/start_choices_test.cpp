@@ -8,7 +8,7 @@
 namespace brandlow::e2e {
 namespace {
 
-constexpr uint32_t key_cur_object = vk_f1 + 1;
+constexpr uint32_t key_cur_object = vk_f2;
 
 struct ChoiceCase {
   const char* name;
@@ -71,21 +71,22 @@ TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
 TEST_F(E2e, TheSpinAngleIsSetAboutTheRotaryAxis) {
   start_running();
   struct Case {
-    uint8_t rotary;
+    Rotary rotary;
     int32_t SceneState::*angle;
   };
-  const Case cases[] = {{0, &SceneState::angle_y},
-                        {1, &SceneState::angle_x},
-                        {2, &SceneState::angle_z},
-                        {3, &SceneState::angle_y}};
+  const Case cases[] = {{Rotary::y, &SceneState::angle_y},
+                        {Rotary::x, &SceneState::angle_x},
+                        {Rotary::z, &SceneState::angle_z},
+                        {Rotary::cust, &SceneState::angle_y}};
   for (const Case& c : cases) {
-    app_->buttons.row(Button::rotary).value = c.rotary;
+    SCOPED_TRACE(int{value_number(c.rotary)});
+    app_->buttons.set(c.rotary);
     app_->scene.angle_x = app_->scene.angle_y = app_->scene.angle_z = 5;
     set_spin_angle(*app_, 200);
-    EXPECT_EQ(app_->scene.*c.angle, 200) << int{c.rotary};
-    EXPECT_EQ(app_->scene.angle_x + app_->scene.angle_y + app_->scene.angle_z, 210) << int{c.rotary};
+    EXPECT_EQ(app_->scene.*c.angle, 200);
+    EXPECT_EQ(app_->scene.angle_x + app_->scene.angle_y + app_->scene.angle_z, 210);
   }
-  app_->buttons.row(Button::rotary).value = 0;
+  app_->buttons.set(Rotary::y);
   set_spin_angle(*app_, 64);
   passes(1);
   const std::vector<uint32_t> set = client_pixels(*platform_);

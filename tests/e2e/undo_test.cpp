@@ -94,20 +94,20 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackAndBroughtBackBitForBit) {
          platform_->push_dialog_answer(write_file("tetra.3ds", tetrahedron_3ds(3)));
          press_key('N');
        }},
-      {"cur object", [] {}, [this] { press_key(vk_f1 + 1); }},
+      {"cur object", [] {}, [this] { press_key(vk_f2); }},
       {"bezier sr.", [] {}, [this] { press_key('B'); }},
       {"bezier sr. back to off", [this] { press_key('B'), press_key('B'), press_key('B'); },
        [this] { press_key('B'); }},
       {"profile point drag",
        [this] {
          fixed_profile();
-         for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "r.s."
+         for (int i = 0; i < 3; ++i) press_key(vk_f2);  // "r.s."
        },
        [this] { drag_side_item(0); }},
       {"profile segment turned",
        [this] {
          fixed_profile();
-         for (int i = 0; i < 4; ++i) press_key(vk_f1 + 1);  // "pipe"
+         for (int i = 0; i < 4; ++i) press_key(vk_f2);  // "pipe"
        },
        [this] { drag(500, 300, 560, 340); }},
       {"Long pipe calc", [this] { press_key('P'), passes(2); }, [this] { press_key('P'); }},
@@ -152,7 +152,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackAndBroughtBackBitForBit) {
 
 TEST_F(Undo, StepsThatChangeNothingLeaveNoTraceAndCtrlKeysRunNothingElse) {
   restart();
-  press_key(vk_f1 + 1);  // the heart: one step
+  press_key(vk_f2);  // the heart: one step
   passes(1);
   // None of these change the object, so none is a step.
   press_key('M');  // cancelled
@@ -164,7 +164,7 @@ TEST_F(Undo, StepsThatChangeNothingLeaveNoTraceAndCtrlKeysRunNothingElse) {
   ASSERT_NE(app_->scene.selected_vertex, 0);
   pass(mouse_message(wm_lbuttonup, x, y));
   press_key('V'), press_key('V'), press_key('V');  // "edit mesh." "off"
-  press_key(vk_f1 + 4);                            // "tex. mapp.": a setting, not a step
+  press_key(vk_f5);                                // "tex. mapp.": a setting, not a step
   EXPECT_EQ(app_->history.undo_steps(), 1u);
 
   // A key held with Ctrl runs its Ctrl command only: Ctrl+D does not
@@ -172,7 +172,7 @@ TEST_F(Undo, StepsThatChangeNothingLeaveNoTraceAndCtrlKeysRunNothingElse) {
   const ObjectCopy mapped(*app_);
   for (const uint32_t code : {uint32_t{'D'}, uint32_t{'S'}, vk_escape, uint32_t{'T'}}) ctrl_key(code);
   EXPECT_EQ(ObjectCopy(*app_).difference(mapped), "");
-  EXPECT_EQ(app_->buttons.value(Button::speed), 0);
+  EXPECT_EQ(app_->buttons.setting<Speed>(), Speed::idle);
   EXPECT_FALSE(quit());
   // Plain Z and Y stay what they were: nothing.
   press_key('Z');
@@ -183,7 +183,7 @@ TEST_F(Undo, StepsThatChangeNothingLeaveNoTraceAndCtrlKeysRunNothingElse) {
   // coordinates follow the mapping chosen since.
   ctrl_key('Z');
   ASSERT_EQ(app_->mesh.vertex_count, 5);
-  EXPECT_EQ(app_->buttons.value(Button::cur_object), 0);
+  EXPECT_EQ(app_->buttons.setting<CurObject>(), CurObject::file);
   for (uint32_t v = 0; v < 5; ++v) {
     const MapCoords now = app_->mesh.texture_coords[v];
     const MapCoords mapped_now =

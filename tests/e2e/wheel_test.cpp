@@ -19,7 +19,7 @@ TEST_F(E2e, EachWheelStepZoomsAsTheZoomKeyDoes) {
     int steps;
     uint32_t key;  // pressed |steps| times
   };
-  for (const Case c : {Case{1, vk_f1 + 2}, Case{-2, vk_f1 + 3}, Case{3, vk_add}}) {
+  for (const Case c : {Case{1, vk_f3}, Case{-2, vk_f4}, Case{3, vk_add}}) {
     SCOPED_TRACE(c.steps);
     TearDown();
     SetUp();
@@ -57,7 +57,7 @@ std::optional<std::pair<int, int>> item_at(const SidePanel& panel, uint8_t id) {
 
 TEST_F(E2e, OnAShortWindowTheWheelScrollsTheSidePanelToItsLastRows) {
   start_running();
-  for (int i = 0; i < 3; ++i) press_key(vk_f1 + 1);  // "cur object" "r.s.": the profile editor
+  for (int i = 0; i < 3; ++i) press_key(vk_f2);  // "cur object" "r.s.": the profile editor
   // 600 rows: the panel starts at row 250 and shows 350 of its 400 rows.
   ASSERT_TRUE(platform_->resize_window(1024, 600));
   passes(2);

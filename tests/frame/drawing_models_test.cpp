@@ -1,8 +1,12 @@
+#include "frame/drawing_models.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
-#include "frame/drawing_models.h"
+#include "ui/button_values.h"
 
 namespace brandlow {
 namespace {
@@ -20,31 +24,47 @@ TEST(DrawingModels, NamesAreBlankPaddedEntriesOfOneBlock) {
       {DrawingModel::phong_texture, "Tex. with bilinear filtering + Phong"},
       {DrawingModel::weighted_transparency, "Weighted transparency"},
   };
-  EXPECT_EQ(drawing_model_names.size(), 20u * 36u);
+  EXPECT_EQ(drawing_model_names.size(), std::size_t{drawing_model_count} * 36u);
   for (const Case& c : cases) {
     std::string expected = c.name;
     expected.resize(36, ' ');
     EXPECT_EQ(std::string(drawing_model_name(c.model)), expected);
   }
   // The 36-character name runs straight into the next entry: no terminator.
-  EXPECT_EQ(drawing_model_names[14 * 36], 'N');
+  EXPECT_EQ(drawing_model_names[value_number(DrawingModel::nodes) * 36u], 'N');
 }
 
+bool among(DrawingModel model, std::initializer_list<DrawingModel> models) {
+  return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+// Each row against the models named for each split, depth and pre-pass;
+// every model not named has the default: two halves, integer depth, no
+// pre-pass.
 TEST(DrawingModels, SplitDepthAndPrePassByModel) {
+  using enum DrawingModel;
   for (int m = 0; m < drawing_model_count; ++m) {
-    const DrawingModelInfo& info = model_info(static_cast<DrawingModel>(m));
-    const BandSplit split = m <= 8 ? BandSplit::halves : m <= 14 ? BandSplit::whole_view : BandSplit::quadrants;
-    const bool float_depth = m == 9 || m == 10 || m >= 15;
-    EXPECT_EQ(info.split, split) << m;
-    EXPECT_EQ(info.depth_clear, float_depth ? DepthClear::float_bits : DepthClear::fixed) << m;
-    EXPECT_EQ(info.depth_layers, m == 19 ? 4 : 1) << m;
-    const PrePass pre = m == 0 ? PrePass::floor_and_shadow
-                        : (m == 17 || m == 18) ? PrePass::nearest_depth
-                        : m == 19 ? PrePass::four_depth
-                                  : PrePass::none;
-    EXPECT_EQ(info.pre_pass, pre) << m;
+    const DrawingModel model = static_cast<DrawingModel>(m);
+    const DrawingModelInfo& info = model_info(model);
+    SCOPED_TRACE(std::string(drawing_model_name(model)));
+    const bool calling_thread =
+        among(model, {gouraud_line, flat_shading_float, environment_line, textured_line, simple_line, nodes});
+    const bool quadrants =
+        among(model, {phong_shading, phong_texture, glass, glass_texture, weighted_transparency});
+    EXPECT_EQ(info.split, calling_thread ? BandSplit::whole_view
+                          : quadrants    ? BandSplit::quadrants
+                                         : BandSplit::halves);
+    const bool float_depth = quadrants || among(model, {gouraud_line, flat_shading_float});
+    EXPECT_EQ(info.depth_clear, float_depth ? DepthClear::float_bits : DepthClear::fixed);
+    EXPECT_EQ(info.depth_layers, model == weighted_transparency ? 4 : 1);
+    const PrePass pre = model == shadow_spot_light             ? PrePass::floor_and_shadow
+                        : among(model, {glass, glass_texture}) ? PrePass::nearest_depth
+                        : model == weighted_transparency       ? PrePass::four_depth
+                                                               : PrePass::none;
+    EXPECT_EQ(info.pre_pass, pre);
   }
-  EXPECT_EQ(drawing_model_of(18), DrawingModel::glass_texture);
+  EXPECT_EQ(drawing_model_of(value_number(DrawingModel::glass_texture)), DrawingModel::glass_texture);
+  EXPECT_EQ(drawing_model_of(drawing_model_count), default_drawing_model);
   EXPECT_EQ(drawing_model_of(200), default_drawing_model);
 }
 

@@ -85,8 +85,8 @@ TEST(EditFrame, DraggedControlPointIsDrawnAtThePointerAndDropsThere) {
 TEST(InteractiveFrame, DroppedVertexOfEitherObjectLandsUnderThePointer) {
   for (uint16_t picked : {uint16_t{0}, uint16_t{1}}) {
     auto app = make_frame_app();
-    app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::nodes);
-    app->buttons.row(Button::edit_mesh).value = 1;
+    app->buttons.set(DrawingModel::nodes);
+    app->buttons.set(EditMode::vert);
     app->scene.angle_y = 30;
     app->scene.angle_z = 200;
     set_mesh(*app, {{0.3f, -0.2f, 0.1f}, {-0.4f, 0.3f, -0.2f}}, {{0, 1, 0}});

@@ -21,11 +21,9 @@ namespace {
 using test::make_frame_app;
 using test::set_mesh;
 
-constexpr int nodes_model = static_cast<int>(DrawingModel::nodes);
-
 TEST(FrameDriver, IdentityAnglesPlaceVerticesByZoomAroundTheCentre) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = nodes_model;
+  app->buttons.set(DrawingModel::nodes);
   const std::vector<Vec3> points = {{0, 0, 0}, {0.5f, -0.25f, 0.75f}, {-1, 1, -1}};
   set_mesh(*app, points, {{0, 1, 2}});
   render_frame(*app);
@@ -42,7 +40,7 @@ TEST(FrameDriver, IdentityAnglesPlaceVerticesByZoomAroundTheCentre) {
 
 TEST(FrameDriver, QuarterTurnAboutYBringsPlusXToTheFrontAtTheCentre) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = nodes_model;
+  app->buttons.set(DrawingModel::nodes);
   app->scene.angle_y = 64;
   set_mesh(*app, {{1, 0, 0}}, {});
   render_frame(*app);
@@ -57,7 +55,7 @@ TEST(FrameDriver, QuarterTurnAboutYBringsPlusXToTheFrontAtTheCentre) {
 
 TEST(FrameDriver, MergedObjectIsScaledAndPlacedByItsSettings) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = nodes_model;
+  app->buttons.set(DrawingModel::nodes);
   set_mesh(*app, {{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}}, {});
   app->scene.merged_vertex_count = 1;
   app->scene.merge_scale_setting = 100;
@@ -83,7 +81,7 @@ TEST(FrameDriver, DraggedElementsMoveByTheExactPointerOffset) {
   const Case cases[] = {{0, 0, 0, 24}, {17, 93, 201, 13.7f}, {255, 1, 64, 250}};
   for (const Case& c : cases) {
     auto app = make_frame_app();
-    app->buttons.row(Button::dr_model).value = nodes_model;
+    app->buttons.set(DrawingModel::nodes);
     app->scene.angle_x = c.angle_x;
     app->scene.angle_y = c.angle_y;
     app->scene.angle_z = c.angle_z;
@@ -125,7 +123,7 @@ TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
                         {19, depth_clear_float_bits, 4}};
   for (const Case& c : cases) {
     auto app = make_frame_app();
-    app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(c.model);
+    app->buttons.set(static_cast<DrawingModel>(c.model));
     const size_t pitch = static_cast<size_t>(app->buffers.pitch), cells = pitch * 48;
     uint32_t* words = reinterpret_cast<uint32_t*>(app->buffers.depth_buffer.data());
     std::fill_n(words, cells * 4 + 1, 0xABCDEF01u);
@@ -149,7 +147,7 @@ TEST(FrameDriver, EveryPixelIsClearedWhenBlurIsOffInEveryBandSplit) {
   // (halves), Phong, glass and weighted (quadrants).
   for (int model : {14, 0, 1, 5, 15, 17, 19}) {
     auto app = make_frame_app(64, 50);
-    app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(model);
+    app->buttons.set(static_cast<DrawingModel>(model));
     test::fill_view(*app, 0x00808080u);
     render_frame(*app);
     if (model == 0) {
@@ -164,13 +162,13 @@ TEST(FrameDriver, EveryPixelIsClearedWhenBlurIsOffInEveryBandSplit) {
 
 TEST(FrameDriver, ColourIsClearedWhenBlurIsOffAndKeptFadingWhenOn) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = nodes_model;
+  app->buttons.set(DrawingModel::nodes);
   uint32_t& centre = view_row(*app, 24)[32];
   centre = 0x00808080;
   render_frame(*app);
   EXPECT_EQ(centre, 0u);
 
-  app->buttons.row(Button::mot_blur).value = 0;
+  app->buttons.set(MotBlur::on);
   test::fill_view(*app, 0x00808080u);
   render_frame(*app);
   // Not cleared: the previous frame stays, slightly faded.
@@ -180,7 +178,7 @@ TEST(FrameDriver, ColourIsClearedWhenBlurIsOffAndKeptFadingWhenOn) {
 
 TEST(FrameDriver, SpotLightModelDrawsTheObjectOverTheFloor) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::shadow_spot_light);
+  app->buttons.set(DrawingModel::shadow_spot_light);
   std::fill_n(app->images.texture_map, image_texels, 0x00404040u);
   // A triangle over the view centre; its normals face +z, away from the light.
   set_mesh(*app, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}}, {{0, 1, 2}, {0, 2, 1}});
@@ -192,7 +190,7 @@ TEST(FrameDriver, SpotLightModelDrawsTheObjectOverTheFloor) {
 
 TEST(FrameDriver, NonFiniteVerticesAndStaleSelectionsAreHarmless) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = nodes_model;
+  app->buttons.set(DrawingModel::nodes);
   set_mesh(*app, {{NAN, 0, 0}, {INFINITY, -INFINITY, 0}}, {{0, 1, 0}});
   app->scene.selected_vertex = 900;
   app->scene.selected_face[0] = 7;
@@ -225,10 +223,10 @@ std::unique_ptr<App> draw_scene(const PitchScene& c, int32_t margin) {
   }
   app->pixel_light_table = default_pixel_light_table();
   normalise_pixel_lights(app->pixel_light_table);
-  app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(c.model);
-  app->buttons.row(Button::mot_blur).value = c.blur ? 0 : 1;
-  app->buttons.row(Button::set_t_area).value = 0;
-  app->buttons.row(Button::edit_mesh).value = 1;
+  app->buttons.set(static_cast<DrawingModel>(c.model));
+  app->buttons.set(c.blur ? MotBlur::on : MotBlur::off);
+  app->buttons.set(SetTArea::on);
+  app->buttons.set(EditMode::vert);
   app->scene.angle_x = 20;
   app->scene.angle_y = 40;
   // Two frames, so that the blur works on a picture the frame drew.
@@ -247,7 +245,7 @@ std::unique_ptr<App> draw_scene(const PitchScene& c, int32_t margin) {
 TEST(FrameDriver, PictureIsTheSameWhateverThePitchAndNothingPastTheViewChanges) {
   // Margins 1 and 6 leave the rows off 16-byte alignment; 12 keeps it.
   std::vector<PitchScene> cases;
-  for (int model = 0; model < 20; ++model) {
+  for (int model = 0; model < drawing_model_count; ++model) {
     for (bool blur : {false, true}) cases.push_back({model, blur, false});
   }
   cases.push_back({0, false, true});
@@ -258,7 +256,7 @@ TEST(FrameDriver, PictureIsTheSameWhateverThePitchAndNothingPastTheViewChanges) 
         << "model " << c.model << ": too little drawn to compare";
     for (int32_t margin : {1, 6, 12}) {
       const std::unique_ptr<App> apart = draw_scene(c, margin);
-      const size_t layers = model_info(drawing_model_of(static_cast<uint8_t>(c.model))).depth_layers;
+      const size_t layers = model_info(static_cast<DrawingModel>(c.model)).depth_layers;
       EXPECT_EQ(test::view_pixels(*apart), expected)
           << "model " << c.model << " blur " << c.blur << " path " << c.path_editor << " margin " << margin;
       EXPECT_TRUE(test::margins_untouched(*apart, layers))

@@ -51,7 +51,7 @@ inline std::unique_ptr<App> make_frame_app(int32_t w = 64, int32_t h = 48, int32
   }
   app->buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs));
   app->buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t));
-  app->buttons.row(Button::mot_blur).value = 1;
+  app->buttons.set(MotBlur::off);
   return app;
 }
 

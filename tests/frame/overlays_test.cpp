@@ -34,8 +34,8 @@ uint32_t pixel(const App& app, int x, int y) { return test::view_pixel(app, x, y
 
 TEST(Overlays, TextureAreaRectangleWithItsTwoCornerHandles) {
   auto app = make_frame_app();
-  app->buttons.row(Button::dr_model).value = static_cast<uint8_t>(DrawingModel::nodes);
-  app->buttons.row(Button::set_t_area).value = 0;
+  app->buttons.set(DrawingModel::nodes);
+  app->buttons.set(SetTArea::on);
   render_frame(*app);
   // Default area (7, 7) - (w - 7, h - 7) = (57, 41).
   EXPECT_EQ(pixel(*app, 20, 7), green);
@@ -49,7 +49,7 @@ TEST(Overlays, TextureAreaRectangleWithItsTwoCornerHandles) {
   EXPECT_EQ(pixel(*app, 59, 43), handle_colour);
 
   // Off: nothing drawn.
-  app->buttons.row(Button::set_t_area).value = 1;
+  app->buttons.set(SetTArea::off);
   render_frame(*app);
   EXPECT_EQ(pixel(*app, 20, 7), 0u);
 }
@@ -97,11 +97,14 @@ TEST(Overlays, ControlNetSegmentsNeedBothEndsInsideAndEveryPointGetsAHandle) {
 
 TEST(Overlays, SegmentRangesByObjectAndSegment) {
   struct Case {
-    uint8_t object, segment;
+    CurObject object;
+    uint8_t segment;
     uint32_t first, end;
   };
-  const Case cases[] = {{3, 0, 0, 144}, {3, 1, 144, 288}, {4, 0, 0, 132}, {4, 1, 132, 264},
-                        {5, 0, 0, 132}, {5, 1, 132, 276}, {2, 0, 0, 0},    {4, 2, 0, 0}};
+  const Case cases[] = {{CurObject::rs, 0, 0, 144},   {CurObject::rs, 1, 144, 288},
+                        {CurObject::pipe, 0, 0, 132}, {CurObject::pipe, 1, 132, 264},
+                        {CurObject::rsp, 0, 0, 132},  {CurObject::rsp, 1, 132, 276},
+                        {CurObject::tetr, 0, 0, 0},   {CurObject::pipe, 2, 0, 0}};
   for (const Case& c : cases) {
     const VertexRange r = segment_vertex_range(c.object, c.segment, 132);
     EXPECT_EQ(r.first, c.first);

@@ -193,7 +193,7 @@ void plain_depth_pass(const std::vector<Vec3>& vertices, const std::vector<Face>
     const PackedPoint p[3] = {pack_point(v[0].x, v[0].y), pack_point(v[1].x, v[1].y),
                               pack_point(v[2].x, v[2].y)};
     const float z[3] = {v[0].z, v[1].z, v[2].z};
-    walk_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
+    walk_pass_triangle<10>(p, z, height, [&](int32_t y, int64_t xa, int64_t xb, float za, float zb) {
       PassSpan span;
       if (y < band.first_row || y >= band.row_limit || !pass_span(width, height, y, xa, xb, span)) return;
       if (span.swapped) std::swap(za, zb);

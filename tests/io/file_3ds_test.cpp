@@ -85,7 +85,11 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
   };
   auto set32 = [](Bytes& b, std::size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
   // Offsets in `good`: main 0, version chunk 6 (10 bytes), mesh data 16,
-  // object 22, name 28, triangle mesh 30, vertex list 36 (count at 42).
+  // object 22, name 28, triangle mesh 30, vertex list 36 (count at 42),
+  // face list 80 (count at 86), 96 bytes in all.
+  ASSERT_EQ(good.size(), 96u);
+  ASSERT_EQ(good[42], 3);
+  ASSERT_EQ(good[86], 1);
   struct Case {
     const char* what;
     Bytes file;
@@ -102,6 +106,10 @@ TEST(Reader3ds, BadFilesAreRefusedAndNothingIsWritten) {
       {"main length below the file", with([&](Bytes& b) { b.push_back(0); }), damaged},
       {"chunk length below 6", with([&](Bytes& b) { set32(b, 8, 3); }), no_face_reason},
       {"vertex count past the end", with([](Bytes& b) { b[42] = 200; }), no_face_reason},
+      // Counts below the bytes left whose records are not: the bound is the
+      // records' size against what is left of the file.
+      {"vertex records past the end", with([](Bytes& b) { b[42] = 5; }), no_face_reason},
+      {"face records past the end", with([](Bytes& b) { b[86] = 2; }), no_face_reason},
       {"face index past the vertices", file_3ds({mesh_object("a", test::triangle_vertices, {{0, 1, 3}})}),
        bad_index_reason},
       {"no vertex", file_3ds({mesh_object("a", {}, {{0, 0, 0}})}), no_face_reason},

@@ -153,9 +153,9 @@ std::string upper(std::string text) {
 }
 
 // The names --help writes out, besides the ranges A-Z, 0-9 and F1-F12.
-const Spelling named_keys[] = {{"Space", 0x20, 0},        {"Tab", 0x09, 0},
-                               {"Escape", 0x1B, 0},       {"Up", 0x26, 0},
-                               {"Add", 0x6B, 0},          {"Subtract", 0x6D, 0},
+const Spelling named_keys[] = {{"Space", vk_space, 0},    {"Tab", vk_tab, 0},
+                               {"Escape", vk_escape, 0},  {"Up", vk_up, 0},
+                               {"Add", vk_add, 0},        {"Subtract", vk_subtract, 0},
                                {"Ctrl+Z", 'Z', key_ctrl}, {"Ctrl+Shift+Z", 'Z', key_ctrl | key_shift},
                                {"Ctrl+Y", 'Y', key_ctrl}, {"Ctrl+S", 'S', key_ctrl}};
 
@@ -167,8 +167,8 @@ std::vector<Spelling> accepted_spellings() {
   }
   for (char c = '0'; c <= '9'; ++c) out.push_back({std::string(1, c), static_cast<uint32_t>(c), 0});
   for (uint32_t f = 1; f <= 12; ++f) {
-    out.push_back({"F" + std::to_string(f), 0x6F + f, 0});
-    out.push_back({"f" + std::to_string(f), 0x6F + f, 0});
+    out.push_back({"F" + std::to_string(f), vk_f1 + f - 1, 0});
+    out.push_back({"f" + std::to_string(f), vk_f1 + f - 1, 0});
   }
   for (const Spelling& k : named_keys) {
     std::string mixed = k.name;

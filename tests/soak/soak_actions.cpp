@@ -70,7 +70,7 @@ void SoakRun::next_model() { key(vk_space); }
 void SoakRun::toggle_blur() { key(vk_f1); }
 void SoakRun::random_light() { key(vk_tab); }
 void SoakRun::random_shadow() { key('U'); }
-void SoakRun::next_object() { key(vk_f1 + 1); }
+void SoakRun::next_object() { key(vk_f2); }
 void SoakRun::next_bezier_set() {
   // Any object that replaces a Bezier surface turns "bezier sr." off, so
   // the later sets are reached by presses in a row.
@@ -112,8 +112,7 @@ void SoakRun::idle() {
 void SoakRun::zoom_to_limit() {
   // The limits are 4096 times apart: 50 steps of 1.2 or 0.8 reach either from anywhere.
   const bool in = random_below(2) == 0;
-  const uint32_t code =
-      in ? (random_below(2) ? vk_f1 + 2 : vk_add) : (random_below(2) ? vk_f1 + 3 : vk_subtract);
+  const uint32_t code = in ? (random_below(2) ? vk_f3 : vk_add) : (random_below(2) ? vk_f4 : vk_subtract);
   for (int i = 0; i < 50; ++i) key(code);
   const float start = static_cast<float>(app_->scene.view_height / 2);
   const float limit = start * (in ? zoom_ceiling_factor : zoom_floor_factor);
@@ -144,8 +143,8 @@ void SoakRun::grow_to_limit() {
   // Faces split only where a corner lies in the texture area on the screen:
   // out of the path editor, the object zoomed down to a dot at the view's
   // centre, and the area opened over the whole view.
-  while (app_->buttons.value(Button::long_pipe) == long_pipe_edit) key('P');
-  for (int i = 0; i < 50; ++i) key(vk_f1 + 3);
+  while (app_->buttons.is(LongPipe::edit)) key('P');
+  for (int i = 0; i < 50; ++i) key(vk_f4);
   widen_texture_area();
   for (int i = 0;
        i < 8 && app_->mesh.vertex_count <= subdivide_limit && app_->mesh.face_count <= subdivide_limit; ++i)
@@ -164,7 +163,7 @@ void SoakRun::grow_to_limit() {
 }
 
 void SoakRun::widen_texture_area() {
-  if (app_->buttons.value(Button::set_t_area) != 0) key('W');
+  if (!app_->buttons.is(SetTArea::on)) key('W');
   const int w = app_->scene.view_width, h = app_->scene.view_height;
   // The bottom-right handle is drawn last and covers the other where they meet.
   const std::pair<uint32_t, std::pair<int, int>> corners[2] = {
@@ -178,7 +177,7 @@ void SoakRun::widen_texture_area() {
 void SoakRun::save_and_reload() {
   const Counts saved = counts_of(app_->mesh);
   if (saved.faces == 0) return idle();
-  key(vk_f1 + 7);  // "save obj."
+  key(vk_f8);  // "save obj."
   const std::filesystem::path tds = folder_ / "object.3ds";
   if (!std::filesystem::is_regular_file(tds) || !std::filesystem::is_regular_file(folder_ / "object.asc"))
     return fault("save obj. left no object.3ds and object.asc");
@@ -306,9 +305,9 @@ void SoakRun::load_texture() {
 
 void SoakRun::drag_handle() {
   const SceneState& scene = app_->scene;
-  const bool path = app_->buttons.value(Button::long_pipe) == long_pipe_edit;
+  const bool path = app_->buttons.is(LongPipe::edit);
   const uint32_t count = path ? uint32_t(3 * app_->path.path_segments + 1) : app_->mesh.vertex_count;
-  if (count == 0 || (!path && app_->buttons.value(Button::edit_mesh) == 0)) return wild_mouse();
+  if (count == 0 || (!path && app_->buttons.is(EditMode::off))) return wild_mouse();
   const uint32_t index = random_below(count);
   const Vec3 at = path ? app_->path.path_screen_points[index] : app_->mesh.screen_vertices.data()[index];
   if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.x < 0 || at.y < 0 || at.x >= scene.view_width ||
@@ -332,7 +331,7 @@ void SoakRun::drag_handle() {
   mouse(wm_lbuttonup, end_x, end_y);
   // With a profile object current, a press off the side panel turns the
   // selected segment and rebuilds the object, so only other objects keep counts.
-  if (app_->buttons.value(Button::cur_object) < 3 && counts_of(app_->mesh) != before)
+  if (!is_profile_object(app_->buttons.setting<CurObject>()) && counts_of(app_->mesh) != before)
     fault("a handle drag changed the counts to " + text_of(counts_of(app_->mesh)));
 }
 
@@ -361,7 +360,7 @@ void SoakRun::drag_side_panel() {
   }
   if (px < 0) px = random_between(0, side_panel_size - 1), py = random_between(0, side_panel_size - 1);
   const bool merge_editor = random_below(4) == 0;
-  if (merge_editor && app_->buttons.value(Button::nextm_edit) != 0) key(0x16);  // "NextM edit" on
+  if (merge_editor && !app_->buttons.is(NextmEdit::on)) key(vk_ime_on);  // "NextM edit" on
   mouse(wm_lbuttondown, left + px, top + py);
   const SidePanel& panel = app_->side_panel;
   if (panel.profile_drag || panel.segment_drag || panel.merge_handle_drag != 0) ++findings_.side_panel_drags;
@@ -378,7 +377,7 @@ void SoakRun::drag_side_panel() {
 
 void SoakRun::drag_area_handle() {
   // The handles are drawn while "set t.area" is on (0), with or without an edit mode.
-  if (app_->buttons.value(Button::set_t_area) != 0) key('W');
+  if (!app_->buttons.is(SetTArea::on)) key('W');
   const uint16_t id = random_below(2) ? texture_area_top_left_id : texture_area_bottom_right_id;
   const auto at = client_point_of_pick_id(id);
   if (!at) return idle();

@@ -22,16 +22,17 @@
 namespace brandlow::soak {
 namespace {
 
-constexpr uint8_t first_profile_object = 3;  // "cur object" "r.s."
-constexpr uint8_t merge_editor_on = 0;       // "NextM edit" on
-constexpr uint8_t merge_move_handle = 1;     // the merge editor's x-y handle
+constexpr uint8_t merge_move_handle = 1;  // the merge editor's x-y handle
 constexpr uint8_t merge_scale_handle = 3;
 
-bool is_zero(uint8_t v) { return v == 0; }
-bool is_nonzero(uint8_t v) { return v != 0; }
-bool is_path_edit(uint8_t v) { return v == long_pipe_edit; }
-bool is_pot(uint8_t v) { return v == 1; }
-bool is_profile(uint8_t v) { return v >= first_profile_object; }
+bool area_shown(const ButtonTable& t) { return t.is(SetTArea::on); }
+bool no_edit_mode(const ButtonTable& t) { return t.is(EditMode::off); }
+bool an_edit_mode(const ButtonTable& t) { return !t.is(EditMode::off); }
+bool path_edited(const ButtonTable& t) { return t.is(LongPipe::edit); }
+bool no_long_pipe(const ButtonTable& t) { return t.is(LongPipe::off); }
+bool merge_editor_on(const ButtonTable& t) { return t.is(NextmEdit::on); }
+bool teapot(const ButtonTable& t) { return t.is(BezierSr::pot); }
+bool profile_object(const ButtonTable& t) { return is_profile_object(t.setting<CurObject>()); }
 
 struct ClientPoint {
   int x = 0, y = 0;
@@ -87,9 +88,9 @@ std::string text_of(const Vec3& v) {
 
 }  // namespace
 
-void SoakRun::set_button(Button button, uint32_t code, bool (*wanted)(uint8_t)) {
-  for (int i = 0; i < 8 && !wanted(app_->buttons.value(button)); ++i) key(code);
-  if (!wanted(app_->buttons.value(button))) fault("a button did not reach the wanted value by its key");
+void SoakRun::set_button(uint32_t code, bool (*wanted)(const ButtonTable&)) {
+  for (int i = 0; i < 8 && !wanted(app_->buttons); ++i) key(code);
+  if (!wanted(app_->buttons)) fault("a button did not reach the wanted value by its key");
 }
 
 bool SoakRun::rebuilding_profile() const {
@@ -119,9 +120,9 @@ void SoakRun::check_unmoved(const std::vector<Vec3>& before, const std::vector<u
 // neither, the count of the merge still in place.
 void SoakRun::check_saved_equals_shown(uint32_t merged_tail) {
   const Mesh& mesh = app_->mesh;
-  if (app_->buttons.value(Button::long_pipe) == long_pipe_edit || mesh.face_count == 0) return;
+  if (app_->buttons.is(LongPipe::edit) || mesh.face_count == 0) return;
   const std::vector<Vec3> before = vertices_of(mesh);
-  key(vk_f1 + 7);  // "save obj.": the frame drawn in this pass is the one written
+  key(vk_f8);  // "save obj.": the frame drawn in this pass is the one written
   check_unmoved(before, {}, "\"save obj.\"");
   std::vector<uint8_t> bytes;
   if (!read_whole_file((folder_ / "object.3ds").string(), bytes)) return fault("no object.3ds after a save");
@@ -171,7 +172,7 @@ void SoakRun::check_overlay_plane() {
   const SceneState& scene = app_->scene;
   const int w = scene.view_width, h = scene.view_height;
   const uint8_t* plane = app_->buffers.pick_buffer.data() + overlay_plane_offset(w, h);
-  const bool on = app_->buttons.value(Button::set_t_area) == 0;
+  const bool on = app_->buttons.is(SetTArea::on);
   const long corner[2][2] = {{std::lrint(scene.texture_area[0]), std::lrint(scene.texture_area[1])},
                              {std::lrint(scene.texture_area[2]), std::lrint(scene.texture_area[3])}};
   for (int y = 0; y < h; ++y) {
@@ -188,9 +189,9 @@ void SoakRun::check_overlay_plane() {
 }
 
 void SoakRun::area_drags_unedited() {
-  if (app_->buttons.value(Button::long_pipe) == long_pipe_edit) return idle();
-  set_button(Button::set_t_area, 'W', is_zero);
-  set_button(Button::edit_mesh, 'V', is_zero);
+  if (app_->buttons.is(LongPipe::edit)) return idle();
+  set_button('W', area_shown);
+  set_button('V', no_edit_mode);
   const Mesh& mesh = app_->mesh;
   const SceneState& scene = app_->scene;
   const int w = scene.view_width, h = scene.view_height;
@@ -222,12 +223,12 @@ void SoakRun::area_drags_unedited() {
 }
 
 void SoakRun::area_with_edit_mesh() {
-  if (app_->buttons.value(Button::long_pipe) == long_pipe_edit) return idle();
+  if (app_->buttons.is(LongPipe::edit)) return idle();
   // A press on a profile object turns its segment instead of dragging an
   // element: "cur object" on to one of the others.
-  for (int i = 0; i < 3 && profile_object_shown(*app_); ++i) key(vk_f1 + 1);
-  set_button(Button::set_t_area, 'W', is_zero);
-  set_button(Button::edit_mesh, 'V', is_nonzero);
+  for (int i = 0; i < 3 && profile_object_shown(*app_); ++i) key(vk_f2);
+  set_button('W', area_shown);
+  set_button('V', an_edit_mode);
   for (int step = random_between(2, 5); step > 0; --step) area_or_element_step();
   check_saved_equals_shown(app_->scene.merged_vertex_count);
 }
@@ -266,16 +267,16 @@ void SoakRun::area_or_element_step() {
   // The handle of a random element of the current mode (a vertex, a face's
   // centre or an edge's middle), among a few tries at one inside the view.
   if (mesh.vertex_count == 0 || mesh.face_count == 0) return idle();
-  const uint8_t mode = app_->buttons.value(Button::edit_mesh);
+  const EditMode mode = app_->buttons.setting<EditMode>();
   ClientPoint at;
   bool found = false;
   for (int attempt = 0; attempt < 20 && !found; ++attempt) {
     const Face& f = mesh.face_array[random_below(mesh.face_count)];
     if (f.i0 >= mesh.vertex_count || f.i1 >= mesh.vertex_count || f.i2 >= mesh.vertex_count) continue;
     const Vec3 &a = mesh.screen_vertices[f.i0], &b = mesh.screen_vertices[f.i1], &c = mesh.screen_vertices[f.i2];
-    const Vec3 handle = mode == 2   ? Vec3{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f, 0}
-                        : mode == 3 ? Vec3{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 0}
-                                    : a;
+    const Vec3 handle = mode == EditMode::face   ? Vec3{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f, 0}
+                        : mode == EditMode::edge ? Vec3{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 0}
+                                                 : a;
     found = client_over(handle, scene.view_width, scene.view_height, at);
   }
   if (!found) return idle();
@@ -302,8 +303,8 @@ void SoakRun::area_or_element_step() {
 }
 
 void SoakRun::path_edit_with_edit_mesh() {
-  set_button(Button::edit_mesh, 'V', is_nonzero);
-  set_button(Button::long_pipe, 'P', is_path_edit);
+  set_button('V', an_edit_mode);
+  set_button('P', path_edited);
   // The editor's first frame still has the spin's angles; from the next on
   // they follow the mouse and stay put while the left button drags.
   pass(std::nullopt);
@@ -358,8 +359,8 @@ void SoakRun::path_point_step() {
 
 void SoakRun::move_merged_object() {
   // Through the merge editor: its x-y handle, sometimes its scale handle.
-  set_button(Button::edit_mesh, 'V', is_zero);  // a press over the view picks no element
-  set_button(Button::nextm_edit, 0x16, is_zero);
+  set_button('V', no_edit_mode);  // a press over the view picks no element
+  set_button(vk_ime_on, merge_editor_on);
   const uint8_t handle = random_below(3) == 0 ? merge_scale_handle : merge_move_handle;
   const uint32_t* bitmap = app_->side_panel.side_panel_bitmap;
   int px = -1, py = -1;
@@ -375,7 +376,7 @@ void SoakRun::move_merged_object() {
 }
 
 void SoakRun::merge_then_replace() {
-  set_button(Button::long_pipe, 'P', is_zero);
+  set_button('P', no_long_pipe);
   if (app_->mesh.face_count == 0 || app_->mesh.face_count >= growth_face_limit) {
     platform_->push_dialog_answer((folder_ / "start.3ds").string());
     key('N');
@@ -400,7 +401,7 @@ void SoakRun::merge_then_replace() {
       key('B');
       break;
     case 2:
-      key(vk_f1 + 1);  // "cur object"
+      key(vk_f2);  // "cur object"
       break;
     default:
       key('P');  // the path editor, then "calc": the tube
@@ -413,12 +414,12 @@ void SoakRun::merge_then_replace() {
 }
 
 void SoakRun::profile_after_teapot() {
-  set_button(Button::long_pipe, 'P', is_zero);
-  set_button(Button::bezier_sr, 'B', is_pot);
+  set_button('P', no_long_pipe);
+  set_button('B', teapot);
   check_saved_equals_shown(0);
-  for (int i = random_between(1, 3); i > 0; --i) key(vk_f1 + 1);  // "cur object" onwards
-  set_button(Button::cur_object, vk_f1 + 1, is_profile);
-  if (app_->buttons.value(Button::bezier_sr) != 0) fault("\"bezier sr.\" still on under a profile object");
+  for (int i = random_between(1, 3); i > 0; --i) key(vk_f2);  // "cur object" onwards
+  set_button(vk_f2, profile_object);
+  if (!app_->buttons.is(BezierSr::off)) fault("\"bezier sr.\" still on under a profile object");
   // A press off the side panel with a segment selected turns it: a rebuild.
   const SceneState& scene = app_->scene;
   const int x = random_between(20, scene.view_width / 2), y = view_top + random_between(20, scene.view_height / 2);

@@ -73,6 +73,12 @@ std::vector<uint8_t> object_state_of(const App& app) {
   return bytes;
 }
 
+// Notes a button's value as seen; the array has one entry per value.
+template <ButtonValue V, std::size_t N>
+void mark_seen(bool (&seen)[N], V value) {
+  if (value_number(value) < N) seen[value_number(value)] = true;
+}
+
 }  // namespace
 
 std::vector<Vec3> vertices_of(const Mesh& mesh) {
@@ -225,7 +231,7 @@ void SoakRun::check_pass() {
   const uint8_t model = app.buttons.value(Button::dr_model);
   if (model >= drawing_model_count) {
     fault("drawing model " + std::to_string(model) + " out of range");
-  } else if (app.mesh.face_count > 0 && app.buttons.value(Button::long_pipe) != long_pipe_edit) {
+  } else if (app.mesh.face_count > 0 && !app.buttons.is(LongPipe::edit)) {
     ++findings_.shown[model];
     if (uniform) ++findings_.uniform[model];
   }
@@ -252,11 +258,11 @@ void SoakRun::check_pass() {
 
   check_history();
 
-  findings_.object_source_seen[std::min<uint8_t>(app.buttons.value(Button::cur_object), 5)] = true;
-  findings_.bezier_set_seen[std::min<uint8_t>(app.buttons.value(Button::bezier_sr), 3)] = true;
-  findings_.long_pipe_seen[std::min<uint8_t>(app.buttons.value(Button::long_pipe), 2)] = true;
-  findings_.blur_seen[std::min<uint8_t>(app.buttons.value(Button::mot_blur), 1)] = true;
-  findings_.edit_mode_seen[std::min<uint8_t>(app.buttons.value(Button::edit_mesh), 3)] = true;
+  mark_seen(findings_.object_source_seen, app.buttons.setting<CurObject>());
+  mark_seen(findings_.bezier_set_seen, app.buttons.setting<BezierSr>());
+  mark_seen(findings_.long_pipe_seen, app.buttons.setting<LongPipe>());
+  mark_seen(findings_.blur_seen, app.buttons.setting<MotBlur>());
+  mark_seen(findings_.edit_mode_seen, app.buttons.setting<EditMode>());
 }
 
 void SoakRun::check_history() {

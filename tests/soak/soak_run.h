@@ -29,7 +29,6 @@ uint32_t soak_seed();
 int soak_passes();
 ScreenSize soak_screen();
 
-inline constexpr uint8_t long_pipe_edit = 1;  // the "Long pipe" value of the path editor
 // Edits that multiply the mesh (subdivision, merges) stop here, so that a
 // pass stays quick under the sanitizers; the size limits themselves are
 // unit-tested.
@@ -141,7 +140,7 @@ class SoakRun {
   void profile_after_teapot();
   void move_merged_object();
   // Presses its key until the button's value is one `wanted` accepts.
-  void set_button(Button button, uint32_t code, bool (*wanted)(uint8_t));
+  void set_button(uint32_t code, bool (*wanted)(const ButtonTable&));
   bool rebuilding_profile() const;
   // Faults when a vertex other than `dragged` differs from `before`.
   void check_unmoved(const std::vector<Vec3>& before, const std::vector<uint32_t>& dragged, const char* what);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace brandlow {
 namespace {
 
@@ -28,11 +30,14 @@ TEST(ButtonTable, RowsKeepTheirCommandLabelAndPlace) {
 
 TEST(ButtonTable, DefaultsAndSharedValueLabels) {
   const ButtonTable table;
-  EXPECT_EQ(table.value(Button::dr_model), 18);
-  EXPECT_EQ(table.value(Button::run_stop), 1);
-  EXPECT_EQ(table.value(Button::lp_segs_cn), 2);
-  EXPECT_EQ(table.value(Button::set_ap_tol), 1);
-  EXPECT_EQ(table.value(Button::nextm_edit), 1);
+  EXPECT_EQ(table.setting<DrawingModel>(), DrawingModel::glass_texture);
+  EXPECT_EQ(table.setting<RunStop>(), RunStop::run);
+  EXPECT_EQ(table.setting<LpSegsCn>(), LpSegsCn::eight);
+  EXPECT_EQ(table.setting<SetApTol>(), SetApTol::two);
+  EXPECT_EQ(table.setting<NextmEdit>(), NextmEdit::off);
+  EXPECT_EQ(table.setting<MotBlur>(), MotBlur::off);
+  EXPECT_EQ(table.setting<SetTArea>(), SetTArea::off);
+  EXPECT_EQ(table.setting<BDerives>(), BDerives::off);
   EXPECT_STREQ(table.row(Button::rotary).label, "rotary    ");
   EXPECT_STREQ(table.row(Button::td_wh_pos).label, "t&d wh|pos");
   for (Button b : {Button::mot_blur, Button::set_t_area, Button::b_derives, Button::nextm_edit})
@@ -52,9 +57,11 @@ TEST(ButtonTable, FindByKeyTakesTheFirstRow) {
     uint32_t vk;
     int row;
   } cases[] = {
-      {'F', 19}, {'I', 27}, {'H', 25}, {0x16, 30}, {0x7B, 0},  {0x70, 1},      {0x6B, 2},
-      {0x72, 2}, {0x6D, 3}, {0x09, 5}, {0x20, 6},  {'D', 12},  {'U', 15},      {'P', 26},
-      {'M', -1}, {'N', -1}, {'X', -1}, {0x26, -1}, {0x1B, -1}, {0, no_button}, {0x10046, -1},
+      {'F', 19},     {'I', 27},       {'H', 25},    {vk_ime_on, 30},  {vk_f12, 0},
+      {vk_f1, 1},    {vk_add, 2},     {vk_f3, 2},   {vk_subtract, 3}, {vk_tab, 5},
+      {vk_space, 6}, {'D', 12},       {'U', 15},    {'P', 26},        {vk_f2, 14},
+      {vk_f9, 11},   {vk_f11, 10},    {'M', -1},    {'N', -1},        {'X', -1},
+      {vk_up, -1},   {vk_escape, -1}, {vk_f10, -1}, {0, no_button},   {0x10000 | 'F', -1},
   };
   for (const auto& c : cases) EXPECT_EQ(find_button_by_key(table, c.vk), c.row) << std::hex << c.vk;
 }
@@ -76,9 +83,9 @@ TEST(ButtonTable, FindAtIncludesBordersAndMissesGaps) {
 TEST(ButtonTable, AdvanceWrapsAndReturnsTheCommand) {
   ButtonTable table;
   EXPECT_EQ(advance_button(table, static_cast<int>(Button::dr_model)), 7);
-  EXPECT_EQ(table.value(Button::dr_model), 19);
+  EXPECT_EQ(table.setting<DrawingModel>(), DrawingModel::weighted_transparency);
   advance_button(table, static_cast<int>(Button::dr_model));
-  EXPECT_EQ(table.value(Button::dr_model), 0);
+  EXPECT_EQ(table.setting<DrawingModel>(), DrawingModel::shadow_spot_light);
 
   const int shade = static_cast<int>(Button::rand_shd);
   for (int i = 1; i <= 254; ++i) {
@@ -97,7 +104,7 @@ TEST(ButtonTable, AdvanceLeavesTheArmedStateAlone) {
   table.row(Button::speed).state = 1;
   advance_button(table, static_cast<int>(Button::speed));
   EXPECT_EQ(table.row(Button::speed).state, 1);
-  EXPECT_EQ(table.value(Button::speed), 1);
+  EXPECT_EQ(table.setting<Speed>(), Speed::full);
 }
 
 }  // namespace

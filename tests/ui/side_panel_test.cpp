@@ -51,9 +51,6 @@ struct Editor {
   uint8_t id_at(int x, int y) const { return static_cast<uint8_t>(at(x, y) >> 24); }
 };
 
-constexpr uint8_t nextm_on = 0, nextm_off = 1;
-constexpr uint8_t rs_object = 3, file_object = 0;
-
 TEST(SideHandle, BlockSitsLeftOfThePointAndIsClamped) {
   const struct {
     int x, y, left, top;  // the block's first column and row
@@ -120,7 +117,7 @@ TEST(ProfileEditor, PressOnALinePixelGrabsPointZero) {
   Editor e;
   e.profile.profile_points[0][0] = 10;  // drag state of an earlier press
   ASSERT_EQ(e.id_at(100, 300), 0);
-  profile_grab(*e.panel, rs_object, 0, {100, 300});
+  profile_grab(*e.panel, CurObject::rs, 0, {100, 300});
   EXPECT_TRUE(e.panel->profile_drag);
   EXPECT_EQ(e.panel->profile_drag_id, 0u);
   EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {120, 330}, bezier_refresh),
@@ -136,7 +133,7 @@ TEST(ProfileEditor, ClampedHandleStillGrabsAndThePointKeepsItsPlace) {
   e.profile.profile_points[5][1] = 398;
   e.draw();
   EXPECT_EQ(e.id_at(2, 395), 5);
-  profile_grab(*e.panel, rs_object, 0, {2, 395});
+  profile_grab(*e.panel, CurObject::rs, 0, {2, 395});
   EXPECT_TRUE(e.panel->profile_drag);
   EXPECT_EQ(e.panel->profile_drag_id, 5u);
   EXPECT_EQ(e.profile.profile_points[5][0], 1);
@@ -145,21 +142,21 @@ TEST(ProfileEditor, ClampedHandleStillGrabsAndThePointKeepsItsPlace) {
 
 TEST(ProfileEditor, PressesThatGrabNothing) {
   Editor e;
-  profile_grab(*e.panel, rs_object, 0, {390, 10});     // background
-  profile_grab(*e.panel, file_object, 0, {100, 300});  // no profile object shown
-  profile_grab(*e.panel, file_object, 0, {-5, 10});
-  profile_grab(*e.panel, rs_object, 0xFF, {-5, 10});  // outside, but no segment selected
+  profile_grab(*e.panel, CurObject::rs, 0, {390, 10});     // background
+  profile_grab(*e.panel, CurObject::file, 0, {100, 300});  // no profile object shown
+  profile_grab(*e.panel, CurObject::file, 0, {-5, 10});
+  profile_grab(*e.panel, CurObject::rs, 0xFF, {-5, 10});  // outside, but no segment selected
   EXPECT_FALSE(e.panel->profile_drag);
   EXPECT_FALSE(e.panel->segment_drag);
-  merge_grab(*e.panel, nextm_off, {98, 120});
-  merge_grab(*e.panel, nextm_on, {400, 120});
+  merge_grab(*e.panel, NextmEdit::off, {98, 120});
+  merge_grab(*e.panel, NextmEdit::on, {400, 120});
   EXPECT_EQ(e.panel->merge_handle_drag, 0);
   EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {10, 10}, bezier_refresh), SideAction::none);
 }
 
 TEST(ProfileEditor, PointDraggedBelowThePanelStaysAtItsLastPlace) {
   Editor e;
-  profile_grab(*e.panel, rs_object, 0, {298, 90});  // P5 at (300, 90)
+  profile_grab(*e.panel, CurObject::rs, 0, {298, 90});  // P5 at (300, 90)
   ASSERT_EQ(e.panel->profile_drag_id, 5u);
   EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {310, 399}, bezier_refresh),
             SideAction::rebuild_profile);
@@ -174,7 +171,7 @@ TEST(ProfileEditor, AxisHandlesMove) {
   Editor e;
   for (const auto& [press, id, index] :
        {std::tuple{SidePoint{12, 15}, axis_a_id, 0}, std::tuple{SidePoint{27, 31}, axis_b_id, 1}}) {
-    profile_grab(*e.panel, rs_object, 0, press);
+    profile_grab(*e.panel, CurObject::rs, 0, press);
     ASSERT_EQ(e.panel->profile_drag_id, id);
     EXPECT_EQ(profile_drag(*e.panel, e.profile, e.context, {50 + index, 60}, bezier_refresh),
               SideAction::rebuild_profile);
@@ -188,15 +185,15 @@ TEST(SidePanelDrags, MergeHandleAndProfilePointGrabTogether) {
   Editor e;
   const SidePoint on_p2{58, 300};  // P2 at (60, 300): handle id 2
   ASSERT_EQ(e.id_at(on_p2.x, on_p2.y), 2);
-  merge_grab(*e.panel, nextm_on, on_p2);
-  profile_grab(*e.panel, rs_object, 0, on_p2);
+  merge_grab(*e.panel, NextmEdit::on, on_p2);
+  profile_grab(*e.panel, CurObject::rs, 0, on_p2);
   EXPECT_EQ(e.panel->merge_handle_drag, 2);
   EXPECT_TRUE(e.panel->profile_drag);
   EXPECT_EQ(e.panel->profile_drag_id, 2u);
 
   // The window procedure ends the move after the merge drag, so the
   // profile point never moves.
-  EXPECT_EQ(merge_drag(*e.panel, e.scene, nextm_on, {70, 250}), SideAction::show_and_end);
+  EXPECT_EQ(merge_drag(*e.panel, e.scene, NextmEdit::on, {70, 250}), SideAction::show_and_end);
   EXPECT_EQ(e.scene.merge_position[2], 250);
   EXPECT_EQ(e.profile.profile_points[2][0], 60);
   EXPECT_EQ(e.at(3, 250), (2u << 24) | handle_magenta);  // the panel now shows the merge editor
@@ -205,7 +202,7 @@ TEST(SidePanelDrags, MergeHandleAndProfilePointGrabTogether) {
   end_profile_drags(*e.panel);
   EXPECT_EQ(e.panel->merge_handle_drag, 0);
   EXPECT_FALSE(e.panel->profile_drag);
-  EXPECT_EQ(merge_drag(*e.panel, e.scene, nextm_on, {70, 250}), SideAction::none);
+  EXPECT_EQ(merge_drag(*e.panel, e.scene, NextmEdit::on, {70, 250}), SideAction::none);
 }
 
 TEST(SidePanelDrags, MergeDragFollowsThePointerPastThePanel) {
@@ -218,16 +215,16 @@ TEST(SidePanelDrags, MergeDragFollowsThePointerPastThePanel) {
   EXPECT_EQ(id_at(388, 200), 3u);
   EXPECT_EQ(panel->side_panel_bitmap[0], side_background);
 
-  merge_grab(*panel, nextm_on, {388, 200});
+  merge_grab(*panel, NextmEdit::on, {388, 200});
   ASSERT_EQ(panel->merge_handle_drag, 3);
-  EXPECT_EQ(merge_drag(*panel, scene, nextm_on, {388, -37}), SideAction::show_and_end);
+  EXPECT_EQ(merge_drag(*panel, scene, NextmEdit::on, {388, -37}), SideAction::show_and_end);
   EXPECT_EQ(scene.merge_scale_setting, -37);
   EXPECT_EQ(id_at(388, 3), 3u);  // drawn clamped at the top
-  EXPECT_EQ(merge_drag(*panel, scene, nextm_off, {388, 100}), SideAction::none);
+  EXPECT_EQ(merge_drag(*panel, scene, NextmEdit::off, {388, 100}), SideAction::none);
   EXPECT_EQ(scene.merge_scale_setting, -37);
 
   panel->merge_handle_drag = 1;
-  merge_drag(*panel, scene, nextm_on, {-10, 450});
+  merge_drag(*panel, scene, NextmEdit::on, {-10, 450});
   EXPECT_EQ(static_cast<int16_t>(scene.merge_position[0]), -10);
   EXPECT_EQ(scene.merge_position[1], 450);
   EXPECT_EQ(id_at(3, 395), 1u);
@@ -235,19 +232,20 @@ TEST(SidePanelDrags, MergeDragFollowsThePointerPastThePanel) {
 
 TEST(SidePanelDrags, SegmentDragTurnsTheSelectedSegment) {
   Editor e;
-  profile_grab(*e.panel, rs_object, 1, {-5, 10});  // a press on a button, say
+  profile_grab(*e.panel, CurObject::rs, 1, {-5, 10});  // a press on a button, say
   ASSERT_TRUE(e.panel->segment_drag);
-  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 1, 300, 50, bezier_refresh),
+  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, CurObject::rs, 1, 300, 50, bezier_refresh),
             SideAction::rebuild_profile);
   EXPECT_EQ(e.profile.segment_angles[1][0], 300 & 255);
   EXPECT_EQ(e.profile.segment_angles[1][1], (50 - 100) & 255);
   EXPECT_EQ(e.profile.segment_angles[1][2], 0);
   EXPECT_EQ(e.profile.segment_angles[0][0], 0);
-  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, 6, 1, 300, 50, bezier_refresh), SideAction::none);
-  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 0xFF, 300, 50, bezier_refresh),
+  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, CurObject::tetr, 1, 300, 50, bezier_refresh),
+            SideAction::none);
+  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, CurObject::rs, 0xFF, 300, 50, bezier_refresh),
             SideAction::none);
   end_profile_drags(*e.panel);
-  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, rs_object, 1, 10, 10, bezier_refresh),
+  EXPECT_EQ(segment_drag(*e.panel, e.profile, e.context, CurObject::rs, 1, 10, 10, bezier_refresh),
             SideAction::none);
   EXPECT_EQ(e.profile.segment_angles[1][0], 300 & 255);
 }
