@@ -14,23 +14,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
-for tool in Xvfb; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-for tool in xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+xvfb_requires xdotool xwd
 convert=/usr/bin/convert
 [[ -x $convert ]] || convert=$(command -v convert) || { echo "FAIL: ImageMagick convert is not installed"; exit 1; }
-[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
 
 xvfb_workspace
 
 start_xvfb 1280x1024 "$work/xvfb.log" || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
 
 # A stand-in for zenity: it logs its arguments and answers a file
 # selection with $work/saved.asc.
@@ -47,14 +37,7 @@ cd "$work"
 PATH="$work/fake:$PATH" "$brandlow" "$sample" >"$work/brandlow.log" 2>&1 &
 app_pid=$!
 
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: brandlow ended early"; cat "$work/brandlow.log"; exit 1; }
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "FAIL: no window"; exit 1; }
+wait_for_window "$work/brandlow.log"
 
 # The colour at client (x, y) of a fresh screenshot, as 6 hex digits.
 shot() { xwd -root -silent >"$work/shot.xwd"; }

@@ -18,11 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-for tool in xdotool xwd convert compare; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+xvfb_requires xdotool xwd convert compare
 
 xvfb_workspace
 fail() { echo "FAIL: $*"; exit 1; }
@@ -52,10 +48,6 @@ done
 # whatever fonts the machine has installed, so every box of this test goes
 # the way of a desktop where SDL cannot show one (to the dialog program).
 start_xvfb 1024x768 "$work/xvfb.log" -fp built-ins || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
 
 # SDL's drivers that draw nowhere count as no display too.
 for driver in offscreen dummy; do
@@ -110,14 +102,7 @@ start() {
   : >"$FAKE_LOG"
   PATH="$work/fake:$PATH" "$brandlow" "$@" "$sample" >"$work/out" 2>"$work/err" &
   app_pid=$!
-  window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "brandlow ended early: $(cat "$work/err")"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no window"
+  wait_for_window "$work/err"
   # The size settles once the window has its final geometry.
   for _ in $(seq 50); do
     eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -17,21 +17,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 sample="$here/../../samples/torus.3ds"
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-for tool in xdotool fvwm wmctrl xwd convert compare; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-[[ -f $sample ]] || { echo "FAIL: $sample is missing"; exit 1; }
+xvfb_requires xdotool fvwm wmctrl xwd convert compare
 
 xvfb_workspace
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 
 start_xvfb 1280x1024 "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
 # fvwm without a configuration file: its built-in defaults.
 fvwm -f /dev/null >"$work/wm.log" 2>&1 &
 wm_pid=$!
@@ -52,14 +44,7 @@ export FAKE_LOG=$work/zenity.log
 
 PATH="$work/fake:$PATH" "$brandlow" "$sample" >"$work/out" 2>"$work/err" &
 app_pid=$!
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --name "Brandlow SSE3" 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "brandlow ended early: $(cat "$work/err")"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window"
+wait_for_window "$work/err"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 # Processor time of brandlow so far, in clock ticks (user + system).
