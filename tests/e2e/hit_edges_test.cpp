@@ -95,7 +95,7 @@ class HitEdges : public E2e {
     quit_code_.reset();
     start_running();
     // The vertices alone: drawn on the main thread, the cheapest frame.
-    choose_drawing_model(*app_, 14);
+    choose_drawing_model(*app_, DrawingModel::nodes);
     for (int s = 0; s < 2; ++s) {
       for (int i = 0; i < 4; ++i) {
         const int16_t x = s == 0 ? first_point_x + point_step * i : second_segment_x + point_step * i;
