@@ -1,7 +1,8 @@
-// The table of the 20 drawing models: the name shown above the view, how the
+// The table of the drawing models: the name shown above the view, how the
 // view is split between workers, which depth clear and pre-pass the model
 // needs and which rasterizer draws it. Indexed by the "dr. model" value, one
-// row for each DrawingModel (scene/drawing_model_ids.h).
+// row for each DrawingModel (scene/drawing_model_ids.h), in its order; a
+// row left out, doubled or out of place does not compile.
 //
 // This module only describes the models; frame_driver runs the clears and
 // passes, workers starts the threads and render_band draws.
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "scene/drawing_model_ids.h"
@@ -80,6 +82,8 @@ enum class ModelRasterizer : uint8_t {
 // 18 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
 // 19 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
 struct DrawingModelInfo {
+  DrawingModel model;  // the row's own identifier: the rows stand in the order of DrawingModel
+  const char* name;    // shown above the view, at most 36 characters
   BandSplit split;
   DepthClear depth_clear;
   uint8_t depth_layers;  // 32-bit depth words per pixel to clear: 1, or 4 for model 19
@@ -91,36 +95,172 @@ inline constexpr std::size_t drawing_model_name_length = 36;
 // The name strip shows exactly one entry.
 static_assert(drawing_model_name_length == name_strip_chars);
 
+// One row for each DrawingModel, in its order.
+inline constexpr DrawingModelInfo drawing_models[] = {
+    {.model = DrawingModel::shadow_spot_light,
+     .name = "Shadow + spot light",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::floor_and_shadow,
+     .rasterizer = ModelRasterizer::gouraud_triangle},
+    {.model = DrawingModel::flat_shading,
+     .name = "Flat Shading",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::flat_triangle},
+    {.model = DrawingModel::gouraud_shading,
+     .name = "Gouraud Shading",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::gouraud_triangle},
+    {.model = DrawingModel::environment_mapping,
+     .name = "Spherical Environment Mapping",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::mapped_triangle},
+    {.model = DrawingModel::bump_mapping,
+     .name = "Bump Mapping",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::bump_triangle},
+    {.model = DrawingModel::texture_mapping,
+     .name = "Texture Maping",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::mapped_triangle},
+    {.model = DrawingModel::gouraud_texture_mapping,
+     .name = "Gouraud Shading and Texture Mapping",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::gouraud_textured_triangle},
+    {.model = DrawingModel::double_texture_mapping,
+     .name = "Double Texture Mapping",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::double_mapped_triangle},
+    {.model = DrawingModel::bump_texture_mapping,
+     .name = "Bump and Texture Mapping Pararell",
+     .split = BandSplit::halves,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::bump_textured_triangle},
+    {.model = DrawingModel::gouraud_line,
+     .name = "Gouraud Shaded Line",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::gouraud_line},
+    {.model = DrawingModel::flat_shading_float,
+     .name = "Flat Shading with Float zBuffer",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::flat_triangle_float},
+    {.model = DrawingModel::environment_line,
+     .name = "Textured Line - Env. Mapping",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::mapped_line},
+    {.model = DrawingModel::textured_line,
+     .name = "Textured Line",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::mapped_line},
+    {.model = DrawingModel::simple_line,
+     .name = "Simple line without z coord. interp.",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::plain_line},
+    {.model = DrawingModel::nodes,
+     .name = "Nodes of object",
+     .split = BandSplit::whole_view,
+     .depth_clear = DepthClear::fixed,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::node_pixels},
+    {.model = DrawingModel::phong_shading,
+     .name = "Real Phongs Shading",
+     .split = BandSplit::quadrants,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::phong_triangle},
+    {.model = DrawingModel::phong_texture,
+     .name = "Tex. with bilinear filtering + Phong",
+     .split = BandSplit::quadrants,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::none,
+     .rasterizer = ModelRasterizer::phong_textured_triangle},
+    {.model = DrawingModel::glass,
+     .name = "Glass like rendering",
+     .split = BandSplit::quadrants,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::nearest_depth,
+     .rasterizer = ModelRasterizer::glass_triangle},
+    {.model = DrawingModel::glass_texture,
+     .name = "Glass + texture mapping rendering",
+     .split = BandSplit::quadrants,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 1,
+     .pre_pass = PrePass::nearest_depth,
+     .rasterizer = ModelRasterizer::glass_textured_triangle},
+    {.model = DrawingModel::weighted_transparency,
+     .name = "Weighted transparency",
+     .split = BandSplit::quadrants,
+     .depth_clear = DepthClear::float_bits,
+     .depth_layers = 4,
+     .pre_pass = PrePass::four_depth,
+     .rasterizer = ModelRasterizer::weighted_triangle},
+};
+
 namespace drawing_model_detail {
 
-inline constexpr const char* names[drawing_model_count] = {
-    "Shadow + spot light",
-    "Flat Shading",
-    "Gouraud Shading",
-    "Spherical Environment Mapping",
-    "Bump Mapping",
-    "Texture Maping",
-    "Gouraud Shading and Texture Mapping",
-    "Double Texture Mapping",
-    "Bump and Texture Mapping Pararell",
-    "Gouraud Shaded Line",
-    "Flat Shading with Float zBuffer",
-    "Textured Line - Env. Mapping",
-    "Textured Line",
-    "Simple line without z coord. interp.",
-    "Nodes of object",
-    "Real Phongs Shading",
-    "Tex. with bilinear filtering + Phong",
-    "Glass like rendering",
-    "Glass + texture mapping rendering",
-    "Weighted transparency",
-};
+// Every identifier has exactly one row, at its own index, with a name that
+// fits its entry: a row left out, doubled or misplaced does not compile.
+constexpr bool rows_complete() {
+  if (std::size(drawing_models) != drawing_model_count) return false;
+  for (int m = 0; m < drawing_model_count; ++m) {
+    const DrawingModelInfo& row = drawing_models[m];
+    if (row.model != static_cast<DrawingModel>(m) || row.name == nullptr) return false;
+    if (std::string_view(row.name).size() > drawing_model_name_length) return false;
+  }
+  return true;
+}
+static_assert(std::size(drawing_models) == drawing_model_count, "one row for each DrawingModel");
+static_assert(rows_complete(),
+              "the rows stand in the order of DrawingModel, each with a name of at most 36 characters");
 
 // One block of 36-character entries, blank-padded, with no terminator.
 constexpr std::array<char, drawing_model_count * drawing_model_name_length> padded_names() {
   std::array<char, drawing_model_count * drawing_model_name_length> block{};
   for (int m = 0; m < drawing_model_count; ++m) {
-    std::string_view name = names[m];
+    const std::string_view name = drawing_models[m].name;
     for (std::size_t i = 0; i < drawing_model_name_length; ++i) {
       block[m * drawing_model_name_length + i] = i < name.size() ? name[i] : ' ';
     }
@@ -128,41 +268,10 @@ constexpr std::array<char, drawing_model_count * drawing_model_name_length> padd
   return block;
 }
 
-constexpr bool names_fit() {
-  for (const char* name : names) {
-    if (std::string_view(name).size() > drawing_model_name_length) return false;
-  }
-  return true;
-}
-static_assert(names_fit(), "every drawing-model name fits its 36-character entry");
-
 }  // namespace drawing_model_detail
 
 inline constexpr std::array<char, drawing_model_count * drawing_model_name_length>
     drawing_model_names = drawing_model_detail::padded_names();
-
-inline constexpr std::array<DrawingModelInfo, drawing_model_count> drawing_models = {{
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::floor_and_shadow, ModelRasterizer::gouraud_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::flat_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::gouraud_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::bump_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::gouraud_textured_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::double_mapped_triangle},
-    {BandSplit::halves, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::bump_textured_triangle},
-    {BandSplit::whole_view, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::gouraud_line},
-    {BandSplit::whole_view, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::flat_triangle_float},
-    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_line},
-    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::mapped_line},
-    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::plain_line},
-    {BandSplit::whole_view, DepthClear::fixed, 1, PrePass::none, ModelRasterizer::node_pixels},
-    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::phong_triangle},
-    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::none, ModelRasterizer::phong_textured_triangle},
-    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::nearest_depth, ModelRasterizer::glass_triangle},
-    {BandSplit::quadrants, DepthClear::float_bits, 1, PrePass::nearest_depth, ModelRasterizer::glass_textured_triangle},
-    {BandSplit::quadrants, DepthClear::float_bits, 4, PrePass::four_depth, ModelRasterizer::weighted_triangle},
-}};
 
 constexpr const DrawingModelInfo& model_info(DrawingModel model) {
   return drawing_models[static_cast<std::size_t>(model)];
