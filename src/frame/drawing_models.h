@@ -53,6 +53,40 @@ enum class ModelRasterizer : uint8_t {
   weighted_triangle,
 };
 
+// What a model reads besides the screen positions: the corner inputs that
+// prepare_corner_inputs makes once a frame for every vertex (CornerInputs),
+// then what its draw routine reads from the task itself.
+enum class ModelInput : uint8_t {
+  packed_point,       // P of each vertex (every face model)
+  integer_depth,      // Zi of each vertex
+  normal_map_coords,  // E of each vertex, from its normal
+  shade_colour,       // S of each vertex, from its normal and the shade map
+  spot_light_colour,  // light 0's colour at each vertex, from its normal (model 0)
+  normals,            // the rotated normals
+  texture_coords,     // T
+  images,             // the images (shade, environment, texture, bump)
+  pixel_lights,       // the lights of the per-pixel models
+};
+
+// A set of ModelInput: `ModelInput::packed_point | ModelInput::integer_depth`.
+class ModelInputs {
+ public:
+  constexpr ModelInputs() = default;
+  constexpr ModelInputs(ModelInput input) : bits_(bit(input)) {}  // implicit: one input is a set
+  constexpr bool has(ModelInput input) const { return (bits_ & bit(input)) != 0; }
+  friend constexpr ModelInputs operator|(ModelInputs a, ModelInputs b) {
+    return ModelInputs(static_cast<uint16_t>(a.bits_ | b.bits_));
+  }
+
+ private:
+  explicit constexpr ModelInputs(uint16_t bits) : bits_(bits) {}
+  static constexpr uint16_t bit(ModelInput input) {
+    return static_cast<uint16_t>(1u << static_cast<unsigned>(input));
+  }
+  uint16_t bits_ = 0;
+};
+constexpr ModelInputs operator|(ModelInput a, ModelInput b) { return ModelInputs(a) | ModelInputs(b); }
+
 // Where each model is drawn and tested: the dispatch in frame that walks its
 // faces, edges or nodes, the source of its rasterizer and the tests of that
 // rasterizer. Every model's whole frame is also compared with its stored
@@ -88,6 +122,7 @@ struct DrawingModelInfo {
   DepthClear depth_clear;
   uint8_t depth_layers;  // 32-bit depth words per pixel to clear: 1, or 4 for model 19
   PrePass pre_pass;
+  ModelInputs inputs;
   ModelRasterizer rasterizer;
 };
 
@@ -103,6 +138,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::floor_and_shadow,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::spot_light_colour,
      .rasterizer = ModelRasterizer::gouraud_triangle},
     {.model = DrawingModel::flat_shading,
      .name = "Flat Shading",
@@ -110,6 +146,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs =
+         ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normals | ModelInput::images,
      .rasterizer = ModelRasterizer::flat_triangle},
     {.model = DrawingModel::gouraud_shading,
      .name = "Gouraud Shading",
@@ -117,6 +155,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::shade_colour,
      .rasterizer = ModelRasterizer::gouraud_triangle},
     {.model = DrawingModel::environment_mapping,
      .name = "Spherical Environment Mapping",
@@ -124,6 +163,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
+               ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::mapped_triangle},
     {.model = DrawingModel::bump_mapping,
      .name = "Bump Mapping",
@@ -131,6 +172,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
+               ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::bump_triangle},
     {.model = DrawingModel::texture_mapping,
      .name = "Texture Maping",
@@ -138,6 +181,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::texture_coords |
+               ModelInput::images,
      .rasterizer = ModelRasterizer::mapped_triangle},
     {.model = DrawingModel::gouraud_texture_mapping,
      .name = "Gouraud Shading and Texture Mapping",
@@ -145,6 +190,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::shade_colour |
+               ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::gouraud_textured_triangle},
     {.model = DrawingModel::double_texture_mapping,
      .name = "Double Texture Mapping",
@@ -152,6 +199,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
+               ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::double_mapped_triangle},
     {.model = DrawingModel::bump_texture_mapping,
      .name = "Bump and Texture Mapping Pararell",
@@ -159,6 +208,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
+               ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::bump_textured_triangle},
     {.model = DrawingModel::gouraud_line,
      .name = "Gouraud Shaded Line",
@@ -166,6 +217,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::normals | ModelInput::images,
      .rasterizer = ModelRasterizer::gouraud_line},
     {.model = DrawingModel::flat_shading_float,
      .name = "Flat Shading with Float zBuffer",
@@ -173,6 +225,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images,
      .rasterizer = ModelRasterizer::flat_triangle_float},
     {.model = DrawingModel::environment_line,
      .name = "Textured Line - Env. Mapping",
@@ -180,6 +233,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::normals | ModelInput::images,
      .rasterizer = ModelRasterizer::mapped_line},
     {.model = DrawingModel::textured_line,
      .name = "Textured Line",
@@ -187,6 +241,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::texture_coords | ModelInput::images,
      .rasterizer = ModelRasterizer::mapped_line},
     {.model = DrawingModel::simple_line,
      .name = "Simple line without z coord. interp.",
@@ -194,6 +249,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = {},
      .rasterizer = ModelRasterizer::plain_line},
     {.model = DrawingModel::nodes,
      .name = "Nodes of object",
@@ -201,6 +257,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::fixed,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = {},
      .rasterizer = ModelRasterizer::node_pixels},
     {.model = DrawingModel::phong_shading,
      .name = "Real Phongs Shading",
@@ -208,6 +265,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images | ModelInput::pixel_lights,
      .rasterizer = ModelRasterizer::phong_triangle},
     {.model = DrawingModel::phong_texture,
      .name = "Tex. with bilinear filtering + Phong",
@@ -215,6 +273,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
+               ModelInput::images | ModelInput::pixel_lights,
      .rasterizer = ModelRasterizer::phong_textured_triangle},
     {.model = DrawingModel::glass,
      .name = "Glass like rendering",
@@ -222,6 +282,7 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::nearest_depth,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images | ModelInput::pixel_lights,
      .rasterizer = ModelRasterizer::glass_triangle},
     {.model = DrawingModel::glass_texture,
      .name = "Glass + texture mapping rendering",
@@ -229,6 +290,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::nearest_depth,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
+               ModelInput::images | ModelInput::pixel_lights,
      .rasterizer = ModelRasterizer::glass_textured_triangle},
     {.model = DrawingModel::weighted_transparency,
      .name = "Weighted transparency",
@@ -236,6 +299,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 4,
      .pre_pass = PrePass::four_depth,
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
+               ModelInput::images | ModelInput::pixel_lights,
      .rasterizer = ModelRasterizer::weighted_triangle},
 };
 
@@ -255,6 +320,36 @@ constexpr bool rows_complete() {
 static_assert(std::size(drawing_models) == drawing_model_count, "one row for each DrawingModel");
 static_assert(rows_complete(),
               "the rows stand in the order of DrawingModel, each with a name of at most 36 characters");
+
+template <class Check>
+constexpr bool every_row(Check check) {
+  for (const DrawingModelInfo& row : drawing_models) {
+    if (!check(row)) return false;
+  }
+  return true;
+}
+
+// The corner inputs are made for the face models, those that take P.
+static_assert(every_row([](const DrawingModelInfo& row) {
+                const ModelInputs in = row.inputs;
+                const bool corners =
+                    in.has(ModelInput::integer_depth) || in.has(ModelInput::normal_map_coords) ||
+                    in.has(ModelInput::shade_colour) || in.has(ModelInput::spot_light_colour);
+                return !corners || in.has(ModelInput::packed_point);
+              }),
+              "a row with corner inputs takes P too");
+static_assert(every_row([](const DrawingModelInfo& row) {
+                return !(row.inputs.has(ModelInput::shade_colour) &&
+                         row.inputs.has(ModelInput::spot_light_colour));
+              }),
+              "S and the spot-light colour share the corners' colour: a row takes one of them");
+// The face models compare Zi with the fixed-point clear, the others take
+// their depths as floats from the screen positions.
+static_assert(every_row([](const DrawingModelInfo& row) {
+                return !row.inputs.has(ModelInput::packed_point) ||
+                       row.inputs.has(ModelInput::integer_depth) == (row.depth_clear == DepthClear::fixed);
+              }),
+              "a face model takes Zi exactly when its depth clear is fixed-point");
 
 // One block of 36-character entries, blank-padded, with no terminator.
 constexpr std::array<char, drawing_model_count * drawing_model_name_length> padded_names() {

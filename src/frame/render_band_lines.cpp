@@ -43,7 +43,6 @@ void draw_gouraud_edges(const FrameTask& task) {
 // Models 11 and 12: position and depth rounded to 16 bits, and the
 // environment (from the normal) or texture coordinates.
 void draw_mapped_edges(const FrameTask& task, bool environment) {
-  if (!environment && task.texture_coords == nullptr) return;
   const uint32_t* image = environment ? task.images->environment_map : task.images->texture_map;
   const auto end_of = [&](uint16_t v) {
     const Vec3& s = task.screen_vertices[v];

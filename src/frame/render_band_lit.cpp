@@ -18,7 +18,6 @@ struct LitCorners {
 template <class DrawTriangle>
 void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection, bool textured,
                     DrawTriangle&& draw) {
-  if (textured && task.texture_coords == nullptr) return;
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     LitCorners c;
     std::copy_n(p, 3, c.p);

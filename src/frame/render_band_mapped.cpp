@@ -37,7 +37,6 @@ void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelect
 }  // namespace
 
 void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
-  if (task.texture_coords == nullptr) return;
   const RasterTarget& t = task.target;
   const Images& images = *task.images;
   switch (task.model) {

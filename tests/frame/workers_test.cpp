@@ -1,3 +1,5 @@
+#include "frame/workers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,10 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "frame/passes.h"
-#include "frame/workers.h"
 #include "raster/phong.h"
 
 namespace brandlow {
@@ -272,6 +274,37 @@ TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
       frames[run] = target.frame;
     }
     EXPECT_TRUE(frames[0] == frames[1]) << "model " << m;
+  }
+}
+
+// A model whose task lacks an array it reads draws nothing (its row names
+// the array: the task is not drawn); one it does not read changes no pixel.
+// A routine reading an array its row leaves out crashes or draws otherwise.
+TEST(Workers, WithoutAnArrayOfTheTaskAModelDrawsTheSameOrNothing) {
+  const RandomScene scene(9, 400, 200);  // enough vertices for the nodes
+  for (const DrawingModelInfo& row : drawing_models) {
+    SCOPED_TRACE(std::string(drawing_model_name(row.model)));
+    // array -1: the whole task; 0..3: without the normals, the texture
+    // coordinates, the images or the pixel lights.
+    const auto draw = [&](int array) {
+      Target target(row.model);
+      FrameTask task = scene.task(row.model, target.frame.data(), target.depth.data());
+      task.setup.depth_pre_pass =
+          row.pre_pass == PrePass::nearest_depth || row.pre_pass == PrePass::four_depth;
+      if (array == 0) task.rotated_normals = nullptr;
+      if (array == 1) task.texture_coords = nullptr;
+      if (array == 2) task.images = nullptr;
+      if (array == 3) task.pixel_lights = nullptr;
+      dispatch_faces(task);
+      return target.frame;
+    };
+    const std::vector<uint32_t> full = draw(-1);
+    ASSERT_GT(std::count_if(full.begin(), full.end(), [](uint32_t p) { return p != 0; }), 100);
+    for (int array = 0; array < 4; ++array) {
+      const std::vector<uint32_t> frame = draw(array);
+      const bool nothing = std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0; });
+      EXPECT_TRUE(nothing || frame == full) << "array " << array;
+    }
   }
 }
 
