@@ -1,11 +1,13 @@
 // The table of the drawing models: the name shown above the view, how the
 // view is split between workers, which depth clear and pre-pass the model
-// needs and which rasterizer draws it. Indexed by the "dr. model" value, one
+// needs, what it reads and which routine draws it. Indexed by the "dr. model" value, one
 // row for each DrawingModel (scene/drawing_model_ids.h), in its order; a
 // row left out, doubled or out of place does not compile.
 //
-// This module only describes the models; frame_driver runs the clears and
-// passes, workers starts the threads and render_band draws.
+// The rows are the one place that says what a model is: frame_driver runs
+// the clears and passes they name, workers starts the threads of their
+// split, prepare_corner_inputs makes their corner inputs and render_band
+// calls their draw routines.
 #pragma once
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "frame/face_selection.h"
+#include "raster/raster.h"
 #include "scene/drawing_model_ids.h"
 #include "ui/name_strip.h"
 
@@ -31,27 +35,6 @@ enum class DepthClear : uint8_t {
 };
 
 enum class PrePass : uint8_t { none, floor_and_shadow, nearest_depth, four_depth };
-
-// The routine that draws the model's faces, edges or nodes.
-enum class ModelRasterizer : uint8_t {
-  gouraud_triangle,
-  flat_triangle,
-  mapped_triangle,
-  bump_triangle,
-  gouraud_textured_triangle,
-  double_mapped_triangle,
-  bump_textured_triangle,
-  gouraud_line,
-  flat_triangle_float,
-  mapped_line,
-  plain_line,
-  node_pixels,
-  phong_triangle,
-  phong_textured_triangle,
-  glass_triangle,
-  glass_textured_triangle,
-  weighted_triangle,
-};
 
 // What a model reads besides the screen positions: the corner inputs that
 // prepare_corner_inputs makes once a frame for every vertex (CornerInputs),
@@ -87,34 +70,42 @@ class ModelInputs {
 };
 constexpr ModelInputs operator|(ModelInput a, ModelInput b) { return ModelInputs(a) | ModelInputs(b); }
 
-// Where each model is drawn and tested: the dispatch in frame that walks its
-// faces, edges or nodes, the source of its rasterizer and the tests of that
-// rasterizer. Every model's whole frame is also compared with its stored
-// frames (tests/e2e/reference_frames_test.cpp); frame/frame_driver_test.cpp
-// draws model 0 over its floor and frame/workers_test.cpp model 10 whole.
-// scripts/check-test-names reads this table.
-//
-//    dispatch (src/frame/)  rasterizer (src/)           tests (tests/)
-//  0 render_band_shaded.cpp raster/gouraud.cpp          raster/flat_gouraud_test.cpp
-//  1 render_band_shaded.cpp raster/flat.cpp             raster/flat_gouraud_test.cpp
-//  2 render_band_shaded.cpp raster/gouraud.cpp          raster/flat_gouraud_test.cpp
-//  3 render_band_mapped.cpp raster/mapped.cpp           raster/mapped_test.cpp
-//  4 render_band_mapped.cpp raster/bump.cpp             raster/bump_test.cpp
-//  5 render_band_mapped.cpp raster/mapped.cpp           raster/mapped_test.cpp
-//  6 render_band_mapped.cpp raster/mapped_modulated.cpp raster/mapped_test.cpp
-//  7 render_band_mapped.cpp raster/mapped_modulated.cpp raster/mapped_test.cpp
-//  8 render_band_mapped.cpp raster/bump.cpp             raster/bump_test.cpp
-//  9 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
-// 10 render_band_shaded.cpp raster/flat.cpp             raster/flat_gouraud_test.cpp
-// 11 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
-// 12 render_band_lines.cpp  raster/lines.cpp            raster/lines_test.cpp
-// 13 render_band_lines.cpp  draw2d/draw_kit.cpp         draw2d/draw_kit_test.cpp, frame/render_band_test.cpp
-// 14 render_band.cpp        frame/render_band.cpp       frame/render_band_test.cpp
-// 15 render_band_lit.cpp    raster/phong.cpp            raster/phong_test.cpp
-// 16 render_band_lit.cpp    raster/phong.cpp            raster/phong_test.cpp
-// 17 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
-// 18 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
-// 19 render_band_lit.cpp    raster/glass.cpp            raster/glass_test.cpp
+struct FrameTask;  // frame/render_band.h
+
+// Draws the model's faces, edges or nodes of the task inside the band, the
+// faces of the selection only; render_band calls it once the task holds
+// the arrays of the row's inputs, and for the face models after
+// prepare_corner_inputs. The models drawn on the calling thread draw the
+// whole view whatever the band.
+using DrawRoutine = void (*)(const FrameTask& task, const Band& band, const FaceSelection& selection);
+
+// The draw routines of the rows, by the file of src/frame/ that holds them.
+// render_band_shaded.cpp
+void draw_spot_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_flat_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_gouraud_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_flat_float_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+// render_band_mapped.cpp
+void draw_environment_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_bump_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_texture_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_gouraud_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_double_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_bump_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+// render_band_lines.cpp
+void draw_gouraud_edges(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_environment_edges(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_textured_edges(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_plain_edges(const FrameTask& task, const Band& band, const FaceSelection& selection);
+// render_band.cpp
+void draw_nodes(const FrameTask& task, const Band& band, const FaceSelection& selection);
+// render_band_lit.cpp
+void draw_phong_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_phong_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_glass_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_glass_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+void draw_weighted_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
+
 struct DrawingModelInfo {
   DrawingModel model;  // the row's own identifier: the rows stand in the order of DrawingModel
   const char* name;    // shown above the view, at most 36 characters
@@ -123,15 +114,20 @@ struct DrawingModelInfo {
   uint8_t depth_layers;  // 32-bit depth words per pixel to clear: 1, or 4 for model 19
   PrePass pre_pass;
   ModelInputs inputs;
-  ModelRasterizer rasterizer;
+  DrawRoutine draw;
 };
 
 inline constexpr std::size_t drawing_model_name_length = 36;
 // The name strip shows exactly one entry.
 static_assert(drawing_model_name_length == name_strip_chars);
 
-// One row for each DrawingModel, in its order.
+// One row for each DrawingModel, in its order. Above each row: the file of
+// src/frame/ that holds its draw routine, the source of its rasterizer
+// under src/ and the tests of that rasterizer under tests/
+// (scripts/check-test-names reads them). Every model's whole frame is also
+// compared with its stored frames (tests/e2e/reference_frames_test.cpp).
 inline constexpr DrawingModelInfo drawing_models[] = {
+    // render_band_shaded.cpp raster/gouraud.cpp tests: raster/flat_gouraud_test.cpp
     {.model = DrawingModel::shadow_spot_light,
      .name = "Shadow + spot light",
      .split = BandSplit::halves,
@@ -139,7 +135,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::floor_and_shadow,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::spot_light_colour,
-     .rasterizer = ModelRasterizer::gouraud_triangle},
+     .draw = draw_spot_lit_faces},
+    // render_band_shaded.cpp raster/flat.cpp tests: raster/flat_gouraud_test.cpp
     {.model = DrawingModel::flat_shading,
      .name = "Flat Shading",
      .split = BandSplit::halves,
@@ -148,7 +145,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs =
          ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normals | ModelInput::images,
-     .rasterizer = ModelRasterizer::flat_triangle},
+     .draw = draw_flat_faces},
+    // render_band_shaded.cpp raster/gouraud.cpp tests: raster/flat_gouraud_test.cpp
     {.model = DrawingModel::gouraud_shading,
      .name = "Gouraud Shading",
      .split = BandSplit::halves,
@@ -156,7 +154,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::shade_colour,
-     .rasterizer = ModelRasterizer::gouraud_triangle},
+     .draw = draw_gouraud_faces},
+    // render_band_mapped.cpp raster/mapped.cpp tests: raster/mapped_test.cpp
     {.model = DrawingModel::environment_mapping,
      .name = "Spherical Environment Mapping",
      .split = BandSplit::halves,
@@ -165,7 +164,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
                ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::mapped_triangle},
+     .draw = draw_environment_mapped_faces},
+    // render_band_mapped.cpp raster/bump.cpp tests: raster/bump_test.cpp
     {.model = DrawingModel::bump_mapping,
      .name = "Bump Mapping",
      .split = BandSplit::halves,
@@ -174,7 +174,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
                ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::bump_triangle},
+     .draw = draw_bump_faces},
+    // render_band_mapped.cpp raster/mapped.cpp tests: raster/mapped_test.cpp
     {.model = DrawingModel::texture_mapping,
      .name = "Texture Maping",
      .split = BandSplit::halves,
@@ -183,7 +184,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::texture_coords |
                ModelInput::images,
-     .rasterizer = ModelRasterizer::mapped_triangle},
+     .draw = draw_texture_mapped_faces},
+    // render_band_mapped.cpp raster/mapped_modulated.cpp tests: raster/mapped_test.cpp
     {.model = DrawingModel::gouraud_texture_mapping,
      .name = "Gouraud Shading and Texture Mapping",
      .split = BandSplit::halves,
@@ -192,7 +194,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::shade_colour |
                ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::gouraud_textured_triangle},
+     .draw = draw_gouraud_textured_faces},
+    // render_band_mapped.cpp raster/mapped_modulated.cpp tests: raster/mapped_test.cpp
     {.model = DrawingModel::double_texture_mapping,
      .name = "Double Texture Mapping",
      .split = BandSplit::halves,
@@ -201,7 +204,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
                ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::double_mapped_triangle},
+     .draw = draw_double_mapped_faces},
+    // render_band_mapped.cpp raster/bump.cpp tests: raster/bump_test.cpp
     {.model = DrawingModel::bump_texture_mapping,
      .name = "Bump and Texture Mapping Pararell",
      .split = BandSplit::halves,
@@ -210,7 +214,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::integer_depth | ModelInput::normal_map_coords |
                ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::bump_textured_triangle},
+     .draw = draw_bump_textured_faces},
+    // render_band_lines.cpp raster/lines.cpp tests: raster/lines_test.cpp
     {.model = DrawingModel::gouraud_line,
      .name = "Gouraud Shaded Line",
      .split = BandSplit::whole_view,
@@ -218,7 +223,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = ModelInput::normals | ModelInput::images,
-     .rasterizer = ModelRasterizer::gouraud_line},
+     .draw = draw_gouraud_edges},
+    // render_band_shaded.cpp raster/flat.cpp tests: raster/flat_gouraud_test.cpp
     {.model = DrawingModel::flat_shading_float,
      .name = "Flat Shading with Float zBuffer",
      .split = BandSplit::whole_view,
@@ -226,7 +232,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images,
-     .rasterizer = ModelRasterizer::flat_triangle_float},
+     .draw = draw_flat_float_faces},
+    // render_band_lines.cpp raster/lines.cpp tests: raster/lines_test.cpp
     {.model = DrawingModel::environment_line,
      .name = "Textured Line - Env. Mapping",
      .split = BandSplit::whole_view,
@@ -234,7 +241,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = ModelInput::normals | ModelInput::images,
-     .rasterizer = ModelRasterizer::mapped_line},
+     .draw = draw_environment_edges},
+    // render_band_lines.cpp raster/lines.cpp tests: raster/lines_test.cpp
     {.model = DrawingModel::textured_line,
      .name = "Textured Line",
      .split = BandSplit::whole_view,
@@ -242,7 +250,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = ModelInput::texture_coords | ModelInput::images,
-     .rasterizer = ModelRasterizer::mapped_line},
+     .draw = draw_textured_edges},
+    // render_band_lines.cpp draw2d/draw_kit.cpp tests: draw2d/draw_kit_test.cpp, frame/render_band_test.cpp
     {.model = DrawingModel::simple_line,
      .name = "Simple line without z coord. interp.",
      .split = BandSplit::whole_view,
@@ -250,7 +259,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = {},
-     .rasterizer = ModelRasterizer::plain_line},
+     .draw = draw_plain_edges},
+    // render_band.cpp frame/render_band.cpp tests: frame/render_band_test.cpp
     {.model = DrawingModel::nodes,
      .name = "Nodes of object",
      .split = BandSplit::whole_view,
@@ -258,15 +268,17 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .depth_layers = 1,
      .pre_pass = PrePass::none,
      .inputs = {},
-     .rasterizer = ModelRasterizer::node_pixels},
+     .draw = draw_nodes},
+    // render_band_lit.cpp raster/phong.cpp tests: raster/phong_test.cpp
     {.model = DrawingModel::phong_shading,
      .name = "Real Phongs Shading",
      .split = BandSplit::quadrants,
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::none,
-     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images | ModelInput::pixel_lights,
-     .rasterizer = ModelRasterizer::phong_triangle},
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::pixel_lights,
+     .draw = draw_phong_faces},
+    // render_band_lit.cpp raster/phong.cpp tests: raster/phong_test.cpp
     {.model = DrawingModel::phong_texture,
      .name = "Tex. with bilinear filtering + Phong",
      .split = BandSplit::quadrants,
@@ -275,15 +287,17 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::none,
      .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
                ModelInput::images | ModelInput::pixel_lights,
-     .rasterizer = ModelRasterizer::phong_textured_triangle},
+     .draw = draw_phong_textured_faces},
+    // render_band_lit.cpp raster/glass.cpp tests: raster/glass_test.cpp
     {.model = DrawingModel::glass,
      .name = "Glass like rendering",
      .split = BandSplit::quadrants,
      .depth_clear = DepthClear::float_bits,
      .depth_layers = 1,
      .pre_pass = PrePass::nearest_depth,
-     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::images | ModelInput::pixel_lights,
-     .rasterizer = ModelRasterizer::glass_triangle},
+     .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::pixel_lights,
+     .draw = draw_glass_faces},
+    // render_band_lit.cpp raster/glass.cpp tests: raster/glass_test.cpp
     {.model = DrawingModel::glass_texture,
      .name = "Glass + texture mapping rendering",
      .split = BandSplit::quadrants,
@@ -292,7 +306,8 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::nearest_depth,
      .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
                ModelInput::images | ModelInput::pixel_lights,
-     .rasterizer = ModelRasterizer::glass_textured_triangle},
+     .draw = draw_glass_textured_faces},
+    // render_band_lit.cpp raster/glass.cpp tests: raster/glass_test.cpp
     {.model = DrawingModel::weighted_transparency,
      .name = "Weighted transparency",
      .split = BandSplit::quadrants,
@@ -301,25 +316,28 @@ inline constexpr DrawingModelInfo drawing_models[] = {
      .pre_pass = PrePass::four_depth,
      .inputs = ModelInput::packed_point | ModelInput::normals | ModelInput::texture_coords |
                ModelInput::images | ModelInput::pixel_lights,
-     .rasterizer = ModelRasterizer::weighted_triangle},
+     .draw = draw_weighted_faces},
 };
 
 namespace drawing_model_detail {
 
-// Every identifier has exactly one row, at its own index, with a name that
-// fits its entry: a row left out, doubled or misplaced does not compile.
+// Every identifier has exactly one row, at its own index, with a draw
+// routine and a name that fits its entry: a row left out, doubled or
+// misplaced does not compile.
 constexpr bool rows_complete() {
   if (std::size(drawing_models) != drawing_model_count) return false;
   for (int m = 0; m < drawing_model_count; ++m) {
     const DrawingModelInfo& row = drawing_models[m];
-    if (row.model != static_cast<DrawingModel>(m) || row.name == nullptr) return false;
+    if (row.model != static_cast<DrawingModel>(m) || row.name == nullptr || row.draw == nullptr) return false;
     if (std::string_view(row.name).size() > drawing_model_name_length) return false;
   }
   return true;
 }
 static_assert(std::size(drawing_models) == drawing_model_count, "one row for each DrawingModel");
-static_assert(rows_complete(),
-              "the rows stand in the order of DrawingModel, each with a name of at most 36 characters");
+static_assert(
+    rows_complete(),
+    "the rows stand in the order of DrawingModel, each with its draw routine and a name of at most 36 "
+    "characters");
 
 template <class Check>
 constexpr bool every_row(Check check) {

@@ -101,10 +101,7 @@ void prepare_corner_inputs(const FrameTask& task) {
   }
 }
 
-namespace {
-
-// Model 14: a white pixel on every vertex inside the view.
-void draw_nodes(const FrameTask& task) {
+void draw_nodes(const FrameTask& task, const Band&, const FaceSelection&) {
   const RasterTarget& t = task.target;
   for (uint32_t i = 0; i < task.vertex_count; ++i) {
     int32_t x, y;
@@ -112,40 +109,9 @@ void draw_nodes(const FrameTask& task) {
   }
 }
 
-}  // namespace
-
 void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   const DrawingModelInfo& info = model_info(task.model);
-  if (!task_holds(task, info.inputs)) return;
-  switch (info.rasterizer) {
-    case ModelRasterizer::gouraud_triangle:
-    case ModelRasterizer::flat_triangle:
-    case ModelRasterizer::flat_triangle_float:
-      draw_shaded_faces(task, band, selection);
-      break;
-    case ModelRasterizer::mapped_triangle:
-    case ModelRasterizer::bump_triangle:
-    case ModelRasterizer::gouraud_textured_triangle:
-    case ModelRasterizer::double_mapped_triangle:
-    case ModelRasterizer::bump_textured_triangle:
-      draw_mapped_faces(task, band, selection);
-      break;
-    case ModelRasterizer::gouraud_line:
-    case ModelRasterizer::mapped_line:
-    case ModelRasterizer::plain_line:
-      draw_edges(task);
-      break;
-    case ModelRasterizer::node_pixels:
-      draw_nodes(task);
-      break;
-    case ModelRasterizer::phong_triangle:
-    case ModelRasterizer::phong_textured_triangle:
-    case ModelRasterizer::glass_triangle:
-    case ModelRasterizer::glass_textured_triangle:
-    case ModelRasterizer::weighted_triangle:
-      draw_lit_faces(task, band, selection);
-      break;
-  }
+  if (task_holds(task, info.inputs)) info.draw(task, band, selection);
 }
 
 namespace {
