@@ -25,7 +25,7 @@ struct BenchScene {
   std::unique_ptr<Images> images = std::make_unique<Images>();
   PixelLightTable lights = default_pixel_light_table();
   std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(w) * h);
-  std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * 4);
+  std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * max_depth_layers);
   std::vector<CornerInputs> corners;
   std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
 

@@ -111,7 +111,7 @@ struct DrawingModelInfo {
   const char* name;    // shown above the view, at most 36 characters
   BandSplit split;
   DepthClear depth_clear;
-  uint8_t depth_layers;  // 32-bit depth words per pixel to clear: 1, or 4 for model 19
+  uint8_t depth_layers;  // 32-bit depth words per pixel, 1 or more: 4 for the four-depth pass
   PrePass pre_pass;
   ModelInputs inputs;
   DrawRoutine draw;
@@ -369,6 +369,20 @@ static_assert(every_row([](const DrawingModelInfo& row) {
               }),
               "a face model takes Zi exactly when its depth clear is fixed-point");
 
+// A depth cell holds the depth words of one pixel: the four-depth pass
+// writes four.
+static_assert(every_row([](const DrawingModelInfo& row) {
+                return row.depth_layers >= 1 &&
+                       (row.pre_pass != PrePass::four_depth || row.depth_layers == 4);
+              }),
+              "every row clears one depth word a pixel or more, four after the four-depth pass");
+
+constexpr uint8_t most_depth_layers() {
+  uint8_t most = 0;
+  for (const DrawingModelInfo& row : drawing_models) most = row.depth_layers > most ? row.depth_layers : most;
+  return most;
+}
+
 // One block of 36-character entries, blank-padded, with no terminator.
 constexpr std::array<char, drawing_model_count * drawing_model_name_length> padded_names() {
   std::array<char, drawing_model_count * drawing_model_name_length> block{};
@@ -385,6 +399,10 @@ constexpr std::array<char, drawing_model_count * drawing_model_name_length> padd
 
 inline constexpr std::array<char, drawing_model_count * drawing_model_name_length>
     drawing_model_names = drawing_model_detail::padded_names();
+
+// The depth words of a pixel in the depth buffer: as many as the model
+// with the most takes.
+inline constexpr uint8_t max_depth_layers = drawing_model_detail::most_depth_layers();
 
 constexpr const DrawingModelInfo& model_info(DrawingModel model) {
   return drawing_models[static_cast<std::size_t>(model)];
