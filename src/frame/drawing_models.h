@@ -36,6 +36,13 @@ enum class DepthClear : uint8_t {
 
 enum class PrePass : uint8_t { none, floor_and_shadow, nearest_depth, four_depth };
 
+// Whether each band runs the pre-pass over its own pixels, after its
+// clears (the depth pre-passes); the floor and shadow pass runs on the
+// calling thread before the bands.
+constexpr bool pre_pass_in_bands(PrePass pre_pass) {
+  return pre_pass == PrePass::nearest_depth || pre_pass == PrePass::four_depth;
+}
+
 // What a model reads besides the screen positions: the corner inputs that
 // prepare_corner_inputs makes once a frame for every vertex (CornerInputs),
 // then what its draw routine reads from the task itself.
