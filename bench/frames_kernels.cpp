@@ -25,7 +25,7 @@ struct BenchScene {
   std::unique_ptr<Images> images = std::make_unique<Images>();
   PixelLightTable lights = default_pixel_light_table();
   std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(w) * h);
-  std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * 4);
+  std::vector<uint32_t> depth = std::vector<uint32_t>(static_cast<size_t>(w) * h * max_depth_layers);
   std::vector<CornerInputs> corners;
   std::vector<uint32_t> chunk_scratch = std::vector<uint32_t>(4 * chunk_scratch_words);
 
@@ -106,8 +106,18 @@ void dispatch(benchmark::State& state, DispatchMode mode) {
 
 void BM_DispatchWorkers(benchmark::State& state) { dispatch(state, DispatchMode::workers); }
 void BM_DispatchOneThread(benchmark::State& state) { dispatch(state, DispatchMode::single_thread_whole_view); }
-BENCHMARK(BM_DispatchWorkers)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DispatchOneThread)->DenseRange(0, 8)->DenseRange(15, 19)->Unit(benchmark::kMillisecond);
+// Every model; the models that split the view, which one thread may also
+// draw whole.
+void every_model(benchmark::internal::Benchmark* b) {
+  for (const DrawingModelInfo& row : drawing_models) b->Arg(static_cast<int64_t>(row.model));
+}
+void split_models(benchmark::internal::Benchmark* b) {
+  for (const DrawingModelInfo& row : drawing_models) {
+    if (row.split != BandSplit::whole_view) b->Arg(static_cast<int64_t>(row.model));
+  }
+}
+BENCHMARK(BM_DispatchWorkers)->Apply(every_model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchOneThread)->Apply(split_models)->Unit(benchmark::kMillisecond);
 
 // Thread start, placement and join alone: the workers get no faces.
 void BM_WorkerStart(benchmark::State& state) {
@@ -119,7 +129,10 @@ void BM_WorkerStart(benchmark::State& state) {
   for (auto _ : state) dispatch_faces(task, DispatchMode::workers);
   state.SetLabel(std::to_string(worker_count(model_info(model).split)) + " workers");
 }
-BENCHMARK(BM_WorkerStart)->Arg(2)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorkerStart)
+    ->Arg(static_cast<int64_t>(DrawingModel::gouraud_shading))  // halves
+    ->Arg(static_cast<int64_t>(DrawingModel::phong_shading))    // quadrants
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SpotLightColours(benchmark::State& state) {
   BenchScene s;

@@ -9,8 +9,6 @@ import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-DEFAULT_MODEL = 18  # "dr. model" at start-up
-MODEL_COUNT = 20
 COMPARABLE_MODELS = (1, 2, 5, 9, 15, 16)
 
 _FIELD = re.compile(r"([a-z_]+)=([-+0-9.eE]+|nan|inf)")
@@ -31,6 +29,22 @@ def program(relative):
     if not os.access(path, os.X_OK):
         raise BenchError(f"{path} is not built (make build, or set BUILD_DIR)")
     return path
+
+
+def drawing_models(render):
+    """The drawing models `render` (brandlow-render) lists with --models: a list
+    of (number, name) in number order, and the number of the default."""
+    models, default = [], None
+    for line in run([render, "--models"], "brandlow-render").splitlines():
+        fields = line.split("\t")
+        if len(fields) not in (2, 3) or not fields[0].isdigit() or fields[2:] not in ([], ["default"]):
+            raise BenchError(f"brandlow-render --models: cannot read '{line}'")
+        models.append((int(fields[0]), fields[1]))
+        if fields[2:] == ["default"]:
+            default = int(fields[0])
+    if not models or default is None:
+        raise BenchError("brandlow-render --models listed no models or no default")
+    return models, default
 
 
 def model_args(model, *keys):

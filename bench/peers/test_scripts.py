@@ -49,12 +49,16 @@ def nested_chunks(depth):
     return b"".join(struct.pack("<HI", 0x4D4D, 6 * (depth - level)) for level in range(depth))
 
 
-# Fakes of the built programs. The fake renderer's median is its drawing
-# model plus one (50 with F1), a tenth of that over the speck file of the
-# fixed-cost runs; the peer's is always 10.
+# Fakes of the built programs. The fake renderer lists 20 models named
+# "Fake N", 18 the default; its median is its drawing model plus one (50
+# with F1), a tenth of that over the speck file of the fixed-cost runs; the
+# peer's is always 10.
 FAKE_RENDER = """\
 import sys, shutil
 args = sys.argv[1:]
+if args == ["--models"]:
+    for m in range(20): print(f"{{m}}\\tFake {{m}}" + ("\\tdefault" if m == 18 else ""))
+    sys.exit(0)
 keys = args[args.index("--keys") + 1].split(",") if "--keys" in args else []
 model = int(args[args.index("--model") + 1])
 if args[-1].endswith("speck.asc") and "--object" not in args:
@@ -137,10 +141,9 @@ class ScriptTest(unittest.TestCase):
             done = Fakes(folder).run("frames", "--frames", "3", "--out", str(page), "--peers", str(peers))
             self.assertEqual(done.returncode, 0, done.stderr)
             text = page.read_text()
-            for model, name in ((0, "Shadow + spot light"), (9, "Gouraud Shaded Line"),
-                                (19, "Weighted transparency")):
-                self.assertIn(f"| {model} | {name} | {model + 1:.2f} | 0.50 | 99.00 |", text)
-            self.assertIn('| 18 + "mot. blur" on | Glass + texture mapping rendering | 50.00 |', text)
+            for model in (0, 9, 19):
+                self.assertIn(f"| {model} | Fake {model} | {model + 1:.2f} | 0.50 | 99.00 |", text)
+            self.assertIn('| 18 + "mot. blur" on | Fake 18 | 50.00 |', text)
             self.assertIn("worst_ratio=0.200", text)
             self.assertEqual(sum(line.startswith("| ") for line in text.splitlines()), 1 + 20 + 1)
 
@@ -159,8 +162,12 @@ class ScriptTest(unittest.TestCase):
         cases = [
             ("missing build", lambda fakes: (fakes.root / "build" / "app" / "brandlow-render").unlink(),
              "compare-peers", "is not built"),
-            ("no timing line", lambda fakes: fakes.install("app/brandlow-render", "print('hello')"),
+            ("no timing line",
+             lambda fakes: fakes.install("app/brandlow-render",
+                                         "import sys\nprint('0\\tFake\\tdefault' if sys.argv[1:] == ['--models'] else 'hello')"),
              "frames", "no timing line"),
+            ("no model list", lambda fakes: fakes.install("app/brandlow-render", "print('hello')"),
+             "frames", "cannot read 'hello'"),
             ("failing peer", lambda fakes: fakes.install("bench/peers/osmesa_peer", "import sys; sys.exit('broken')"),
              "compare-peers", "broken"),
             ("no object saved", lambda fakes: fakes.install("app/brandlow-render", "pass"),

@@ -71,7 +71,7 @@ struct InputState {
 // reads it without knowing the picture.
 struct FrameBuffers {
   PageArray<uint32_t> frame_buffer;  // pitch * h pixels (+ slack), bytes B, G, R, fourth
-  PageArray<uint8_t> depth_buffer;   // pitch * h * 16 bytes
+  PageArray<uint8_t> depth_buffer;   // pitch * h * max_depth_layers 32-bit words
   PageArray<uint8_t> pick_buffer;    // w * h * 24 + 65536 bytes
   PickWritten pick_written;          // what the handles wrote since its last reset
   PageArray<uint8_t> shadow_mask;    // pitch * h * 4 bytes

@@ -99,7 +99,7 @@ BandSetup clear_view(const App& app, const DrawingModelInfo& info, const RasterT
   band_setup.depth_value =
       info.depth_clear == DepthClear::float_bits ? depth_clear_float_bits : depth_clear_fixed;
   band_setup.depth_layers = info.depth_layers;
-  band_setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+  band_setup.depth_pre_pass = pre_pass_in_bands(info.pre_pass);
   if (blur) motion_blur(target, 1);
   BandSetup main_thread = band_setup;
   main_thread.colour = !blur && !band_setup.colour;

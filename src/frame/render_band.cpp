@@ -62,28 +62,33 @@ void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& s
   }
 }
 
+namespace {
+
+// Whether the task holds all that the inputs are made from.
+bool task_holds(const FrameTask& task, ModelInputs in) {
+  const bool normals = in.has(ModelInput::normals) || in.has(ModelInput::normal_map_coords) ||
+                       in.has(ModelInput::shade_colour) || in.has(ModelInput::spot_light_colour);
+  const bool images = in.has(ModelInput::images) || in.has(ModelInput::shade_colour);
+  return task.screen_vertices != nullptr && (!normals || task.rotated_normals != nullptr) &&
+         (!images || task.images != nullptr) &&
+         (!in.has(ModelInput::texture_coords) || task.texture_coords != nullptr) &&
+         (!in.has(ModelInput::pixel_lights) || task.pixel_lights != nullptr);
+}
+
+}  // namespace
+
 void prepare_corner_inputs(const FrameTask& task) {
-  if (task.corner_inputs == nullptr || task.screen_vertices == nullptr) return;
-  const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
-  if (rasterizer == ModelRasterizer::gouraud_line || rasterizer == ModelRasterizer::mapped_line ||
-      rasterizer == ModelRasterizer::plain_line || rasterizer == ModelRasterizer::node_pixels) {
-    return;
-  }
-  const bool fixed_depth = model_info(task.model).depth_clear == DepthClear::fixed;
-  const bool environment = task.model == DrawingModel::environment_mapping ||
-                           task.model == DrawingModel::bump_mapping ||
-                           task.model == DrawingModel::double_texture_mapping ||
-                           task.model == DrawingModel::bump_texture_mapping;
-  const bool shaded =
-      task.model == DrawingModel::gouraud_shading || task.model == DrawingModel::gouraud_texture_mapping;
-  const bool spot_lit = task.model == DrawingModel::shadow_spot_light;
-  const bool lookups = environment || shaded || spot_lit;
-  if (lookups && (task.rotated_normals == nullptr || task.images == nullptr)) return;
+  const ModelInputs in = model_info(task.model).inputs;
+  if (!in.has(ModelInput::packed_point) || task.corner_inputs == nullptr || !task_holds(task, in)) return;
+  const bool depth = in.has(ModelInput::integer_depth);
+  const bool environment = in.has(ModelInput::normal_map_coords);
+  const bool shaded = in.has(ModelInput::shade_colour);
+  const bool spot_lit = in.has(ModelInput::spot_light_colour);
   for (uint32_t i = 0; i < task.vertex_count; ++i) {
     const Vec3& s = task.screen_vertices[i];
     CornerInputs& c = task.corner_inputs[i];
     c.point = pack_point(s.x, s.y);
-    if (fixed_depth) c.shade.depth = integer_depth(s.z);
+    if (depth) c.shade.depth = integer_depth(s.z);
     if (environment) c.environment = normal_map_coords(task.rotated_normals[i]);
     VertexColour colour;
     if (shaded) colour = split_colour(shade_of_normal(task.images->shade_map, task.rotated_normals[i]));
@@ -96,10 +101,7 @@ void prepare_corner_inputs(const FrameTask& task) {
   }
 }
 
-namespace {
-
-// Model 14: a white pixel on every vertex inside the view.
-void draw_nodes(const FrameTask& task) {
+void draw_nodes(const FrameTask& task, const Band&, const FaceSelection&) {
   const RasterTarget& t = task.target;
   for (uint32_t i = 0; i < task.vertex_count; ++i) {
     int32_t x, y;
@@ -107,42 +109,9 @@ void draw_nodes(const FrameTask& task) {
   }
 }
 
-}  // namespace
-
 void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection) {
-  if (task.screen_vertices == nullptr) return;
-  const ModelRasterizer rasterizer = model_info(task.model).rasterizer;
-  const bool needs_images = rasterizer != ModelRasterizer::plain_line && rasterizer != ModelRasterizer::node_pixels;
-  if (needs_images && (task.images == nullptr || task.pixel_lights == nullptr || task.rotated_normals == nullptr)) return;
-  switch (rasterizer) {
-    case ModelRasterizer::gouraud_triangle:
-    case ModelRasterizer::flat_triangle:
-    case ModelRasterizer::flat_triangle_float:
-      draw_shaded_faces(task, band, selection);
-      break;
-    case ModelRasterizer::mapped_triangle:
-    case ModelRasterizer::bump_triangle:
-    case ModelRasterizer::gouraud_textured_triangle:
-    case ModelRasterizer::double_mapped_triangle:
-    case ModelRasterizer::bump_textured_triangle:
-      draw_mapped_faces(task, band, selection);
-      break;
-    case ModelRasterizer::gouraud_line:
-    case ModelRasterizer::mapped_line:
-    case ModelRasterizer::plain_line:
-      draw_edges(task);
-      break;
-    case ModelRasterizer::node_pixels:
-      draw_nodes(task);
-      break;
-    case ModelRasterizer::phong_triangle:
-    case ModelRasterizer::phong_textured_triangle:
-    case ModelRasterizer::glass_triangle:
-    case ModelRasterizer::glass_textured_triangle:
-    case ModelRasterizer::weighted_triangle:
-      draw_lit_faces(task, band, selection);
-      break;
-  }
+  const DrawingModelInfo& info = model_info(task.model);
+  if (task_holds(task, info.inputs)) info.draw(task, band, selection);
 }
 
 namespace {

@@ -119,11 +119,13 @@ void clear_area(const RasterTarget& target, const Band& area, const BandSetup& s
 // depth pre-pass over the selected faces.
 void set_up_band(const FrameTask& task, const Band& area, const FaceSelection& selection = {});
 
-// Fills task.corner_inputs for every vertex with what the task's model
-// reads; dispatch_faces calls it once before any band is drawn.
+// Fills task.corner_inputs for every vertex with the corner inputs that the
+// model's row names; dispatch_faces calls it once before any band is drawn.
 void prepare_corner_inputs(const FrameTask& task);
 
-// Draws the task's model inside `band`.
+// Draws the task's model inside `band`. A task without an array that the
+// model's row names (normals, texture coordinates, images, pixel lights)
+// draws nothing.
 void render_band(const FrameTask& task, const Band& band, const FaceSelection& selection = {});
 
 // Row chunks: a band that sets itself up is drawn in chunks of rows whose

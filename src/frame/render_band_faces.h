@@ -1,5 +1,6 @@
 // Private to render_band: the face walk and the per-vertex inputs shared by
-// the triangle families, and one drawing routine per rasterizer family.
+// the families of draw routines (render_band_*.cpp), whose routines the
+// model table names (frame/drawing_models.h).
 #pragma once
 
 #include <algorithm>
@@ -73,17 +74,5 @@ inline void float_depths(const FrameTask& task, const uint16_t v[3], float depth
 inline bool view_pixel(const RasterTarget& target, const Vec3& s, int32_t& x, int32_t& y) {
   return view_pixel(s.x, s.y, target.width, target.height, x, y);
 }
-
-// Models 0, 1, 2 and 10 (which draws every face over the whole view).
-void draw_shaded_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
-
-// Models 3 to 8.
-void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
-
-// Models 9, 11, 12 and 13, over the whole view.
-void draw_edges(const FrameTask& task);
-
-// Models 15 to 19.
-void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 
 }  // namespace brandlow

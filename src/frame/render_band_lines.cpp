@@ -20,7 +20,7 @@ void for_each_edge(const FrameTask& task, DrawEdge&& draw) {
   }
 }
 
-// Model 9: depth, blue, green, red of one end.
+// The Gouraud line's end: depth, blue, green, red.
 void gouraud_line_attributes(const FrameTask& task, uint16_t v, float attr[4]) {
   const VertexColour s = split_colour(shade_of_normal(task.images->shade_map, task.rotated_normals[v]));
   attr[0] = task.screen_vertices[v].z;
@@ -29,7 +29,22 @@ void gouraud_line_attributes(const FrameTask& task, uint16_t v, float attr[4]) {
   attr[3] = s.red;
 }
 
-void draw_gouraud_edges(const FrameTask& task) {
+// The mapped lines: position and depth rounded to 16 bits, and the
+// environment (from the normal) or texture coordinates.
+void draw_mapped_edges(const FrameTask& task, bool environment) {
+  const uint32_t* image = environment ? task.images->environment_map : task.images->texture_map;
+  const auto end_of = [&](uint16_t v) {
+    const Vec3& s = task.screen_vertices[v];
+    const MapCoords uv = environment ? normal_map_coords(task.rotated_normals[v]) : task.texture_coords[v];
+    return LineEnd{round_saturate16(s.x), round_saturate16(s.y), round_saturate16(s.z), uv};
+  };
+  for_each_edge(task,
+                [&](uint16_t a, uint16_t b) { draw_mapped_line(task.target, end_of(a), end_of(b), image); });
+}
+
+}  // namespace
+
+void draw_gouraud_edges(const FrameTask& task, const Band&, const FaceSelection&) {
   for_each_edge(task, [&](uint16_t a, uint16_t b) {
     float attr_a[4], attr_b[4];
     gouraud_line_attributes(task, a, attr_a);
@@ -40,22 +55,17 @@ void draw_gouraud_edges(const FrameTask& task) {
   });
 }
 
-// Models 11 and 12: position and depth rounded to 16 bits, and the
-// environment (from the normal) or texture coordinates.
-void draw_mapped_edges(const FrameTask& task, bool environment) {
-  if (!environment && task.texture_coords == nullptr) return;
-  const uint32_t* image = environment ? task.images->environment_map : task.images->texture_map;
-  const auto end_of = [&](uint16_t v) {
-    const Vec3& s = task.screen_vertices[v];
-    const MapCoords uv = environment ? normal_map_coords(task.rotated_normals[v]) : task.texture_coords[v];
-    return LineEnd{round_saturate16(s.x), round_saturate16(s.y), round_saturate16(s.z), uv};
-  };
-  for_each_edge(task, [&](uint16_t a, uint16_t b) { draw_mapped_line(task.target, end_of(a), end_of(b), image); });
+void draw_environment_edges(const FrameTask& task, const Band&, const FaceSelection&) {
+  draw_mapped_edges(task, true);
 }
 
-// Model 13: plain lines in the line colour, only for edges whose two
-// rounded ends lie inside the view; no depth test.
-void draw_plain_edges(const FrameTask& task) {
+void draw_textured_edges(const FrameTask& task, const Band&, const FaceSelection&) {
+  draw_mapped_edges(task, false);
+}
+
+// Plain lines in the line colour, only for edges whose two rounded ends
+// lie inside the view; no depth test.
+void draw_plain_edges(const FrameTask& task, const Band&, const FaceSelection&) {
   const RasterTarget& t = task.target;
   const DrawContext context = view_drawing(t, task.line_colour);
   for_each_edge(task, [&](uint16_t a, uint16_t b) {
@@ -64,27 +74,6 @@ void draw_plain_edges(const FrameTask& task) {
       draw_line(context, xa, ya, xb, yb);
     }
   });
-}
-
-}  // namespace
-
-void draw_edges(const FrameTask& task) {
-  switch (task.model) {
-    case DrawingModel::gouraud_line:
-      draw_gouraud_edges(task);
-      break;
-    case DrawingModel::environment_line:
-      draw_mapped_edges(task, true);
-      break;
-    case DrawingModel::textured_line:
-      draw_mapped_edges(task, false);
-      break;
-    case DrawingModel::simple_line:
-      draw_plain_edges(task);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace brandlow

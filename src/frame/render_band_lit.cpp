@@ -16,9 +16,8 @@ struct LitCorners {
 // The per-pixel lit models take the corners' positions, normals, float
 // depths and (textured) texture coordinates.
 template <class DrawTriangle>
-void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection, bool textured,
-                    DrawTriangle&& draw) {
-  if (textured && task.texture_coords == nullptr) return;
+void for_each_lit_face(const FrameTask& task, const Band& band, const FaceSelection& selection, bool textured,
+                       DrawTriangle&& draw) {
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     LitCorners c;
     std::copy_n(p, 3, c.p);
@@ -33,38 +32,42 @@ void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection
 
 }  // namespace
 
-void draw_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+void draw_phong_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const PixelLightTable& lights = *task.pixel_lights;
+  for_each_lit_face(task, band, selection, false, [&](const LitCorners& c) {
+    draw_phong_triangle(task.target, band, c.p, c.normal, c.depth, lights);
+  });
+}
+
+void draw_phong_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   const PixelLightTable& lights = *task.pixel_lights;
   const uint32_t* texture = task.images->texture_map;
-  switch (task.model) {
-    case DrawingModel::phong_shading:
-      draw_lit_faces(task, band, selection, false, [&](const LitCorners& c) {
-        draw_phong_triangle(task.target, band, c.p, c.normal, c.depth, lights);
-      });
-      break;
-    case DrawingModel::phong_texture:
-      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
-        draw_phong_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
-      });
-      break;
-    case DrawingModel::glass:
-      draw_lit_faces(task, band, selection, false, [&](const LitCorners& c) {
-        draw_glass_triangle(task.target, band, c.p, c.normal, c.depth, lights);
-      });
-      break;
-    case DrawingModel::glass_texture:
-      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
-        draw_glass_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
-      });
-      break;
-    case DrawingModel::weighted_transparency:
-      draw_lit_faces(task, band, selection, true, [&](const LitCorners& c) {
-        draw_weighted_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
-      });
-      break;
-    default:
-      break;
-  }
+  for_each_lit_face(task, band, selection, true, [&](const LitCorners& c) {
+    draw_phong_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+  });
+}
+
+void draw_glass_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const PixelLightTable& lights = *task.pixel_lights;
+  for_each_lit_face(task, band, selection, false, [&](const LitCorners& c) {
+    draw_glass_triangle(task.target, band, c.p, c.normal, c.depth, lights);
+  });
+}
+
+void draw_glass_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const PixelLightTable& lights = *task.pixel_lights;
+  const uint32_t* texture = task.images->texture_map;
+  for_each_lit_face(task, band, selection, true, [&](const LitCorners& c) {
+    draw_glass_textured_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+  });
+}
+
+void draw_weighted_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const PixelLightTable& lights = *task.pixel_lights;
+  const uint32_t* texture = task.images->texture_map;
+  for_each_lit_face(task, band, selection, true, [&](const LitCorners& c) {
+    draw_weighted_triangle(task.target, band, c.p, c.normal, c.depth, c.uv, texture, lights);
+  });
 }
 
 }  // namespace brandlow

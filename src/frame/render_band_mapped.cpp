@@ -14,12 +14,11 @@ struct MappedCorners {
   GouraudVertex shade[3];
 };
 
-// Models 3 to 8: positions, integer depths, environment and texture
-// coordinates, and (model 6 alone, `shaded`) the shade colours with the
-// depth.
+// The mapped models' corners: positions, integer depths, environment and
+// texture coordinates, and (`shaded`) the shade colours with the depth.
 template <bool shaded = false, class DrawTriangle>
-void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection,
-                       DrawTriangle&& draw) {
+void for_each_mapped_face(const FrameTask& task, const Band& band, const FaceSelection& selection,
+                          DrawTriangle&& draw) {
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     MappedCorners c;
     std::copy_n(p, 3, c.p);
@@ -36,45 +35,54 @@ void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelect
 
 }  // namespace
 
-void draw_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
-  if (task.texture_coords == nullptr) return;
+void draw_environment_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   const RasterTarget& t = task.target;
   const Images& images = *task.images;
-  switch (task.model) {
-    case DrawingModel::environment_mapping:
-      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
-        draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
-      });
-      break;
-    case DrawingModel::bump_mapping:
-      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
-        draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
-      });
-      break;
-    case DrawingModel::texture_mapping:
-      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
-        draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
-      });
-      break;
-    case DrawingModel::gouraud_texture_mapping:
-      draw_mapped_faces<true>(task, band, selection, [&](const MappedCorners& c) {
-        draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
-      });
-      break;
-    case DrawingModel::double_texture_mapping:
-      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
-        draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.texture_map);
-      });
-      break;
-    case DrawingModel::bump_texture_mapping:
-      draw_mapped_faces(task, band, selection, [&](const MappedCorners& c) {
-        draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
-                                    images.texture_map);
-      });
-      break;
-    default:
-      break;
-  }
+  for_each_mapped_face(task, band, selection, [&](const MappedCorners& c) {
+    draw_mapped_triangle(t, band, c.p, c.depth, c.env, images.environment_map);
+  });
+}
+
+void draw_bump_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  for_each_mapped_face(task, band, selection, [&](const MappedCorners& c) {
+    draw_bump_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map);
+  });
+}
+
+void draw_texture_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  for_each_mapped_face(task, band, selection, [&](const MappedCorners& c) {
+    draw_mapped_triangle(t, band, c.p, c.depth, c.tex, images.texture_map);
+  });
+}
+
+void draw_gouraud_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  for_each_mapped_face<true>(task, band, selection, [&](const MappedCorners& c) {
+    draw_gouraud_textured_triangle(t, band, c.p, c.shade, c.tex, images.texture_map);
+  });
+}
+
+void draw_double_mapped_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  for_each_mapped_face(task, band, selection, [&](const MappedCorners& c) {
+    draw_double_mapped_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map,
+                                images.texture_map);
+  });
+}
+
+void draw_bump_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+  const RasterTarget& t = task.target;
+  const Images& images = *task.images;
+  for_each_mapped_face(task, band, selection, [&](const MappedCorners& c) {
+    draw_bump_textured_triangle(t, band, c.p, c.depth, c.env, c.tex, images.environment_map, images.bump_map,
+                                images.texture_map);
+  });
 }
 
 }  // namespace brandlow

@@ -4,7 +4,14 @@ namespace brandlow {
 
 namespace {
 
-void draw_spot_lit(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+uint32_t face_colour(const FrameTask& task, const uint16_t v[3]) {
+  const Vec3* n = task.rotated_normals;
+  return face_shade_colour(task.images->shade_map, n[v[0]], n[v[1]], n[v[2]]);
+}
+
+}  // namespace
+
+void draw_spot_lit_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint*) {
     PackedPoint p[3];
     GouraudVertex g[3];
@@ -13,7 +20,7 @@ void draw_spot_lit(const FrameTask& task, const Band& band, const FaceSelection&
   });
 }
 
-void draw_gouraud(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+void draw_gouraud_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     GouraudVertex g[3];
     for (int k = 0; k < 3; ++k) g[k] = task.corner_inputs[v[k]].shade;
@@ -21,12 +28,7 @@ void draw_gouraud(const FrameTask& task, const Band& band, const FaceSelection& 
   });
 }
 
-uint32_t face_colour(const FrameTask& task, const uint16_t v[3]) {
-  const Vec3* n = task.rotated_normals;
-  return face_shade_colour(task.images->shade_map, n[v[0]], n[v[1]], n[v[2]]);
-}
-
-void draw_flat(const FrameTask& task, const Band& band, const FaceSelection& selection) {
+void draw_flat_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
   for_each_face_in_band(task, band, selection, [&](const uint16_t v[3], const PackedPoint p[3]) {
     int16_t depth[3];
     integer_depths(task, v, depth);
@@ -34,8 +36,8 @@ void draw_flat(const FrameTask& task, const Band& band, const FaceSelection& sel
   });
 }
 
-// Model 10's rasterizer takes no band: it draws every row of the view.
-void draw_flat_float(const FrameTask& task) {
+// The float-depth flat rasterizer takes no band: it draws every row of the view.
+void draw_flat_float_faces(const FrameTask& task, const Band&, const FaceSelection&) {
   for_each_face(task, FaceSelection{}, [&](const uint16_t v[3]) {
     PackedPoint p[3];
     float depth[3];
@@ -43,27 +45,6 @@ void draw_flat_float(const FrameTask& task) {
     float_depths(task, v, depth);
     draw_flat_triangle_float(task.target, p, depth, face_colour(task, v));
   });
-}
-
-}  // namespace
-
-void draw_shaded_faces(const FrameTask& task, const Band& band, const FaceSelection& selection) {
-  switch (task.model) {
-    case DrawingModel::shadow_spot_light:
-      draw_spot_lit(task, band, selection);
-      break;
-    case DrawingModel::flat_shading:
-      draw_flat(task, band, selection);
-      break;
-    case DrawingModel::gouraud_shading:
-      draw_gouraud(task, band, selection);
-      break;
-    case DrawingModel::flat_shading_float:
-      draw_flat_float(task);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace brandlow

@@ -58,12 +58,14 @@ inline VertexColour split_colour(uint32_t pixel) {
 
 // What the face models read per vertex, made once per frame for every
 // vertex before the workers start, so that a vertex shared by several
-// faces is looked up once. A model fills only the fields it reads.
+// faces is looked up once. Only the fields of the inputs that the model's
+// row names (ModelInput, frame/drawing_models.h) are made; the others hold
+// whatever an earlier frame left.
 struct CornerInputs {
-  PackedPoint point = 0;  // pack_point of the screen x, y (every face model)
-  MapCoords environment;  // E of the rotated normal (models 3, 4, 7, 8)
-  GouraudVertex shade;    // Zi of the screen z (fixed-point models); colour S (models 2, 6)
-                          // or the spot-light colour (model 0)
+  PackedPoint point = 0;  // pack_point of the screen x, y (packed_point)
+  MapCoords environment;  // E of the rotated normal (normal_map_coords)
+  GouraudVertex shade;    // Zi of the screen z (integer_depth); colour S (shade_colour)
+                          // or light 0's colour (spot_light_colour)
 };
 static_assert(sizeof(CornerInputs) == 16);
 

@@ -28,11 +28,11 @@ enum class DrawingModel : uint8_t {
   glass,
   glass_texture,
   weighted_transparency,
+  end,  // not a model: one past the last, so that every model above it is counted
 };
 
-inline constexpr int drawing_model_count = 20;
+inline constexpr int drawing_model_count = static_cast<int>(DrawingModel::end);
 inline constexpr DrawingModel default_drawing_model = DrawingModel::glass_texture;
-static_assert(static_cast<int>(DrawingModel::weighted_transparency) + 1 == drawing_model_count);
 
 // The model of a "dr. model" value; values past the table give the default.
 constexpr DrawingModel drawing_model_of(uint8_t value) {

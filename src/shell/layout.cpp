@@ -47,8 +47,8 @@ bool allocate_buffers(FrameBuffers& buffers, uint16_t view_width, uint16_t view_
   const std::size_t pitched = static_cast<std::size_t>(pitch) * view_height;
   buffers.pitch = pitch;
   const bool allocated =
-      buffers.depth_buffer.allocate(pitched * 16) && buffers.pick_buffer.allocate(pixels * 24 + 65536) &&
-      buffers.shadow_mask.allocate(pitched * 4) &&
+      buffers.depth_buffer.allocate(pitched * 4 * max_depth_layers) &&
+      buffers.pick_buffer.allocate(pixels * 24 + 65536) && buffers.shadow_mask.allocate(pitched * 4) &&
       buffers.corner_inputs.allocate(max_mesh_count * sizeof(CornerInputs)) &&
       buffers.chunk_scratch.allocate(4 * chunk_scratch_words * sizeof(uint32_t)) &&
       buffers.frame_buffer.allocate(pitched * 4 + 16) && buffers.last_picture.allocate(pixels * 4);

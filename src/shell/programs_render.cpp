@@ -107,6 +107,10 @@ int run_render(std::span<const std::string> arguments, ProgramStreams streams) {
     std::fputs("brandlow-render " BRANDLOW_VERSION "\n", streams.out);
     return exit_done;
   }
+  if (options.list_models) {
+    std::fputs(drawing_model_list().c_str(), streams.out);
+    return exit_done;
+  }
   std::vector<RenderStep> script;
   if (!options.script_path.empty()) {
     std::ifstream file(options.script_path, std::ios::binary);

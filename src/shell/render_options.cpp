@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "frame/drawing_models.h"
 #include "io/mesh_formats.h"
-#include "scene/drawing_model_ids.h"
 
 namespace brandlow {
 namespace {
@@ -15,7 +15,6 @@ namespace {
 constexpr int max_frames = 1000000;
 constexpr int max_repeat = 100000;
 constexpr int max_screen_side = 16384;
-static_assert(drawing_model_count == 20, "the --model refusal and the usage say 0..19");
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -171,6 +170,8 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.help = true;
     } else if (a == "--version") {
       options.version = true;
+    } else if (a == "--models") {
+      options.list_models = true;
     } else if (a == "--timing") {
       options.timing = true;
     } else if (a == "--view-only") {
@@ -185,7 +186,10 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
       options.screen = *s;
     } else if (a == "--model") {
       const std::optional<int> n = number_in(arguments[++i], 0, drawing_model_count - 1);
-      if (!n) return fail("bad --model '" + arguments[i] + "' (want 0..19)");
+      if (!n) {
+        return fail("bad --model '" + arguments[i] + "' (want 0.." + std::to_string(drawing_model_count - 1) +
+                    ", see --models)");
+      }
       options.model = *n;
     } else if (a == "--object") {
       const std::string& name = arguments[++i];
@@ -228,7 +232,8 @@ RenderOptionsResult parse_render_options(std::span<const std::string> arguments)
   }
   if (options.png_path == "-" && options.timing)
     return fail("--png - and --timing both write to standard output");
-  if (!options.help && !options.version && !options.object_path && options.dialog_answers.empty()) {
+  if (!options.help && !options.version && !options.list_models && !options.object_path &&
+      options.dialog_answers.empty()) {
     return {std::nullopt, "no object: give OBJECT_FILE or --open PATH", true};
   }
   return {options, {}};
@@ -250,16 +255,27 @@ std::string timing_line(std::vector<uint64_t> pass_ns) {
   return line;
 }
 
+std::string drawing_model_list() {
+  std::string list;
+  for (const DrawingModelInfo& row : drawing_models) {
+    list += std::to_string(static_cast<int>(row.model)) + '\t' + row.name;
+    list += row.model == default_drawing_model ? "\tdefault\n" : "\n";
+  }
+  return list;
+}
+
 std::string_view render_usage() {
   return "usage: brandlow-render [--screen WxH] [--model N] [--object NAME] [--keys LIST]\n"
          "                       [--angle A] [--frames N] [--png FILE|-] [--view-only]\n"
          "                       [--save FILE] [--timing] [--open PATH]... [--script FILE]\n"
          "                       [OBJECT_FILE]\n"
+         "       brandlow-render --help | --version | --models\n"
          "Runs Brandlow without a window and renders into memory.\n"
          "  OBJECT_FILE    mesh read at start-up (else the first --open answer): 3DS, ASC,\n"
          "                 OBJ, STL, PLY, glTF, GLB or OFF\n"
          "  --screen WxH   screen size the window is laid out for (default 1920x1080)\n"
-         "  --model N      drawing model 0..19 (\"dr. model\"), set before the keys\n"
+         "  --model N      drawing model N (\"dr. model\", a number --models lists), set\n"
+         "                 before the keys\n"
          "  --object NAME  the object shown, set before the keys: file (the one read at\n"
          "                 start-up), hrt, tetr, rs, pipe, rsp (\"cur object\"), pot, cup,\n"
          "                 spoon (\"bezier sr.\")\n"
@@ -285,7 +301,9 @@ std::string_view render_usage() {
          "  --script FILE  one message per line, after --keys: key NAME (a name of --keys),\n"
          "                 ldown X Y, lup X Y, rdown X Y, rup X Y, move X Y, frames N;\n"
          "                 '#' starts a comment line\n"
-         "  --help         show this text; --version shows the version\n"
+         "  --help         show this text; --version shows the version; --models lists\n"
+         "                 the drawing models, one a line: the number, a tab, the name\n"
+         "                 (and a tab and 'default' for the one at start-up)\n"
          "Messages the program shows are printed on stderr, one line each; stdout has only\n"
          "the --timing line or the --png - picture.\n"
          "Escape (in --keys or a script) ends the run after its pass, as it ends the\n"

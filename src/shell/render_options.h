@@ -5,6 +5,7 @@
 //                   [--angle A] [--frames N] [--png FILE|-] [--view-only]
 //                   [--save FILE] [--timing] [--open PATH]... [--script FILE]
 //                   [OBJECT_FILE]
+//   brandlow-render --help | --version | --models
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ inline constexpr const char* object_choice_names[] = {"file", "hrt", "tetr", "rs
 
 struct RenderOptions {
   ScreenSize screen{1920, 1080};
-  std::optional<int> model;             // --model: "dr. model" 0..19, set before the keys
+  std::optional<int> model;             // --model: a "dr. model" value, set before the keys
   std::optional<ObjectChoice> object;   // --object, set before the keys
   std::vector<RenderStep> keys;   // from --keys, one step per key press
   std::optional<int> angle;       // --angle: the spin angle 0..255, set before the counted passes
@@ -51,6 +52,7 @@ struct RenderOptions {
   std::optional<std::string> object_path;
   bool help = false;
   bool version = false;
+  bool list_models = false;  // --models
 };
 
 // An error is one line, without a trailing newline.
@@ -89,5 +91,10 @@ std::string timing_line(std::vector<uint64_t> pass_ns);
 
 // The text of --help.
 std::string_view render_usage();
+
+// The text of --models: each drawing model's "dr. model" value, a tab and
+// its name, one a line, in value order; the default's line ends in a tab
+// and "default".
+std::string drawing_model_list();
 
 }  // namespace brandlow

@@ -21,6 +21,11 @@ std::vector<uint8_t> tetrahedron_3ds(float scale = 1.0f);
 // The tetrahedron and one vertex no face uses (5 vertices, 4 faces).
 std::vector<uint8_t> tetrahedron_and_a_spare_3ds();
 
+// The presses of Space ("dr. model") that take the default model to `model`.
+constexpr int model_presses(DrawingModel model) {
+  return (value_number(model) - value_number(default_drawing_model) + drawing_model_count) % drawing_model_count;
+}
+
 class E2e : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -120,20 +120,21 @@ TEST_F(Panel, UpArrowDoesNothingNotEvenARedraw) {
   EXPECT_EQ(platform_->pixel(panel_x + 390, 245), 0u);
 }
 
-TEST_F(Panel, ModelCycleReachesOneOnTheThirdPressAndBuildsTheShadeMapThen) {
+TEST_F(Panel, ModelCycleBuildsTheShadeMapOnReachingFlatShading) {
   auto shade_map_black = [&] {
     for (uint32_t t : app_->images.shade_map) {
       if (t != 0) return false;
     }
     return true;
   };
-  const DrawingModel expected[3] = {DrawingModel::weighted_transparency, DrawingModel::shadow_spot_light,
-                                    DrawingModel::flat_shading};
-  for (DrawingModel model : expected) {
-    EXPECT_TRUE(shade_map_black());
+  const int presses = model_presses(DrawingModel::flat_shading);
+  for (int k = 1; k <= presses; ++k) {
+    EXPECT_TRUE(shade_map_black()) << k;
     press_key(vk_space);
-    EXPECT_EQ(app_->buttons.setting<DrawingModel>(), model);
+    EXPECT_EQ(value_number(app_->buttons.setting<DrawingModel>()),
+              (value_number(default_drawing_model) + k) % drawing_model_count);
   }
+  EXPECT_EQ(app_->buttons.setting<DrawingModel>(), DrawingModel::flat_shading);
   EXPECT_FALSE(shade_map_black());
   passes(1);
   expect_name_strip("Flat Shading");

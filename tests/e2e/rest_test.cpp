@@ -66,7 +66,8 @@ TEST_F(E2e, RestsExactlyWhenTheNextPassRepeatsThePicture) {
 TEST_F(E2e, WithBlurAStoppedObjectRestsOnceAPassLeavesThePictureAsItWas) {
   start_running();
   press_key(key_run_stop);
-  press_key(vk_space);  // "dr. model" 19, whose trails settle within a hundred passes
+  // Weighted transparency, whose trails settle within a hundred passes.
+  for (int k = 0; k < model_presses(DrawingModel::weighted_transparency); ++k) press_key(vk_space);
   press_key(key_mot_blur);
   // The trails fade pass by pass; the loop rests from the first pass that
   // changed nothing, and then the next pass changes nothing either.

@@ -12,7 +12,7 @@ constexpr uint32_t key_cur_object = vk_f2;
 
 struct ChoiceCase {
   const char* name;
-  int model;
+  DrawingModel model;
   ObjectChoice object;
   std::vector<uint32_t> keys;  // the presses that choose the same, from the start
 };
@@ -23,19 +23,27 @@ std::vector<uint32_t> client_pixels(const HeadlessPlatform& platform) {
 }
 
 TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
+  // The keys that choose the object, then the presses of Space that choose
+  // the model.
+  auto keys = [](std::vector<uint32_t> object_keys, DrawingModel model) {
+    object_keys.insert(object_keys.end(), static_cast<std::size_t>(model_presses(model)), vk_space);
+    return object_keys;
+  };
   const ChoiceCase cases[] = {
-      {"teapot, model 1", 1, ObjectChoice::pot, {'B', vk_space, vk_space, vk_space}},
-      {"cup, model 2", 2, ObjectChoice::cup, {'B', 'B', vk_space, vk_space, vk_space, vk_space}},
-      {"spoon, model 0", 0, ObjectChoice::spoon, {'B', 'B', 'B', vk_space, vk_space}},
-      {"hrt, model 5", 5, ObjectChoice::hrt, {key_cur_object, vk_space, vk_space, vk_space, vk_space, vk_space,
-                                              vk_space, vk_space}},
-      {"pipe, model 18", 18, ObjectChoice::pipe, {key_cur_object, key_cur_object, key_cur_object, key_cur_object}},
-      {"rsp, model 18", 18, ObjectChoice::rsp, {key_cur_object, key_cur_object, key_cur_object, key_cur_object,
-                                                key_cur_object}},
-      {"tetr, model 12", 12, ObjectChoice::tetr, {key_cur_object, key_cur_object, vk_space, vk_space, vk_space, vk_space,
-                                                  vk_space, vk_space, vk_space, vk_space, vk_space, vk_space, vk_space,
-                                                  vk_space, vk_space, vk_space}},
-      {"the file, model 15", 15, ObjectChoice::file, std::vector<uint32_t>(17, vk_space)},
+      {"teapot, model 1", DrawingModel::flat_shading, ObjectChoice::pot, keys({'B'}, DrawingModel::flat_shading)},
+      {"cup, model 2", DrawingModel::gouraud_shading, ObjectChoice::cup,
+       keys({'B', 'B'}, DrawingModel::gouraud_shading)},
+      {"spoon, model 0", DrawingModel::shadow_spot_light, ObjectChoice::spoon,
+       keys({'B', 'B', 'B'}, DrawingModel::shadow_spot_light)},
+      {"hrt, model 5", DrawingModel::texture_mapping, ObjectChoice::hrt,
+       keys({key_cur_object}, DrawingModel::texture_mapping)},
+      {"pipe, the default model", default_drawing_model, ObjectChoice::pipe,
+       {key_cur_object, key_cur_object, key_cur_object, key_cur_object}},
+      {"rsp, the default model", default_drawing_model, ObjectChoice::rsp,
+       {key_cur_object, key_cur_object, key_cur_object, key_cur_object, key_cur_object}},
+      {"tetr, model 12", DrawingModel::textured_line, ObjectChoice::tetr,
+       keys({key_cur_object, key_cur_object}, DrawingModel::textured_line)},
+      {"the file, model 15", DrawingModel::phong_shading, ObjectChoice::file, keys({}, DrawingModel::phong_shading)},
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,7 +64,7 @@ TEST_F(E2e, ChoicesByNameMatchTheirKeyPresses) {
     start_running();
     app_->profile = profile;
     app_->random_seed = seed;
-    apply_start_choices(*app_, c.model, c.object);
+    apply_start_choices(*app_, value_number(c.model), c.object);
     // Each press was a pass that also turned the object.
     passes(static_cast<int>(c.keys.size()) + 2);
     for (int b = 0; b < button_count; ++b) {

@@ -43,9 +43,8 @@ bool among(DrawingModel model, std::initializer_list<DrawingModel> models) {
 // pre-pass.
 TEST(DrawingModels, SplitDepthAndPrePassByModel) {
   using enum DrawingModel;
-  for (int m = 0; m < drawing_model_count; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
-    const DrawingModelInfo& info = model_info(model);
+  for (const DrawingModelInfo& info : drawing_models) {
+    const DrawingModel model = info.model;
     SCOPED_TRACE(std::string(drawing_model_name(model)));
     const bool calling_thread =
         among(model, {gouraud_line, flat_shading_float, environment_line, textured_line, simple_line, nodes});

@@ -1,13 +1,14 @@
+#include "frame/frame_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <random>
+#include <string>
 
-#include "frame/edit_frame.h"
-#include "frame/frame_driver.h"
 #include "frame/drawing_models.h"
+#include "frame/edit_frame.h"
 #include "frame/frame_fixture.h"
 #include "frame/overlays.h"
 #include "geometry/long_pipe.h"
@@ -108,22 +109,18 @@ TEST(FrameDriver, DraggedElementsMoveByTheExactPointerOffset) {
   }
 }
 
-TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
-  struct Case {
-    int model;
-    uint32_t pattern;
-    size_t words_per_pixel;
-  };
-  // Model 0 is left out: its floor writes depth over the clear.
-  const Case cases[] = {{1, depth_clear_fixed, 1},        {2, depth_clear_fixed, 1},
-                        {5, depth_clear_fixed, 1},
-                        {9, depth_clear_float_bits, 1},   {10, depth_clear_float_bits, 1},
-                        {13, depth_clear_fixed, 1},       {15, depth_clear_float_bits, 1},
-                        {16, depth_clear_float_bits, 1},  {18, depth_clear_float_bits, 1},
-                        {19, depth_clear_float_bits, 4}};
-  for (const Case& c : cases) {
+// Every model's depth clear, by its row: the clear value in each of its
+// depth words of every pixel of the view, whichever thread clears it.
+TEST(FrameDriver, DepthClearCoversEveryDepthWordOfEveryPixel) {
+  for (const DrawingModelInfo& row : drawing_models) {
+    // The floor writes depth over the clear.
+    if (row.pre_pass == PrePass::floor_and_shadow) continue;
+    const uint32_t pattern =
+        row.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
+    const size_t words_per_pixel = row.depth_layers;
+    SCOPED_TRACE(std::string(drawing_model_name(row.model)));
     auto app = make_frame_app();
-    app->buttons.set(static_cast<DrawingModel>(c.model));
+    app->buttons.set(row.model);
     const size_t pitch = static_cast<size_t>(app->buffers.pitch), cells = pitch * 48;
     uint32_t* words = reinterpret_cast<uint32_t*>(app->buffers.depth_buffer.data());
     std::fill_n(words, cells * 4 + 1, 0xABCDEF01u);
@@ -131,32 +128,31 @@ TEST(FrameDriver, DepthClearCoversOneOrFourWordsPerPixel) {
     // Every word of the view, whichever thread clears it; none of the
     // cells past a row's end.
     size_t missed = 0, past_view = 0;
-    for (size_t i = 0; i < cells * c.words_per_pixel; ++i) {
-      const bool in_view = i / c.words_per_pixel % pitch < 64;
-      if (in_view) missed += words[i] != c.pattern;
+    for (size_t i = 0; i < cells * words_per_pixel; ++i) {
+      const bool in_view = i / words_per_pixel % pitch < 64;
+      if (in_view) missed += words[i] != pattern;
       if (!in_view) past_view += words[i] != 0xABCDEF01u;
     }
-    EXPECT_EQ(missed, 0u) << c.model;
-    EXPECT_EQ(past_view, 0u) << c.model;
-    EXPECT_EQ(words[cells * c.words_per_pixel], 0xABCDEF01u) << c.model;
+    EXPECT_EQ(missed, 0u);
+    EXPECT_EQ(past_view, 0u);
+    EXPECT_EQ(words[cells * words_per_pixel], 0xABCDEF01u);
   }
 }
 
 TEST(FrameDriver, EveryPixelIsClearedWhenBlurIsOffInEveryBandSplit) {
-  // Nodes (calling thread), spot light (floor pass), flat and texture
-  // (halves), Phong, glass and weighted (quadrants).
-  for (int model : {14, 0, 1, 5, 15, 17, 19}) {
+  for (const DrawingModelInfo& row : drawing_models) {
+    SCOPED_TRACE(std::string(drawing_model_name(row.model)));
     auto app = make_frame_app(64, 50);
-    app->buttons.set(static_cast<DrawingModel>(model));
+    app->buttons.set(row.model);
     test::fill_view(*app, 0x00808080u);
     render_frame(*app);
-    if (model == 0) {
+    if (row.pre_pass == PrePass::floor_and_shadow) {
       // The floor covers the view from row 1 and column 1.
       EXPECT_NE(test::view_pixel(*app, 32, 25), 0x00808080u);
       continue;
     }
     const std::vector<uint32_t> frame = test::view_pixels(*app);
-    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0u), 64 * 50) << model;
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0u), 64 * 50);
   }
 }
 
@@ -205,7 +201,7 @@ TEST(FrameDriver, NonFiniteVerticesAndStaleSelectionsAreHarmless) {
 // and the vertex handles of "edit mesh." drawn after each frame; or the
 // path editor of "Long pipe".
 struct PitchScene {
-  int model;
+  DrawingModel model;
   bool blur;
   bool path_editor;
 };
@@ -223,7 +219,7 @@ std::unique_ptr<App> draw_scene(const PitchScene& c, int32_t margin) {
   }
   app->pixel_light_table = default_pixel_light_table();
   normalise_pixel_lights(app->pixel_light_table);
-  app->buttons.set(static_cast<DrawingModel>(c.model));
+  app->buttons.set(c.model);
   app->buttons.set(c.blur ? MotBlur::on : MotBlur::off);
   app->buttons.set(SetTArea::on);
   app->buttons.set(EditMode::vert);
@@ -245,22 +241,24 @@ std::unique_ptr<App> draw_scene(const PitchScene& c, int32_t margin) {
 TEST(FrameDriver, PictureIsTheSameWhateverThePitchAndNothingPastTheViewChanges) {
   // Margins 1 and 6 leave the rows off 16-byte alignment; 12 keeps it.
   std::vector<PitchScene> cases;
-  for (int model = 0; model < drawing_model_count; ++model) {
-    for (bool blur : {false, true}) cases.push_back({model, blur, false});
+  for (const DrawingModelInfo& row : drawing_models) {
+    for (bool blur : {false, true}) cases.push_back({row.model, blur, false});
   }
-  cases.push_back({0, false, true});
+  cases.push_back({DrawingModel::shadow_spot_light, false, true});
   for (const PitchScene& c : cases) {
     const std::unique_ptr<App> packed = draw_scene(c, 0);
     const std::vector<uint32_t> expected = test::view_pixels(*packed);
     ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](uint32_t p) { return p != 0; }), 100)
-        << "model " << c.model << ": too little drawn to compare";
+        << "model " << int{value_number(c.model)} << ": too little drawn to compare";
     for (int32_t margin : {1, 6, 12}) {
       const std::unique_ptr<App> apart = draw_scene(c, margin);
-      const size_t layers = model_info(static_cast<DrawingModel>(c.model)).depth_layers;
+      const size_t layers = model_info(c.model).depth_layers;
       EXPECT_EQ(test::view_pixels(*apart), expected)
-          << "model " << c.model << " blur " << c.blur << " path " << c.path_editor << " margin " << margin;
+          << "model " << int{value_number(c.model)} << " blur " << c.blur << " path " << c.path_editor
+          << " margin " << margin;
       EXPECT_TRUE(test::margins_untouched(*apart, layers))
-          << "model " << c.model << " blur " << c.blur << " path " << c.path_editor << " margin " << margin;
+          << "model " << int{value_number(c.model)} << " blur " << c.blur << " path " << c.path_editor
+          << " margin " << margin;
     }
   }
 }

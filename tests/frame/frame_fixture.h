@@ -33,7 +33,7 @@ inline std::unique_ptr<App> make_frame_app(int32_t w = 64, int32_t h = 48, int32
   const int32_t pitch = w + margin;
   const size_t pitched = static_cast<size_t>(pitch) * h;
   app->buffers.frame_buffer.allocate(pitched * 4 + 64);
-  app->buffers.depth_buffer.allocate(pitched * 16 + 64);
+  app->buffers.depth_buffer.allocate(pitched * 4 * max_depth_layers + 64);
   app->buffers.pick_buffer.allocate(pixels * 24 + 65536);
   app->buffers.shadow_mask.allocate(pitched * 4);
   app->buffers.picture = app->buffers.frame_buffer.data();
@@ -43,9 +43,10 @@ inline std::unique_ptr<App> make_frame_app(int32_t w = 64, int32_t h = 48, int32
     for (size_t x = static_cast<size_t>(w); x < static_cast<size_t>(pitch); ++x) {
       const size_t i = y * static_cast<size_t>(pitch) + x;
       app->buffers.frame_buffer[i] = margin_guard;
-      // The cell of a one-word and of a four-word depth model.
-      depth[i] = margin_guard;
-      std::fill_n(depth + 4 * i, 4, margin_guard);
+      // The cell of every model's depth layers.
+      for (const DrawingModelInfo& row : drawing_models) {
+        std::fill_n(depth + row.depth_layers * i, row.depth_layers, margin_guard);
+      }
       app->buffers.shadow_mask[i] = mask_guard;
     }
   }

@@ -1,3 +1,5 @@
+#include "frame/workers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,11 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "frame/passes.h"
-#include "frame/workers.h"
 #include "raster/phong.h"
+#include "ui/button_values.h"
 
 namespace brandlow {
 namespace {
@@ -107,9 +110,19 @@ struct Target {
               model_info(model).depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits) {}
 };
 
+// The models of the rows that `which` picks, in table order.
+template <class Which>
+std::vector<DrawingModel> models_where(Which which) {
+  std::vector<DrawingModel> models;
+  for (const DrawingModelInfo& row : drawing_models) {
+    if (which(row)) models.push_back(row.model);
+  }
+  return models;
+}
+
 TEST(Workers, HalfBandsDrawExactlyWhatOneWholeViewCallDraws) {
-  for (int m = 0; m <= 8; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
+  for (const DrawingModel model :
+       models_where([](const DrawingModelInfo& row) { return row.split == BandSplit::halves; })) {
     for (uint32_t seed : {1u, 2u, 3u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
@@ -172,8 +185,9 @@ TEST(Workers, AFrameGivenUpDrawsNoFaceInAnySplit) {
 // for a height that the halves do not split evenly.
 TEST(Workers, BandClearsCoverTheWholeViewInEverySplit) {
   constexpr int32_t odd_h = 37;
-  for (int m : {1, 9, 15, 19}) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
+  for (const DrawingModelInfo& row : drawing_models) {
+    const DrawingModel model = row.model;
+    const int m = value_number(model);
     const uint32_t layers = model_info(model).depth_layers;
     for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
       std::vector<uint32_t> frame(w * odd_h + 4, 0x00ABCDEFu), depth(w * odd_h * layers + 4, 0x01020304u);
@@ -207,8 +221,8 @@ int largest_channel_difference(uint32_t a, uint32_t b) {
 // The quadrant walks start their spans at the column border, so a pixel
 // there may differ by rounding, never by more than 2 per channel.
 TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
-  for (int m = 15; m <= 19; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
+  for (const DrawingModel model :
+       models_where([](const DrawingModelInfo& row) { return row.split == BandSplit::quadrants; })) {
     for (uint32_t seed : {4u, 5u}) {
       const RandomScene scene(seed);
       Target split(model), whole(model);
@@ -232,9 +246,10 @@ TEST(Workers, QuadrantsDrawWhatOneWholeViewCallDrawsWithinRounding) {
 // band after the band's clears: depths and pixels must be exactly those of
 // the pass over the whole view before the workers start.
 TEST(Workers, DepthPrePassInTheBandsGivesTheWholeViewPassesDepthsAndPixels) {
-  for (int m = 17; m <= 19; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
+  for (const DrawingModel model :
+       models_where([](const DrawingModelInfo& row) { return pre_pass_in_bands(row.pre_pass); })) {
     const DrawingModelInfo& info = model_info(model);
+    const int m = value_number(model);
     for (DispatchMode mode : {DispatchMode::workers, DispatchMode::single_thread_whole_view}) {
       for (uint32_t seed : {4u, 5u, 6u}) {
         const RandomScene scene(seed, 60, 120);
@@ -256,15 +271,15 @@ TEST(Workers, DepthPrePassInTheBandsGivesTheWholeViewPassesDepthsAndPixels) {
 // The per-vertex inputs are made again every frame with what the model
 // reads: whatever an earlier frame or model left in them must never show.
 TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
-  for (int m = 0; m < drawing_model_count; ++m) {
-    const DrawingModel model = static_cast<DrawingModel>(m);
-    const DrawingModelInfo& info = model_info(model);
+  for (const DrawingModelInfo& info : drawing_models) {
+    const DrawingModel model = info.model;
+    const int m = value_number(model);
     const RandomScene scene(8);
     std::vector<uint32_t> frames[2];
     for (int run = 0; run < 2; ++run) {
       Target target(model);
       FrameTask task = scene.task(model, target.frame.data(), target.depth.data());
-      task.setup.depth_pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+      task.setup.depth_pre_pass = pre_pass_in_bands(info.pre_pass);
       for (CornerInputs& c : scene.corners) {
         std::memset(static_cast<void*>(&c), run == 0 ? 0x00 : 0xA5, sizeof c);
       }
@@ -272,6 +287,36 @@ TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
       frames[run] = target.frame;
     }
     EXPECT_TRUE(frames[0] == frames[1]) << "model " << m;
+  }
+}
+
+// A model whose task lacks an array it reads draws nothing (its row names
+// the array: the task is not drawn); one it does not read changes no pixel.
+// A routine reading an array its row leaves out crashes or draws otherwise.
+TEST(Workers, WithoutAnArrayOfTheTaskAModelDrawsTheSameOrNothing) {
+  const RandomScene scene(9, 400, 200);  // enough vertices for the nodes
+  for (const DrawingModelInfo& row : drawing_models) {
+    SCOPED_TRACE(std::string(drawing_model_name(row.model)));
+    // array -1: the whole task; 0..3: without the normals, the texture
+    // coordinates, the images or the pixel lights.
+    const auto draw = [&](int array) {
+      Target target(row.model);
+      FrameTask task = scene.task(row.model, target.frame.data(), target.depth.data());
+      task.setup.depth_pre_pass = pre_pass_in_bands(row.pre_pass);
+      if (array == 0) task.rotated_normals = nullptr;
+      if (array == 1) task.texture_coords = nullptr;
+      if (array == 2) task.images = nullptr;
+      if (array == 3) task.pixel_lights = nullptr;
+      dispatch_faces(task);
+      return target.frame;
+    };
+    const std::vector<uint32_t> full = draw(-1);
+    ASSERT_GT(std::count_if(full.begin(), full.end(), [](uint32_t p) { return p != 0; }), 100);
+    for (int array = 0; array < 4; ++array) {
+      const std::vector<uint32_t> frame = draw(array);
+      const bool nothing = std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0; });
+      EXPECT_TRUE(nothing || frame == full) << "array " << array;
+    }
   }
 }
 
@@ -284,17 +329,28 @@ TEST(Workers, CornerInputsLeftFromEarlierFramesNeverShow) {
 TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
   struct View {
     int32_t width, height;
-    int first_model, last_model;
+    std::vector<DrawingModel> models;
     bool own_cells;  // the chunks fit the drawers' cells
   };
+  // Every model the program draws in chunks: those that split the view,
+  // but for the one whose floor is drawn before its bands, which set
+  // nothing up.
+  const View views[] = {{2048, 128, models_where([](const DrawingModelInfo& row) {
+                           return row.split != BandSplit::whole_view &&
+                                  row.pre_pass != PrePass::floor_and_shadow;
+                         }),
+                         true},
+                        {8192, 64, models_where([](const DrawingModelInfo& row) {
+                           return row.split != BandSplit::whole_view && row.depth_layers == max_depth_layers;
+                         }),
+                         false}};
   constexpr uint32_t guard = 0x01020304u;
-  for (const View& view :
-       {View{2048, 128, 1, drawing_model_count - 1, true}, View{8192, 64, 19, 19, false}}) {
+  for (const View& view : views) {
     const int32_t wide = view.width, tall = view.height;
-    for (int m = view.first_model; m <= view.last_model; ++m) {
-      const DrawingModel model = static_cast<DrawingModel>(m);
+    ASSERT_FALSE(view.models.empty());
+    for (const DrawingModel model : view.models) {
       const DrawingModelInfo& info = model_info(model);
-      if (info.split == BandSplit::whole_view) continue;
+      const int m = value_number(model);
       RandomScene scene(12, 60, 120, wide, tall);
       // Flat-topped faces whose top row ends a chunk (chunk heights are
       // multiples of 4 here): they draw from the last row of one chunk on.
@@ -322,7 +378,7 @@ TEST(Workers, RowChunksDrawWhatTheWholeBandDraws) {
       std::fill(targets[unkept].depth.begin(), targets[unkept].depth.end(), guard);
       for (int run = 0; run < runs; ++run) {
         FrameTask task = scene.task(model, targets[run].frame.data(), targets[run].depth.data());
-        const bool pre_pass = info.pre_pass == PrePass::nearest_depth || info.pre_pass == PrePass::four_depth;
+        const bool pre_pass = pre_pass_in_bands(info.pre_pass);
         const uint32_t clear =
             info.depth_clear == DepthClear::fixed ? depth_clear_fixed : depth_clear_float_bits;
         task.setup = BandSetup{true, true, clear, info.depth_layers, pre_pass};

@@ -47,12 +47,13 @@ uint32_t plain_colour(FloatModel model, const float normal[4], const float depth
     case FloatModel::glass_textured:
       return modulate_pixel(light_colour<glass_textured_rule>(n, lights, is_front(*cell, z)),
                             bilinear_sample_at(texture, values));
-    default: {
+    case FloatModel::weighted: {
       const int layers = layer_mask(_mm_loadu_ps(cell), z);
       return modulate_pixel(light_colour<glass_textured_rule>(n, lights, layers == 1),
                             bilinear_sample_at(texture, values), layer_weights[layers]);
     }
   }
+  return 0;
 }
 
 // Columns max(a, first column) .. min(b, column limit) - 1 of row y, a < b:

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "frame/drawing_models.h"
 
 namespace brandlow {
 namespace {
@@ -63,7 +66,9 @@ TEST(RenderOptions, ModelAndObjectByName) {
   } cases[] = {
       {{"a.3ds"}, std::nullopt, std::nullopt},
       {{"--model", "0", "a.3ds"}, 0, std::nullopt},
-      {{"--model", "19", "--object", "spoon", "a.3ds"}, 19, ObjectChoice::spoon},
+      {{"--model", std::to_string(drawing_model_count - 1), "--object", "spoon", "a.3ds"},
+       drawing_model_count - 1,
+       ObjectChoice::spoon},
       {{"--object", "file", "a.3ds"}, std::nullopt, ObjectChoice::file},
       {{"--object", "rsp", "--open", "a.3ds"}, std::nullopt, ObjectChoice::rsp},
       {{"--object", "pot", "a.3ds"}, std::nullopt, ObjectChoice::pot},
@@ -77,17 +82,31 @@ TEST(RenderOptions, ModelAndObjectByName) {
   }
 }
 
-TEST(RenderOptions, HelpAndVersionNeedNoObject) {
-  for (const char* option : {"--help", "--version"}) {
+TEST(RenderOptions, HelpVersionAndModelsNeedNoObject) {
+  for (const char* option : {"--help", "--version", "--models"}) {
     const RenderOptionsResult r = parse({option});
     ASSERT_TRUE(r.options) << option;
     EXPECT_EQ(r.options->help, std::string(option) == "--help");
     EXPECT_EQ(r.options->version, std::string(option) == "--version");
+    EXPECT_EQ(r.options->list_models, std::string(option) == "--models");
   }
   const RenderOptionsResult none = parse({});
   EXPECT_FALSE(none.options);
   EXPECT_TRUE(none.no_object);
   EXPECT_FALSE(parse({"--bogus", "a.3ds"}).no_object);
+}
+
+// --models lists every row of the model table in value order and marks the
+// default, the form the scripts and benchmarks read their models from.
+TEST(RenderOptions, ModelListHasOneLineForEachRow) {
+  std::istringstream lines(drawing_model_list());
+  std::string line;
+  for (const DrawingModelInfo& row : drawing_models) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, std::to_string(static_cast<int>(row.model)) + "\t" + row.name +
+                        (row.model == default_drawing_model ? "\tdefault" : ""));
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
@@ -108,7 +127,7 @@ TEST(RenderOptions, RefusesBadOptionsWithAOneLineMessage) {
       {"--bogus"},
       {"a.3ds", "b.3ds"},
       {"--keys", "F0"},
-      {"--model", "20", "a.3ds"},
+      {"--model", std::to_string(drawing_model_count), "a.3ds"},
       {"--model", "-1", "a.3ds"},
       {"--model", "x", "a.3ds"},
       {"--model"},

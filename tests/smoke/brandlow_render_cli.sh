@@ -157,17 +157,27 @@ run --model 2 --angle 64 --png "$work/angle.png" "$sample"
 run --model 2 --frames 65 --png "$work/passes.png" "$sample"
 cmp -s "$work/angle.png" "$work/passes.png" || fail "--angle 64 differs from 64 passes of the spin"
 
+# --models lists the models in "dr. model" order, one marked the default.
+run --models
+[[ $status == 0 && ! -s $work/err ]] || fail "--models exits $status"
+[[ $(head -n 2 "$work/out") == $'0\tShadow + spot light\n1\tFlat Shading' ]] || fail "--models: $(head -n 2 "$work/out")"
+models=$(wc -l <"$work/out")
+default=$(awk -F '\t' '$3 == "default" { print $1 }' "$work/out")
+[[ -n $default ]] || fail "--models marks no default"
+# Presses of Space from the default to model 1.
+spaces=$(((1 - default + models) % models))
+
 # --model and --object give the picture the presses choosing them give:
-# the teapot ("bezier sr." "pot", key B) in model 1 (three presses of Space
-# from 18), with as many passes in all.
-run --keys B,Space*3 --frames 2 --png "$work/pressed.png" "$sample"
+# the teapot ("bezier sr." "pot", key B) in model 1, with as many passes in
+# all.
+run --keys "B,Space*$spaces" --frames 2 --png "$work/pressed.png" "$sample"
 [[ $status == 0 ]] || fail "the pressed run exits $status"
-run --model 1 --object pot --frames 6 --png "$work/named.png" "$sample"
+run --model 1 --object pot --frames $((spaces + 3)) --png "$work/named.png" "$sample"
 [[ $status == 0 ]] || fail "the named run exits $status: $(cat "$work/err")"
-cmp -s "$work/pressed.png" "$work/named.png" || fail "--model 1 --object pot differs from B,Space*3"
-# The keys come after: model 1, then Space, is model 2, four presses from 18.
-run --keys Space*4 --frames 1 --png "$work/pressed.png" "$sample"
-run --model 1 --keys Space --frames 4 --png "$work/named.png" "$sample"
+cmp -s "$work/pressed.png" "$work/named.png" || fail "--model 1 --object pot differs from B,Space*$spaces"
+# The keys come after: model 1, then Space, is model 2.
+run --keys "Space*$((spaces + 1))" --frames 1 --png "$work/pressed.png" "$sample"
+run --model 1 --keys Space --frames $((spaces + 1)) --png "$work/named.png" "$sample"
 cmp -s "$work/pressed.png" "$work/named.png" || fail "--model is not set before the keys"
 # The teapot taken back by Ctrl+Z (and brought back by Ctrl+Y) is the
 # picture of as many passes without it.

@@ -25,9 +25,9 @@ right='#1E64B4'
 "$convert" -size 256x512 "xc:$left" -size 256x512 "xc:$right" +append -depth 8 bgr:texture.raw
 [[ $(stat -c %s texture.raw) == 786432 ]] || fail "ImageMagick wrote $(stat -c %s texture.raw) bytes, not 512 x 512 x 3"
 
-# X answers its dialog with the file; 7 presses of Space take "dr. model"
-# from 18 to 5. An 800 x 600 screen has a 400 x 500 view at client (0, 30).
-"$render" --screen 800x600 --keys X,Space*7 --open texture.raw --png shot.png "$sample" 2>err.txt ||
+# X answers its dialog with the file, shown in "Texture Maping" (model 5).
+# An 800 x 600 screen has a 400 x 500 view at client (0, 30).
+"$render" --screen 800x600 --model 5 --keys X --open texture.raw --png shot.png "$sample" 2>err.txt ||
   fail "brandlow-render failed: $(cat err.txt)"
 [[ ! -s err.txt ]] || fail "the texture was refused: $(cat err.txt)"
 

@@ -82,8 +82,10 @@ TEST(ButtonTable, FindAtIncludesBordersAndMissesGaps) {
 
 TEST(ButtonTable, AdvanceWrapsAndReturnsTheCommand) {
   ButtonTable table;
+  EXPECT_EQ(table.setting<DrawingModel>(), default_drawing_model);
   EXPECT_EQ(advance_button(table, static_cast<int>(Button::dr_model)), 7);
-  EXPECT_EQ(table.setting<DrawingModel>(), DrawingModel::weighted_transparency);
+  EXPECT_EQ(value_number(table.setting<DrawingModel>()), value_number(default_drawing_model) + 1);
+  table.set(static_cast<DrawingModel>(drawing_model_count - 1));
   advance_button(table, static_cast<int>(Button::dr_model));
   EXPECT_EQ(table.setting<DrawingModel>(), DrawingModel::shadow_spot_light);
 
