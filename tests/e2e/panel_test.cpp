@@ -3,6 +3,7 @@
 #include <string>
 
 #include "e2e_fixture.h"
+#include "shell/start_choices.h"
 #include "ui/name_strip.h"
 
 namespace brandlow::e2e {
@@ -71,6 +72,8 @@ TEST_F(Panel, ShowsFramesLabelsAndValuesAtTheTopRight) {
 }
 
 TEST_F(Panel, NameStripShowsTheModelAndAShorterNameLeavesNoRemnant) {
+  choose_drawing_model(*app_, DrawingModel::glass_texture);
+  passes(1);
   expect_name_strip("Glass + texture mapping rendering");
   press_key(vk_space);
   passes(1);

@@ -6,6 +6,7 @@
 
 #include "e2e_fixture.h"
 #include "shell/main_loop.h"
+#include "shell/start_choices.h"
 
 namespace brandlow::e2e {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(E2e, WithBlurAStoppedObjectRestsOnceAPassLeavesThePictureAsItWas) {
   start_running();
   press_key(key_run_stop);
   // Weighted transparency, whose trails settle within a hundred passes.
-  for (int k = 0; k < model_presses(DrawingModel::weighted_transparency); ++k) press_key(vk_space);
+  choose_drawing_model(*app_, DrawingModel::weighted_transparency);
   press_key(key_mot_blur);
   // The trails fade pass by pass; the loop rests from the first pass that
   // changed nothing, and then the next pass changes nothing either.
