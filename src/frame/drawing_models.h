@@ -113,6 +113,19 @@ void draw_glass_faces(const FrameTask& task, const Band& band, const FaceSelecti
 void draw_glass_textured_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 void draw_weighted_faces(const FrameTask& task, const Band& band, const FaceSelection& selection);
 
+// A row's draw routine. It has no default, so a row that leaves out
+// `.draw` does not compile.
+class DrawEntry {
+ public:
+  constexpr DrawEntry(DrawRoutine routine) : routine_(routine) {}  // implicit: the row names its routine
+  void operator()(const FrameTask& task, const Band& band, const FaceSelection& selection) const {
+    routine_(task, band, selection);
+  }
+
+ private:
+  DrawRoutine routine_;
+};
+
 struct DrawingModelInfo {
   DrawingModel model;  // the row's own identifier: the rows stand in the order of DrawingModel
   const char* name;    // shown above the view, at most 36 characters
@@ -121,7 +134,7 @@ struct DrawingModelInfo {
   uint8_t depth_layers;  // 32-bit depth words per pixel, 1 or more: 4 for the four-depth pass
   PrePass pre_pass;
   ModelInputs inputs;
-  DrawRoutine draw;
+  DrawEntry draw;
 };
 
 inline constexpr std::size_t drawing_model_name_length = 36;
@@ -328,14 +341,14 @@ inline constexpr DrawingModelInfo drawing_models[] = {
 
 namespace drawing_model_detail {
 
-// Every identifier has exactly one row, at its own index, with a draw
-// routine and a name that fits its entry: a row left out, doubled or
-// misplaced does not compile.
+// Every identifier has exactly one row, at its own index, with a name
+// that fits its entry: a row left out, doubled or misplaced does not
+// compile (nor does one without its draw routine, DrawEntry).
 constexpr bool rows_complete() {
   if (std::size(drawing_models) != drawing_model_count) return false;
   for (int m = 0; m < drawing_model_count; ++m) {
     const DrawingModelInfo& row = drawing_models[m];
-    if (row.model != static_cast<DrawingModel>(m) || row.name == nullptr || row.draw == nullptr) return false;
+    if (row.model != static_cast<DrawingModel>(m) || row.name == nullptr) return false;
     if (std::string_view(row.name).size() > drawing_model_name_length) return false;
   }
   return true;
@@ -343,8 +356,7 @@ constexpr bool rows_complete() {
 static_assert(std::size(drawing_models) == drawing_model_count, "one row for each DrawingModel");
 static_assert(
     rows_complete(),
-    "the rows stand in the order of DrawingModel, each with its draw routine and a name of at most 36 "
-    "characters");
+    "the rows stand in the order of DrawingModel, each with a name of at most 36 characters");
 
 template <class Check>
 constexpr bool every_row(Check check) {
