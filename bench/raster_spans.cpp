@@ -16,6 +16,10 @@ namespace {
 
 constexpr int32_t span_width = 1024;
 
+// The Fixed24_8 whose raw value is v, and the Fixed24_8 of the integer v.
+constexpr Fixed24_8 raw8(int32_t v) { return from_raw<Fixed24_8>(v); }
+constexpr Fixed24_8 fixed(int32_t v) { return from_int<Fixed24_8>(v); }
+
 struct Row {
   std::vector<uint32_t> frame = std::vector<uint32_t>(span_width, 0);
   std::vector<uint32_t> depth = std::vector<uint32_t>(span_width, depth_clear_fixed);
@@ -46,9 +50,8 @@ template <auto Span>
 void gouraud_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const Fixed24_8 d = from_int<Fixed24_8>(row.next_depth());
-    Span(row.target, row.band, 0, {0, 10, 200, 40, d},
-         {span_width, 250, 0, 90, d + from_raw<Fixed24_8>(5000)});
+    const Fixed24_8 d = fixed(row.next_depth());
+    Span(row.target, row.band, 0, {0, 10, 200, 40, d}, {span_width, 250, 0, 90, d + raw8(5000)});
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -60,8 +63,8 @@ template <auto Span>
 void flat_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const Fixed24_8 d = from_int<Fixed24_8>(row.next_depth());
-    Span(row.target, row.band, 0, {0, d}, {span_width, d + from_raw<Fixed24_8>(5000)}, 0x336699);
+    const Fixed24_8 d = fixed(row.next_depth());
+    Span(row.target, row.band, 0, {0, d}, {span_width, d + raw8(5000)}, 0x336699);
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -85,11 +88,9 @@ BENCHMARK(flat_span_float<draw_flat_span_float_scalar>)->Name("flat_span_float/s
 void mapped_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const Fixed24_8 d = from_int<Fixed24_8>(row.next_depth()), zero{};
-    draw_mapped_span(
-        row.target, row.band, 0, {0, zero, zero, d},
-        {span_width, from_int<Fixed24_8>(500), from_int<Fixed24_8>(300), d + from_raw<Fixed24_8>(5000)},
-        row.texture.data());
+    const Fixed24_8 d = fixed(row.next_depth()), zero{};
+    draw_mapped_span(row.target, row.band, 0, {0, zero, zero, d},
+                     {span_width, fixed(500), fixed(300), d + raw8(5000)}, row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -100,12 +101,10 @@ void gouraud_textured_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
     const Fixed25_7 d = from_int<Fixed25_7>(row.next_depth());
-    const auto raw8 = [](int32_t v) { return from_raw<Fixed24_8>(v); };
-    draw_gouraud_textured_span(row.target, row.band, 0,
-                               {0, raw8(0), raw8(9000), raw8(65280), raw8(0), raw8(0), d},
-                               {span_width, raw8(65280), raw8(100), raw8(0), from_int<Fixed24_8>(500),
-                                from_int<Fixed24_8>(300), d + from_raw<Fixed25_7>(5000)},
-                               row.texture.data());
+    draw_gouraud_textured_span(
+        row.target, row.band, 0, {0, raw8(0), raw8(9000), raw8(65280), raw8(0), raw8(0), d},
+        {span_width, raw8(65280), raw8(100), raw8(0), fixed(500), fixed(300), d + from_raw<Fixed25_7>(5000)},
+        row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -115,11 +114,9 @@ BENCHMARK(gouraud_textured_span);
 void double_mapped_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const Fixed24_8 d = from_int<Fixed24_8>(row.next_depth());
-    const auto raw8 = [](int32_t v) { return from_raw<Fixed24_8>(v); };
+    const Fixed24_8 d = fixed(row.next_depth());
     draw_double_mapped_span(row.target, row.band, 0, {0, d, raw8(0), raw8(0), raw8(9000), raw8(30000)},
-                            {span_width, d + raw8(5000), from_int<Fixed24_8>(500), from_int<Fixed24_8>(300),
-                             raw8(2000), raw8(90000)},
+                            {span_width, d + raw8(5000), fixed(500), fixed(300), raw8(2000), raw8(90000)},
                             row.environment.data(), row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
@@ -131,12 +128,10 @@ template <bool textured>
 void bump_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const Fixed24_8 d = from_int<Fixed24_8>(row.next_depth()), zero{};
-    const auto texels = [](int32_t v) { return from_int<Fixed24_8>(v); };
-    const BumpSpanEnd a{0, d, zero, zero, texels(100), texels(100), zero, zero};
-    const BumpSpanEnd b{
-        span_width,  d + from_raw<Fixed24_8>(5000), texels(500), texels(300), texels(400), texels(300),
-        texels(500), from_raw<Fixed24_8>(9000)};
+    const Fixed24_8 d = fixed(row.next_depth()), zero{};
+    const BumpSpanEnd a{0, d, zero, zero, fixed(100), fixed(100), zero, zero};
+    const BumpSpanEnd b{span_width, d + raw8(5000), fixed(500), fixed(300),
+                        fixed(400), fixed(300),     fixed(500), raw8(9000)};
     if constexpr (textured)
       draw_bump_textured_span(row.target, row.band, 0, a, b, row.environment.data(), row.bump.data(),
                               row.texture.data());

@@ -63,8 +63,8 @@ void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpan
   constexpr auto f = SpanStep::float_round;
   constexpr auto depth_rule = textured ? SpanStep::round_nearest : SpanStep::truncate;
   auto lanes = start_span_lanes(
-      BumpLanes(a.depth, a.bump_u, a.bump_v, a.environment_u, a.environment_v, a.texture_u, a.texture_v),
-      BumpLanes(b.depth, b.bump_u, b.bump_v, b.environment_u, b.environment_v, b.texture_u, b.texture_v),
+      BumpLanes::of(a.depth, a.bump_u, a.bump_v, a.environment_u, a.environment_v, a.texture_u, a.texture_v),
+      BumpLanes::of(b.depth, b.bump_u, b.bump_v, b.environment_u, b.environment_v, b.texture_u, b.texture_v),
       {depth_rule, f, f, f, f, f, f}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {

@@ -4,8 +4,9 @@
 // Every format is its own type: a scoped enumeration over int32_t, a signed
 // 32-bit number with fraction_bits<F> fraction bits (value x 2^F). Nothing
 // converts between two formats, or between a format and a plain integer,
-// except the named conversions (from_int, from_raw, raw, integer_part), so a
-// value handed to the wrong format does not compile:
+// except the named conversions (from_int, from_raw, raw, integer_part,
+// integer_part_times), so a value handed to the wrong format does not
+// compile:
 //
 //   Fixed24_8    x 256: edge columns, depths, colour channels and texel
 //                coordinates of the integer families (a texel coordinate's
@@ -19,8 +20,8 @@
 //
 // Two values of one format add and compare; a value times a count is that
 // many steps of it. Addition and scaling wrap modulo 2^32, the same as
-// stepping one by one. FixedLanes holds several formats in one
-// record, for the per-lane loops of the edges and spans.
+// stepping one by one. FixedLanes holds several formats in one record, for
+// the per-lane loops of the edges and spans.
 //
 // Overflow: vertex positions and depths are 16-bit, so a start value x 256
 // needs 24 bits and a difference of two 16-bit values x 256 needs 25; these
@@ -33,6 +34,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -72,8 +74,7 @@ template <>
 inline constexpr int fraction_bits<Fixed17_15> = 15;
 
 template <class T>
-concept FixedFormat = fraction_bits<T> >
-0;
+concept FixedFormat = (fraction_bits<T> > 0);
 
 // The raw value of 1.
 template <FixedFormat F>
@@ -121,7 +122,9 @@ constexpr F& operator+=(F& a, F b) {
 // Values of several formats in one record, lane i in format
 // Formats...[i]: the edge and span lanes of the integer families. They are
 // stored as raw 32-bit values so that the per-lane work stays one loop over
-// the lanes; get<I>() reads lane I in its own format.
+// the lanes; of() takes each lane in its own format and get<I>() reads lane
+// I in its own. An aggregate without constructors, so that the compiler
+// optimises it as the plain int32_t array it holds.
 template <FixedFormat... Formats>
 struct FixedLanes {
   static constexpr std::size_t size = sizeof...(Formats);
@@ -129,8 +132,7 @@ struct FixedLanes {
   template <std::size_t I>
   using Format = std::tuple_element_t<I, std::tuple<Formats...>>;
 
-  FixedLanes() = default;
-  explicit FixedLanes(Formats... values) : lane{raw(values)...} {}
+  static constexpr FixedLanes of(Formats... values) { return {{raw(values)...}}; }
 
   template <std::size_t I>
   Format<I> get() const {
@@ -227,6 +229,13 @@ inline uint32_t texel_index(Fixed24_8 u, Fixed24_8 v) {
   const uint32_t column = static_cast<uint32_t>(integer_part(u));
   const uint32_t row = static_cast<uint32_t>(integer_part(v));
   return (row * image_side + column) & image_index_mask;
+}
+
+// A colour channel's byte: the integer part of the channel, clamped to
+// 0..255 (truncated steps keep a channel between its ends; the clamp only
+// guards wrapped extremes).
+inline uint32_t channel_byte(Fixed24_8 channel) {
+  return static_cast<uint32_t>(std::clamp(integer_part(channel), 0, 255));
 }
 
 // Four Fixed24_8 values, lane k of an SSE vector holding the k-th; the lanes

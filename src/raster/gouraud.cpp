@@ -3,7 +3,6 @@
 // masked stores, then the remainder one by one.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <array>
 
 #include "raster/fixed_edges.h"
@@ -44,10 +43,6 @@ bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudS
   }
   s.value[3] = a.depth + s.step[3] * static_cast<int32_t>(n);
   return true;
-}
-
-uint32_t channel_byte(Fixed24_8 channel) {
-  return static_cast<uint32_t>(std::clamp(integer_part(channel), 0, 255));
 }
 
 // Whole groups of four from s.span.first; returns the first column left,

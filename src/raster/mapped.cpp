@@ -20,7 +20,8 @@ bool mapped_span_start(const Band& band, int32_t y, MappedSpanEnd& a, MappedSpan
                        SpanLanes<MappedLanes>& lanes) {
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return false;
   constexpr std::array<SpanStep, 3> rules = {SpanStep::truncate, SpanStep::truncate, SpanStep::truncate};
-  lanes = start_span_lanes(MappedLanes(a.u, a.v, a.depth), MappedLanes(b.u, b.v, b.depth), rules, extent);
+  lanes =
+      start_span_lanes(MappedLanes::of(a.u, a.v, a.depth), MappedLanes::of(b.u, b.v, b.depth), rules, extent);
   return true;
 }
 
@@ -69,7 +70,7 @@ int32_t draw_mapped_groups(uint32_t* pixels, int32_t* cells, const SpanExtent& e
     v += v_step;
     depth += depth_step;
   }
-  lanes.value = MappedLanes(u.lane<0>(), v.lane<0>(), depth.lane<0>());
+  lanes.value = MappedLanes::of(u.lane<0>(), v.lane<0>(), depth.lane<0>());
   return x;
 }
 

@@ -1,7 +1,5 @@
 // Mapped triangles whose texel is modulated: by the Gouraud colour (model 6)
 // or by a second image (model 7).
-#include <algorithm>
-
 #include "raster/fixed_edges.h"
 #include "raster/mapped.h"
 #include "raster/span_lanes.h"
@@ -24,19 +22,16 @@ void draw_gouraud_textured_span(const RasterTarget& target, const Band& band, in
   SpanExtent extent;
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return;
   constexpr auto t = SpanStep::truncate;
-  auto lanes = start_span_lanes(GouraudTexturedLanes(a.blue, a.green, a.red, a.u, a.v, a.depth),
-                                GouraudTexturedLanes(b.blue, b.green, b.red, b.u, b.v, b.depth),
+  auto lanes = start_span_lanes(GouraudTexturedLanes::of(a.blue, a.green, a.red, a.u, a.v, a.depth),
+                                GouraudTexturedLanes::of(b.blue, b.green, b.red, b.u, b.v, b.depth),
                                 {t, t, t, t, t, t}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
     const GouraudTexturedLanes& q = lanes.value;
     if (nearer_fixed(*fixed_depth(target, row + x), q.get<5>())) {
-      // Truncated steps keep the channels between their ends; the clamp only
-      // guards wrapped extremes.
-      const auto byte = [](Fixed24_8 channel) {
-        return static_cast<uint32_t>(std::clamp(integer_part(channel), 0, 255));
-      };
-      const uint32_t colour = byte(q.get<0>()) | byte(q.get<1>()) << 8 | byte(q.get<2>()) << 16;
+      // Lanes 0..2 are the channels, all Fixed24_8.
+      uint32_t colour = 0;
+      for (int c = 0; c < 3; ++c) colour |= channel_byte(from_raw<Fixed24_8>(q.lane[c])) << (8 * c);
       const uint32_t texel = texture[texel_index(q.get<3>(), q.get<4>())];
       target.frame_buffer[row + x] = modulate_bytes(texel, colour);
     }
@@ -68,10 +63,10 @@ void draw_double_mapped_span(const RasterTarget& target, const Band& band, int32
   SpanExtent extent;
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return;
   constexpr auto f = SpanStep::float_round;
-  auto lanes =
-      start_span_lanes(DoubleMappedLanes(a.depth, a.texture_u, a.texture_v, a.environment_u, a.environment_v),
-                       DoubleMappedLanes(b.depth, b.texture_u, b.texture_v, b.environment_u, b.environment_v),
-                       {SpanStep::truncate, f, f, f, f}, extent);
+  auto lanes = start_span_lanes(
+      DoubleMappedLanes::of(a.depth, a.texture_u, a.texture_v, a.environment_u, a.environment_v),
+      DoubleMappedLanes::of(b.depth, b.texture_u, b.texture_v, b.environment_u, b.environment_v),
+      {SpanStep::truncate, f, f, f, f}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
     const DoubleMappedLanes& q = lanes.value;

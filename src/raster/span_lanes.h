@@ -4,7 +4,7 @@
 // FixedLanes (fixed_point.h): one format per lane, the steps in the same
 // formats as the values.
 //
-// Usage: lanes = start_span_lanes(Lanes(a...), Lanes(b...), rules, extent);
+// Usage: lanes = start_span_lanes(Lanes::of(a...), Lanes::of(b...), rules, extent);
 // then per pixel read lanes.value.get<I>() and call lanes.advance().
 #pragma once
 
