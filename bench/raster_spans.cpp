@@ -16,6 +16,10 @@ namespace {
 
 constexpr int32_t span_width = 1024;
 
+// The Fixed24_8 whose raw value is v, and the Fixed24_8 of the integer v.
+constexpr Fixed24_8 raw8(int32_t v) { return from_raw<Fixed24_8>(v); }
+constexpr Fixed24_8 fixed(int32_t v) { return from_int<Fixed24_8>(v); }
+
 struct Row {
   std::vector<uint32_t> frame = std::vector<uint32_t>(span_width, 0);
   std::vector<uint32_t> depth = std::vector<uint32_t>(span_width, depth_clear_fixed);
@@ -31,10 +35,10 @@ struct Row {
     for (auto& t : texture) t = random();
     for (auto& h : bump) h = uint8_t(random() % 16);
   }
-  // A depth x 256 below every earlier pass, restarting well before the floor.
+  // A depth below every earlier pass, restarting well before the floor.
   int32_t next_depth() {
     pass = (pass + 1) % 30000;
-    return (30000 - pass) * 256;
+    return 30000 - pass;
   }
 };
 
@@ -46,8 +50,8 @@ template <auto Span>
 void gouraud_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth();
-    Span(row.target, row.band, 0, {0, 10, 200, 40, d}, {span_width, 250, 0, 90, d + 5000});
+    const Fixed24_8 d = fixed(row.next_depth());
+    Span(row.target, row.band, 0, {0, 10, 200, 40, d}, {span_width, 250, 0, 90, d + raw8(5000)});
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -59,8 +63,8 @@ template <auto Span>
 void flat_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth();
-    Span(row.target, row.band, 0, {0, d}, {span_width, d + 5000}, 0x336699);
+    const Fixed24_8 d = fixed(row.next_depth());
+    Span(row.target, row.band, 0, {0, d}, {span_width, d + raw8(5000)}, 0x336699);
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -72,7 +76,7 @@ template <auto Span>
 void flat_span_float(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const float d = static_cast<float>(row.next_depth()) / 256.0f;
+    const float d = static_cast<float>(row.next_depth());
     Span(row.target, 0, {0, d}, {span_width, d + 20.0f}, 0x336699);
     benchmark::DoNotOptimize(row.frame.data());
   }
@@ -84,9 +88,9 @@ BENCHMARK(flat_span_float<draw_flat_span_float_scalar>)->Name("flat_span_float/s
 void mapped_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth();
-    draw_mapped_span(row.target, row.band, 0, {0, 0, 0, d}, {span_width, 500 * 256, 300 * 256, d + 5000},
-                     row.texture.data());
+    const Fixed24_8 d = fixed(row.next_depth()), zero{};
+    draw_mapped_span(row.target, row.band, 0, {0, zero, zero, d},
+                     {span_width, fixed(500), fixed(300), d + raw8(5000)}, row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -96,10 +100,11 @@ BENCHMARK(mapped_span);
 void gouraud_textured_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth() / 2;
-    draw_gouraud_textured_span(row.target, row.band, 0, {0, 0, 9000, 65280, 0, 0, d},
-                               {span_width, 65280, 100, 0, 500 * 256, 300 * 256, d + 5000},
-                               row.texture.data());
+    const Fixed25_7 d = from_int<Fixed25_7>(row.next_depth());
+    draw_gouraud_textured_span(
+        row.target, row.band, 0, {0, raw8(0), raw8(9000), raw8(65280), raw8(0), raw8(0), d},
+        {span_width, raw8(65280), raw8(100), raw8(0), fixed(500), fixed(300), d + from_raw<Fixed25_7>(5000)},
+        row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -109,10 +114,10 @@ BENCHMARK(gouraud_textured_span);
 void double_mapped_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth();
-    draw_double_mapped_span(row.target, row.band, 0, {0, d, 0, 0, 9000, 30000},
-                            {span_width, d + 5000, 500 * 256, 300 * 256, 2000, 90000}, row.environment.data(),
-                            row.texture.data());
+    const Fixed24_8 d = fixed(row.next_depth());
+    draw_double_mapped_span(row.target, row.band, 0, {0, d, raw8(0), raw8(0), raw8(9000), raw8(30000)},
+                            {span_width, d + raw8(5000), fixed(500), fixed(300), raw8(2000), raw8(90000)},
+                            row.environment.data(), row.texture.data());
     benchmark::DoNotOptimize(row.frame.data());
   }
   count_pixels(state);
@@ -123,9 +128,10 @@ template <bool textured>
 void bump_span(benchmark::State& state) {
   Row row;
   for (auto _ : state) {
-    const int32_t d = row.next_depth();
-    const BumpSpanEnd a{0, d, 0, 0, 100 * 256, 100 * 256, 0, 0};
-    const BumpSpanEnd b{span_width, d + 5000, 500 * 256, 300 * 256, 400 * 256, 300 * 256, 500 * 256, 9000};
+    const Fixed24_8 d = fixed(row.next_depth()), zero{};
+    const BumpSpanEnd a{0, d, zero, zero, fixed(100), fixed(100), zero, zero};
+    const BumpSpanEnd b{span_width, d + raw8(5000), fixed(500), fixed(300),
+                        fixed(400), fixed(300),     fixed(500), raw8(9000)};
     if constexpr (textured)
       draw_bump_textured_span(row.target, row.band, 0, a, b, row.environment.data(), row.bump.data(),
                               row.texture.data());

@@ -20,8 +20,8 @@ uint32_t environment_at(int32_t column, int32_t row, const uint32_t* environment
 }
 
 uint32_t bump_centre(Fixed24_8 bump_u, Fixed24_8 bump_v) {
-  return static_cast<uint32_t>(integer_part_24_8(bump_v)) * image_side +
-         static_cast<uint32_t>(integer_part_24_8(bump_u));
+  return static_cast<uint32_t>(integer_part(bump_v)) * image_side +
+         static_cast<uint32_t>(integer_part(bump_u));
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ uint32_t bump_environment_texel(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed24_8 en
       _mm_and_si128(_mm_add_epi32(centre, offsets), _mm_set1_epi32(static_cast<int32_t>(image_index_mask)));
   alignas(16) uint32_t k[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(k), index);
-  const int32_t column = bump[k[0]] - bump[k[1]] + integer_part_24_8(environment_v);
-  const int32_t row = bump[k[2]] - bump[k[3]] + integer_part_24_8(environment_u);
+  const int32_t column = bump[k[0]] - bump[k[1]] + integer_part(environment_v);
+  const int32_t row = bump[k[2]] - bump[k[3]] + integer_part(environment_u);
   return environment_at(column, row, environment);
 }
 
@@ -45,15 +45,15 @@ uint32_t bump_environment_texel_scalar(Fixed24_8 bump_u, Fixed24_8 bump_v, Fixed
                                        const uint8_t* bump) {
   const uint32_t i = bump_centre(bump_u, bump_v);
   auto h = [bump](uint32_t k) { return int32_t{bump[k & image_index_mask]}; };
-  const int32_t column = h(i - 1) - h(i + 1) + integer_part_24_8(environment_v);
-  const int32_t row = h(i - image_side) - h(i + image_side) + integer_part_24_8(environment_u);
+  const int32_t column = h(i - 1) - h(i + 1) + integer_part(environment_v);
+  const int32_t row = h(i - image_side) - h(i + image_side) + integer_part(environment_u);
   return environment_at(column, row, environment);
 }
 
 namespace {
 
 // Lanes of a bump span: depth, bump u, v, environment u, v, texture u, v.
-constexpr std::size_t bump_lanes = 7;
+using BumpLanes = FixedLanes<Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8>;
 
 template <bool textured>
 void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a, BumpSpanEnd b,
@@ -62,17 +62,18 @@ void bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpan
   if (!span_extent(y, a.column, b.column, a, b, band, extent)) return;
   constexpr auto f = SpanStep::float_round;
   constexpr auto depth_rule = textured ? SpanStep::round_nearest : SpanStep::truncate;
-  auto lanes = start_span_lanes<bump_lanes>(
-      {a.depth, a.bump_u, a.bump_v, a.environment_u, a.environment_v, a.texture_u, a.texture_v},
-      {b.depth, b.bump_u, b.bump_v, b.environment_u, b.environment_v, b.texture_u, b.texture_v},
+  auto lanes = start_span_lanes(
+      BumpLanes::of(a.depth, a.bump_u, a.bump_v, a.environment_u, a.environment_v, a.texture_u, a.texture_v),
+      BumpLanes::of(b.depth, b.bump_u, b.bump_v, b.environment_u, b.environment_v, b.texture_u, b.texture_v),
       {depth_rule, f, f, f, f, f, f}, extent);
   const size_t row = row_offset(target, y);
   for (int32_t x = extent.first; x < extent.limit; ++x) {
-    const auto& q = lanes.value;
-    if (nearer_fixed(*fixed_depth(target, row + x), q[0])) {
-      uint32_t pixel = bump_environment_texel(q[1], q[2], q[3], q[4], environment, bump);
+    const BumpLanes& q = lanes.value;
+    if (nearer_fixed(*fixed_depth(target, row + x), q.get<0>())) {
+      uint32_t pixel =
+          bump_environment_texel(q.get<1>(), q.get<2>(), q.get<3>(), q.get<4>(), environment, bump);
       if constexpr (textured) {
-        if (pixel != 0) pixel = modulate_bytes(pixel, texture[texel_index(q[5], q[6])]);
+        if (pixel != 0) pixel = modulate_bytes(pixel, texture[texel_index(q.get<5>(), q.get<6>())]);
       }
       target.frame_buffer[row + x] = pixel;
     }
@@ -85,24 +86,25 @@ void bump_triangle(const RasterTarget& target, const Band& band, const PackedPoi
                    const int16_t depth[3], const MapCoords env[3], const MapCoords tex[3],
                    const uint32_t* environment, const uint8_t* bump, const uint32_t* texture) {
   // Lanes: column, then the span lanes.
-  constexpr LaneRule fixed{one_24_8, textured ? StepRule::round_nearest : StepRule::truncate};
-  constexpr LaneRule map{one_24_8, textured ? StepRule::scale255_exact : StepRule::scale255_estimate};
-  constexpr std::array<LaneRule, 8> rules = {fixed, fixed, map, map, map, map, map, map};
-  const auto traits =
-      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<8>& a, const FixedLanes<8>& b) {
-        auto end = [](const FixedLanes<8>& e) {
-          return BumpSpanEnd{integer_part_24_8(e.lane[0]),
-                             e.lane[1],
-                             e.lane[2],
-                             e.lane[3],
-                             e.lane[4],
-                             e.lane[5],
-                             e.lane[6],
-                             e.lane[7]};
-        };
-        bump_span<textured>(target, band, y, end(a), end(b), environment, bump, texture);
-      });
-  FixedLanes<8> lanes[3];
+  using Lanes =
+      FixedLanes<Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8>;
+  constexpr StepRule fixed = textured ? StepRule::round_nearest : StepRule::truncate;
+  constexpr StepRule map = textured ? StepRule::scale255_exact : StepRule::scale255_estimate;
+  constexpr auto rules = lane_rules<Lanes>({fixed, fixed, map, map, map, map, map, map});
+  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const Lanes& a, const Lanes& b) {
+    auto end = [](const Lanes& e) {
+      return BumpSpanEnd{integer_part(e.get<0>()),
+                         e.get<1>(),
+                         e.get<2>(),
+                         e.get<3>(),
+                         e.get<4>(),
+                         e.get<5>(),
+                         e.get<6>(),
+                         e.get<7>()};
+    };
+    bump_span<textured>(target, band, y, end(a), end(b), environment, bump, texture);
+  });
+  VertexLanes<8> lanes[3];
   for (int i = 0; i < 3; ++i)
     lanes[i] = {{0, depth[i], tex[i].u, tex[i].v, env[i].u, env[i].v, tex[i].u, tex[i].v}};
   draw_triangle(traits, band, BandTest::rows, p, lanes);

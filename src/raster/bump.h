@@ -29,8 +29,8 @@ void draw_bump_textured_triangle(const RasterTarget& target, const Band& band, c
 // both the bump map and (model 8) the texture.
 struct BumpSpanEnd {
   int32_t column = 0;
-  Fixed24_8 depth = 0, bump_u = 0, bump_v = 0, environment_u = 0, environment_v = 0;
-  Fixed24_8 texture_u = 0, texture_v = 0;  // model 8 only
+  Fixed24_8 depth{}, bump_u{}, bump_v{}, environment_u{}, environment_v{};
+  Fixed24_8 texture_u{}, texture_v{};  // model 8 only
 };
 
 void draw_bump_span(const RasterTarget& target, const Band& band, int32_t y, BumpSpanEnd a, BumpSpanEnd b,

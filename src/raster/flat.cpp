@@ -18,8 +18,8 @@ constexpr uint32_t opaque = 0xff000000u;
 bool flat_span_start(const Band& band, int32_t y, FlatSpanEnd& a, FlatSpanEnd& b, SpanExtent& span,
                      Fixed24_8& depth, Fixed24_8& step) {
   if (!span_extent(y, a.column, b.column, a, b, band, span)) return false;
-  step = step_truncate(int64_t{b.depth} - a.depth, span.width());
-  depth = wrapping_mul_add(a.depth, step, span.clipped());
+  step = step_truncate(a.depth, b.depth, span.width());
+  depth = a.depth + step * span.clipped();
   return true;
 }
 
@@ -43,24 +43,23 @@ void draw_flat_span(const RasterTarget& target, const Band& band, int32_t y, Fla
   uint32_t* pixels = target.frame_buffer + row;
   int32_t* cells = fixed_depth(target, row);
   const __m128i pixel = _mm_set1_epi32(static_cast<int32_t>(colour | opaque));
-  const Fixed24_8x4 lane_steps = _mm_mullo_epi32(_mm_set1_epi32(step), _mm_setr_epi32(0, 1, 2, 3));
-  const Fixed24_8x4 group_step = _mm_set1_epi32(wrapping_mul(step, 4));
-  Fixed24_8x4 depths = _mm_add_epi32(_mm_set1_epi32(depth), lane_steps);
+  const Fixed24_8x4 group_step = Fixed24_8x4::splat(step * 4);
+  Fixed24_8x4 depths = Fixed24_8x4::ramp(depth, step);
   int32_t x = span.first;
   // Masked store as a blend of the stored cells: the band is this worker's
   // alone, so reading back and writing all four is safe.
   for (; span.limit - x >= 4; x += 4) {
     const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
     const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    const __m128i nearer = _mm_cmplt_epi32(depths, stored);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depths, nearer));
+    const __m128i nearer = _mm_cmplt_epi32(depths.raw(), stored);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depths.raw(), nearer));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_blendv_epi8(old_pixels, pixel, nearer));
-    depths = _mm_add_epi32(depths, group_step);
+    depths += group_step;
   }
-  depth = _mm_cvtsi128_si32(depths);
+  depth = depths.lane<0>();
   for (; x < span.limit; ++x) {
     if (nearer_fixed(cells[x], depth)) pixels[x] = colour | opaque;
-    depth = wrapping_add(depth, step);
+    depth += step;
   }
 }
 
@@ -72,7 +71,7 @@ void draw_flat_span_scalar(const RasterTarget& target, const Band& band, int32_t
   const size_t row = row_offset(target, y);
   for (int32_t x = span.first; x < span.limit; ++x) {
     if (nearer_fixed(*fixed_depth(target, row + x), depth)) target.frame_buffer[row + x] = colour | opaque;
-    depth = wrapping_add(depth, step);
+    depth += step;
   }
 }
 
@@ -135,13 +134,14 @@ void draw_flat_span_float_scalar(const RasterTarget& target, int32_t y, FlatSpan
 
 void draw_flat_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                         const int16_t depth[3], uint32_t colour) {
-  constexpr std::array<LaneRule, 2> rules = {LaneRule{}, LaneRule{}};
-  const auto traits =
-      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<2>& a, const FixedLanes<2>& b) {
-        draw_flat_span(target, band, y, {integer_part_24_8(a.lane[0]), a.lane[1]},
-                       {integer_part_24_8(b.lane[0]), b.lane[1]}, colour);
-      });
-  FixedLanes<2> v[3];
+  // Lanes: column, depth.
+  using Lanes = FixedLanes<Fixed24_8, Fixed24_8>;
+  constexpr auto rules = lane_rules<Lanes>({StepRule::truncate, StepRule::truncate});
+  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const Lanes& a, const Lanes& b) {
+    draw_flat_span(target, band, y, {integer_part(a.get<0>()), a.get<1>()},
+                   {integer_part(b.get<0>()), b.get<1>()}, colour);
+  });
+  VertexLanes<2> v[3];
   for (int i = 0; i < 3; ++i) v[i].lane[1] = depth[i];
   draw_triangle(traits, band, BandTest::rows, p, v);
 }
@@ -153,24 +153,23 @@ struct FlatFloatTraits {
     float depth;
   };
   struct Edge {
-    Fixed24_8 column = 0;
+    Fixed24_8 column{};
     float depth = 0;
   };
   const RasterTarget* target;
   uint32_t colour;
 
-  Edge edge_start(int32_t x, const Vertex& v) const { return {wrapping_mul(x, one_24_8), v.depth}; }
+  Edge edge_start(int32_t x, const Vertex& v) const { return {from_int<Fixed24_8>(x), v.depth}; }
   Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
-    return {step_truncate(int64_t{x_to - x_from} * one_24_8, dy),
-            (to.depth - from.depth) / static_cast<float>(dy)};
+    return {integer_step<Fixed24_8>(x_to - x_from, dy), (to.depth - from.depth) / static_cast<float>(dy)};
   }
   void edge_advance(Edge& e, const Edge& step) const {
-    e.column = wrapping_add(e.column, step.column);
+    e.column += step.column;
     e.depth += step.depth;
   }
   void span(int32_t y, const Edge& a, const Edge& b) const {
-    draw_flat_span_float(*target, y, {integer_part_24_8(a.column), a.depth},
-                         {integer_part_24_8(b.column), b.depth}, colour);
+    draw_flat_span_float(*target, y, {integer_part(a.column), a.depth}, {integer_part(b.column), b.depth},
+                         colour);
   }
 };
 

@@ -35,7 +35,7 @@ void draw_flat_triangle_float(const RasterTarget& target, const PackedPoint p[3]
 struct GouraudSpanEnd {
   int32_t column = 0;
   int32_t blue = 0, green = 0, red = 0;
-  Fixed24_8 depth = 0;
+  Fixed24_8 depth{};
 };
 
 void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, GouraudSpanEnd a,
@@ -46,7 +46,7 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
 // One end of a flat span: integer column and depth (x 256, or float).
 struct FlatSpanEnd {
   int32_t column = 0;
-  Fixed24_8 depth = 0;
+  Fixed24_8 depth{};
 };
 struct FlatSpanEndFloat {
   int32_t column = 0;

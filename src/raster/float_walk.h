@@ -50,7 +50,7 @@ inline FloatAttributes scaled_difference(const FloatAttributes& to, const FloatA
 }
 
 struct FloatEdge {
-  Fixed22_10 column = 0;
+  Fixed22_10 column{};
   FloatAttributes values;
 };
 
@@ -62,18 +62,17 @@ struct FloatEdgeTraits {
 
   SpanFn span_fn;  // void(int32_t y, const FloatSpanEnd& a, const FloatSpanEnd& b)
 
-  Edge edge_start(int32_t x, const Vertex& v) const { return {wrapping_mul(x, one_22_10), v}; }
+  Edge edge_start(int32_t x, const Vertex& v) const { return {from_int<Fixed22_10>(x), v}; }
   Edge edge_step(int32_t x_from, const Vertex& from, int32_t x_to, const Vertex& to, int32_t dy) const {
-    return {step_truncate(int64_t{x_to - x_from} * one_22_10, dy),
-            scaled_difference(to, from, static_cast<float>(dy))};
+    return {integer_step<Fixed22_10>(x_to - x_from, dy), scaled_difference(to, from, static_cast<float>(dy))};
   }
   void edge_advance(Edge& e, const Edge& step) const {
-    e.column = wrapping_add(e.column, step.column);
+    e.column += step.column;
     e.values = add(e.values, step.values);
   }
   void span(int32_t y, const Edge& a, const Edge& b) const {
-    span_fn(y, FloatSpanEnd{integer_part_22_10(a.column), a.values},
-            FloatSpanEnd{integer_part_22_10(b.column), b.values});
+    span_fn(y, FloatSpanEnd{integer_part(a.column), a.values},
+            FloatSpanEnd{integer_part(b.column), b.values});
   }
 };
 

@@ -3,7 +3,6 @@
 // masked stores, then the remainder one by one.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <array>
 
 #include "raster/fixed_edges.h"
@@ -25,40 +24,33 @@ struct GouraudSpanStart {
 bool gouraud_span_start(const Band& band, int32_t y, GouraudSpanEnd& a, GouraudSpanEnd& b,
                         GouraudSpanStart& s) {
   if (!span_extent(y, a.column, b.column, a, b, band, s.span)) return false;
-  const int32_t r = reciprocal_15(s.span.width());
+  const Fixed17_15 r = reciprocal_15(s.span.width());
   const int32_t channel_a[3] = {a.blue, a.green, a.red};
   const int32_t channel_b[3] = {b.blue, b.green, b.red};
   for (int c = 0; c < 3; ++c) {
-    s.step[c] = step_reciprocal(int64_t{channel_b[c]} - channel_a[c], r, reciprocal_to_24_8_shift);
-    s.value[c] = wrapping_mul(channel_a[c], one_24_8);
+    s.step[c] = reciprocal_step<Fixed24_8>(int64_t{channel_b[c]} - channel_a[c], r);
+    s.value[c] = from_int<Fixed24_8>(channel_a[c]);
   }
-  s.step[3] = step_reciprocal(int64_t{b.depth} - a.depth, r, reciprocal_bits_15);
+  s.step[3] = reciprocal_step(a.depth, b.depth, r);
   s.value[3] = a.depth;
   // Only spans cut at the band's left edge start past their left end.
   const int64_t n = s.span.clipped();
   if (n == 0) return true;
   for (int c = 0; c < 3; ++c) {
     // The clip advances the integer channel, then the channel becomes 8.8.
-    const int32_t channel = saturate32(channel_a[c] + ((s.step[c] * n) >> fraction_bits_24_8));
-    s.value[c] = wrapping_mul(channel, one_24_8);
+    const int32_t channel = saturate32(channel_a[c] + integer_part_times(s.step[c], n));
+    s.value[c] = from_int<Fixed24_8>(channel);
   }
-  s.value[3] = wrapping_mul_add(a.depth, s.step[3], static_cast<int32_t>(n));
+  s.value[3] = a.depth + s.step[3] * static_cast<int32_t>(n);
   return true;
-}
-
-uint32_t channel_byte(Fixed24_8 channel) {
-  return static_cast<uint32_t>(std::clamp(integer_part_24_8(channel), 0, 255));
 }
 
 // Whole groups of four from s.span.first; returns the first column left,
 // with s.value advanced to it.
 int32_t draw_gouraud_groups(uint32_t* pixels, int32_t* cells, GouraudSpanStart& s) {
   // Each quantity as four lanes at x, x+1, x+2, x+3.
-  const __m128i lane_index = _mm_setr_epi32(0, 1, 2, 3);
-  const auto lanes = [&](int c) {
-    return _mm_add_epi32(_mm_set1_epi32(s.value[c]), _mm_mullo_epi32(_mm_set1_epi32(s.step[c]), lane_index));
-  };
-  const auto group_step = [&](int c) { return _mm_set1_epi32(wrapping_mul(s.step[c], 4)); };
+  const auto lanes = [&](int c) { return Fixed24_8x4::ramp(s.value[c], s.step[c]); };
+  const auto group_step = [&](int c) { return Fixed24_8x4::splat(s.step[c] * 4); };
   Fixed24_8x4 blue = lanes(0), green = lanes(1), red = lanes(2), depth = lanes(3);
   const Fixed24_8x4 blue_step = group_step(0), green_step = group_step(1), red_step = group_step(2),
                     depth_step = group_step(3);
@@ -68,23 +60,22 @@ int32_t draw_gouraud_groups(uint32_t* pixels, int32_t* cells, GouraudSpanStart& 
   // Masked store as a blend: the band is this worker's alone.
   for (; s.span.limit - x >= 4; x += 4) {
     const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x));
-    const __m128i nearer = _mm_cmplt_epi32(depth, stored);
+    const __m128i nearer = _mm_cmplt_epi32(depth.raw(), stored);
     if (_mm_movemask_epi8(nearer) != 0) {
       // The integer parts, then saturate to 16 and to 8 bits: the clamp to 0..255.
-      const __m128i blue_green = _mm_packs_epi32(_mm_srai_epi32(blue, fraction_bits_24_8),
-                                                 _mm_srai_epi32(green, fraction_bits_24_8));
-      const __m128i red_zero = _mm_packs_epi32(_mm_srai_epi32(red, fraction_bits_24_8), _mm_setzero_si128());
+      const __m128i blue_green = _mm_packs_epi32(blue.integer_parts(), green.integer_parts());
+      const __m128i red_zero = _mm_packs_epi32(red.integer_parts(), _mm_setzero_si128());
       const __m128i colours = _mm_shuffle_epi8(_mm_packus_epi16(blue_green, red_zero), interleave);
       const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depth, nearer));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + x), _mm_blendv_epi8(stored, depth.raw(), nearer));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_blendv_epi8(old_pixels, colours, nearer));
     }
-    blue = _mm_add_epi32(blue, blue_step);
-    green = _mm_add_epi32(green, green_step);
-    red = _mm_add_epi32(red, red_step);
-    depth = _mm_add_epi32(depth, depth_step);
+    blue += blue_step;
+    green += green_step;
+    red += red_step;
+    depth += depth_step;
   }
-  s.value = {_mm_cvtsi128_si32(blue), _mm_cvtsi128_si32(green), _mm_cvtsi128_si32(red), _mm_cvtsi128_si32(depth)};
+  s.value = {blue.lane<0>(), green.lane<0>(), red.lane<0>(), depth.lane<0>()};
   return x;
 }
 
@@ -102,16 +93,16 @@ void draw_gouraud_span(const RasterTarget& target, const Band& band, int32_t y, 
   // where there is one.
   if (s.span.limit - x >= 4) x = draw_gouraud_groups(pixels, cells, s);
   // The rest one by one, the three channels and the depth as one vector.
-  Fixed24_8x4 value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.value.data()));
-  const Fixed24_8x4 step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.step.data()));
+  Fixed24_8x4 value = Fixed24_8x4::load(s.value.data());
+  const Fixed24_8x4 step = Fixed24_8x4::load(s.step.data());
   const __m128i colour_lanes = _mm_setr_epi32(-1, -1, -1, 0);
   for (; x < s.span.limit; ++x) {
-    if (nearer_fixed(cells[x], _mm_extract_epi32(value, 3))) {
-      const __m128i channels = _mm_and_si128(_mm_srai_epi32(value, fraction_bits_24_8), colour_lanes);
+    if (nearer_fixed(cells[x], value.lane<3>())) {
+      const __m128i channels = _mm_and_si128(value.integer_parts(), colour_lanes);
       const __m128i words = _mm_packs_epi32(channels, channels);
       pixels[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
-    value = _mm_add_epi32(value, step);
+    value += step;
   }
 }
 
@@ -125,24 +116,24 @@ void draw_gouraud_span_scalar(const RasterTarget& target, const Band& band, int3
       target.frame_buffer[row + x] =
           channel_byte(s.value[0]) | channel_byte(s.value[1]) << 8 | channel_byte(s.value[2]) << 16;
     }
-    for (int c = 0; c < 4; ++c) s.value[c] = wrapping_add(s.value[c], s.step[c]);
+    for (int c = 0; c < 4; ++c) s.value[c] += s.step[c];
   }
 }
 
 void draw_gouraud_triangle(const RasterTarget& target, const Band& band, const PackedPoint p[3],
                            const GouraudVertex v[3]) {
-  constexpr LaneRule rule{one_24_8, StepRule::reciprocal_15};
-  constexpr std::array<LaneRule, 5> rules = {rule, rule, rule, rule, rule};
   // Lanes: column, depth, blue, green, red.
-  const auto traits =
-      fixed_edge_traits(rules, [&](int32_t y, const FixedLanes<5>& a, const FixedLanes<5>& b) {
-        auto end = [](const FixedLanes<5>& e) {
-          return GouraudSpanEnd{integer_part_24_8(e.lane[0]), integer_part_24_8(e.lane[2]),
-                                integer_part_24_8(e.lane[3]), integer_part_24_8(e.lane[4]), e.lane[1]};
-        };
-        draw_gouraud_span(target, band, y, end(a), end(b));
-      });
-  FixedLanes<5> lanes[3];
+  using Lanes = FixedLanes<Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8, Fixed24_8>;
+  constexpr StepRule rule = StepRule::reciprocal_15;
+  constexpr auto rules = lane_rules<Lanes>({rule, rule, rule, rule, rule});
+  const auto traits = fixed_edge_traits(rules, [&](int32_t y, const Lanes& a, const Lanes& b) {
+    auto end = [](const Lanes& e) {
+      return GouraudSpanEnd{integer_part(e.get<0>()), integer_part(e.get<2>()), integer_part(e.get<3>()),
+                            integer_part(e.get<4>()), e.get<1>()};
+    };
+    draw_gouraud_span(target, band, y, end(a), end(b));
+  });
+  VertexLanes<5> lanes[3];
   for (int i = 0; i < 3; ++i) lanes[i] = {{0, v[i].depth, v[i].blue, v[i].green, v[i].red}};
   draw_triangle(traits, band, BandTest::rows, p, lanes);
 }

@@ -113,8 +113,12 @@ void draw_mapped_line(const RasterTarget& target, const LineEnd& a, const LineEn
   if (plan.count == 0) return;
   const LineEnd& s = plan.start_is_b ? b : a;
   const LineEnd& e = plan.start_is_b ? a : b;
-  const auto step = [&](int32_t from, int32_t to) { return (to - from) * one_24_8 / plan.count; };
-  Fixed24_8 depth = s.depth * one_24_8, u = s.uv.u * one_24_8, v = s.uv.v * one_24_8;
+  // 16-bit ends: the difference x 256 fits 32 bits.
+  const auto step = [&](int32_t from, int32_t to) {
+    return from_raw<Fixed24_8>((to - from) * fixed_one<Fixed24_8> / plan.count);
+  };
+  Fixed24_8 depth = from_int<Fixed24_8>(s.depth), u = from_int<Fixed24_8>(s.uv.u),
+            v = from_int<Fixed24_8>(s.uv.v);
   const Fixed24_8 depth_step = step(s.depth, e.depth), u_step = step(s.uv.u, e.uv.u),
                   v_step = step(s.uv.v, e.uv.v);
   walk_line(plan, pixel_index(target, s.x, s.y), mapped_minor_bits, [&](ptrdiff_t i) {

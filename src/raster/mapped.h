@@ -30,16 +30,16 @@ void draw_double_mapped_triangle(const RasterTarget& target, const Band& band, c
 // x 128).
 struct MappedSpanEnd {
   int32_t column = 0;
-  Fixed24_8 u = 0, v = 0, depth = 0;
+  Fixed24_8 u{}, v{}, depth{};
 };
 struct GouraudTexturedSpanEnd {
   int32_t column = 0;
-  Fixed24_8 blue = 0, green = 0, red = 0, u = 0, v = 0;
-  int32_t depth_x128 = 0;
+  Fixed24_8 blue{}, green{}, red{}, u{}, v{};
+  Fixed25_7 depth{};
 };
 struct DoubleMappedSpanEnd {
   int32_t column = 0;
-  Fixed24_8 depth = 0, texture_u = 0, texture_v = 0, environment_u = 0, environment_v = 0;
+  Fixed24_8 depth{}, texture_u{}, texture_v{}, environment_u{}, environment_v{};
 };
 
 void draw_mapped_span(const RasterTarget& target, const Band& band, int32_t y, MappedSpanEnd a,

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "common/rounding.h"
+#include "raster/fixed_point.h"
 
 namespace brandlow {
 
@@ -36,8 +37,9 @@ struct RasterTarget {
 };
 
 // The depth cell of pixel index `pixel` (at or past depth_origin) in the
-// integer families: one signed fixed-point depth per pixel, depth x 256
-// (Fixed24_8), or depth x 128 for model 6.
+// integer families: the raw value of one signed fixed-point depth per
+// pixel, a Fixed24_8 (depth x 256), or a Fixed25_7 (depth x 128) for
+// model 6.
 inline int32_t* fixed_depth(const RasterTarget& target, std::size_t pixel) {
   return static_cast<int32_t*>(target.depth_buffer) + (pixel - target.depth_origin);
 }
@@ -75,10 +77,13 @@ inline std::size_t row_offset(const RasterTarget& target, int32_t y) {
 }
 
 // The depth tests of one pixel: a strictly nearer depth replaces the cell
-// and returns true, so equal depths keep the first surface.
-inline bool nearer_fixed(int32_t& cell, int32_t depth) {
-  if (!(depth < cell)) return false;
-  cell = depth;
+// and returns true, so equal depths keep the first surface. A fixed-point
+// cell holds the raw value of the model's depth format.
+template <FixedFormat F>
+bool nearer_fixed(int32_t& cell, F depth) {
+  const int32_t value = raw(depth);
+  if (!(value < cell)) return false;
+  cell = value;
   return true;
 }
 inline bool nearer_float(float& cell, float depth) {

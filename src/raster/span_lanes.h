@@ -1,9 +1,11 @@
 // The interpolated quantities of an integer span as lanes: per-pixel steps
 // from the two ends over right - left, the left clip, and the per-pixel add
-// (modulo 2^32, the same as stepping pixel by pixel).
+// (modulo 2^32, the same as stepping pixel by pixel). The lanes are
+// FixedLanes (fixed_point.h): one format per lane, the steps in the same
+// formats as the values.
 //
-// Usage: lanes = start_span_lanes(a, b, rules, extent); then per pixel read
-// lanes.value[i] and call lanes.advance().
+// Usage: lanes = start_span_lanes(Lanes::of(a...), Lanes::of(b...), rules, extent);
+// then per pixel read lanes.value.get<I>() and call lanes.advance().
 #pragma once
 
 #include <array>
@@ -21,12 +23,12 @@ enum class SpanStep {
   float_round,    // computed in floats, rounded to nearest
 };
 
-template <std::size_t N>
+template <class Lanes>
 struct SpanLanes {
-  std::array<int32_t, N> value{};
-  std::array<int32_t, N> step{};
+  Lanes value{};
+  Lanes step{};
   void advance() {
-    for (std::size_t i = 0; i < N; ++i) value[i] = wrapping_add(value[i], step[i]);
+    for (std::size_t i = 0; i < Lanes::size; ++i) value.lane[i] = wrapping_add(value.lane[i], step.lane[i]);
   }
 };
 
@@ -43,13 +45,13 @@ inline int32_t span_step(SpanStep rule, int32_t a, int32_t b, int32_t width) {
   return 0;
 }
 
-template <std::size_t N>
-SpanLanes<N> start_span_lanes(const std::array<int32_t, N>& a, const std::array<int32_t, N>& b,
-                              const std::array<SpanStep, N>& rules, const SpanExtent& extent) {
-  SpanLanes<N> lanes;
-  for (std::size_t i = 0; i < N; ++i) {
-    lanes.step[i] = span_step(rules[i], a[i], b[i], extent.width());
-    lanes.value[i] = wrapping_mul_add(a[i], lanes.step[i], extent.clipped());
+template <class Lanes>
+SpanLanes<Lanes> start_span_lanes(const Lanes& a, const Lanes& b,
+                                  const std::array<SpanStep, Lanes::size>& rules, const SpanExtent& extent) {
+  SpanLanes<Lanes> lanes;
+  for (std::size_t i = 0; i < Lanes::size; ++i) {
+    lanes.step.lane[i] = span_step(rules[i], a.lane[i], b.lane[i], extent.width());
+    lanes.value.lane[i] = wrapping_mul_add(a.lane[i], lanes.step.lane[i], extent.clipped());
   }
   return lanes;
 }

@@ -53,7 +53,12 @@ TEST(Bump, DisplacedLookupAndItsRange) {
     bump[i - 1] = c.left, bump[i + 1] = c.right, bump[i - 512] = c.up, bump[i + 512] = c.down;
     TestTarget t(4, 1);
     t.pixel(0, 0) = 0x12345678;
-    const BumpSpanEnd a{0, 9 * 256, 60 * 256, 50 * 256, c.environment_u * 256, c.environment_v * 256};
+    const BumpSpanEnd a{0,
+                        from_int<Fixed24_8>(9),
+                        from_int<Fixed24_8>(60),
+                        from_int<Fixed24_8>(50),
+                        from_int<Fixed24_8>(c.environment_u),
+                        from_int<Fixed24_8>(c.environment_v)};
     BumpSpanEnd b = a;
     b.column = 1;
     draw_bump_span(t.target(), t.whole(), 0, a, b, environment.data(), bump.data());
@@ -68,9 +73,10 @@ TEST(Bump, NeighboursWrapAroundTheBumpMap) {
   std::vector<uint8_t> bump(512 * 512, 0);
   bump[512 * 512 - 1] = 7;    // left of texel 0: the last texel
   bump[512 * 512 - 512] = 3;  // above texel 0: the first texel of the last row
-  EXPECT_EQ(bump_environment_texel(0, 0, 100 * 256, 200 * 256, environment.data(), bump.data()),
+  const Fixed24_8 zero{}, u = from_int<Fixed24_8>(100), v = from_int<Fixed24_8>(200);
+  EXPECT_EQ(bump_environment_texel(zero, zero, u, v, environment.data(), bump.data()),
             environment[103 * 512 + 207]);
-  EXPECT_EQ(bump_environment_texel_scalar(0, 0, 100 * 256, 200 * 256, environment.data(), bump.data()),
+  EXPECT_EQ(bump_environment_texel_scalar(zero, zero, u, v, environment.data(), bump.data()),
             environment[103 * 512 + 207]);
 }
 
@@ -83,8 +89,15 @@ TEST(Bump, SimdNeighboursAndScalarTwinFollowThePlainRule) {
     const int32_t q[4] = {int32_t(rng()), int32_t(rng()), int32_t(rng() % (600 * 256)) - 40 * 256,
                           int32_t(rng() % (600 * 256)) - 40 * 256};
     const uint32_t plain = test::reference_bump_texel(q[0], q[1], q[2], q[3], environment.data(), bump.data());
-    ASSERT_EQ(bump_environment_texel(q[0], q[1], q[2], q[3], environment.data(), bump.data()), plain) << n;
-    ASSERT_EQ(bump_environment_texel_scalar(q[0], q[1], q[2], q[3], environment.data(), bump.data()), plain) << n;
+    using test::raw8;
+    ASSERT_EQ(bump_environment_texel(raw8(q[0]), raw8(q[1]), raw8(q[2]), raw8(q[3]), environment.data(),
+                                     bump.data()),
+              plain)
+        << n;
+    ASSERT_EQ(bump_environment_texel_scalar(raw8(q[0]), raw8(q[1]), raw8(q[2]), raw8(q[3]),
+                                            environment.data(), bump.data()),
+              plain)
+        << n;
   }
 }
 

@@ -14,6 +14,7 @@
 namespace brandlow {
 namespace {
 
+using test::raw8;
 using test::TestTarget;
 
 TEST(Gouraud, LongEdgeStepsBy217ForChannel255Over300Rows) {
@@ -35,7 +36,7 @@ TEST(Gouraud, LongEdgeStepsBy217ForChannel255Over300Rows) {
 
 TEST(Gouraud, SpanChannelsClampAtZeroAndDepthInterpolates) {
   TestTarget t(320, 2);
-  draw_gouraud_span(t.target(), t.whole(), 1, {0, 255, 10, 0, 0}, {300, 0, 10, 255, 300 * 256});
+  draw_gouraud_span(t.target(), t.whole(), 1, {0, 255, 10, 0, raw8(0)}, {300, 0, 10, 255, raw8(300 * 256)});
   uint32_t previous = 255;
   for (int x = 0; x < 300; ++x) {
     const uint32_t blue = t.pixel(x, 1) & 0xff;
@@ -53,8 +54,10 @@ TEST(Gouraud, SpanChannelsClampAtZeroAndDepthInterpolates) {
 // Clipping at the left edge keeps the values the pixel would have had.
 TEST(Gouraud, LeftClipKeepsInterpolatedValues) {
   TestTarget clipped(32, 1), shifted(64, 1);
-  draw_gouraud_span(clipped.target(), clipped.whole(), 0, {-20, 0, 50, 250, 0}, {30, 200, 100, 0, 50000});
-  draw_gouraud_span(shifted.target(), shifted.whole(), 0, {0, 0, 50, 250, 0}, {50, 200, 100, 0, 50000});
+  draw_gouraud_span(clipped.target(), clipped.whole(), 0, {-20, 0, 50, 250, raw8(0)},
+                    {30, 200, 100, 0, raw8(50000)});
+  draw_gouraud_span(shifted.target(), shifted.whole(), 0, {0, 0, 50, 250, raw8(0)},
+                    {50, 200, 100, 0, raw8(50000)});
   for (int x = 0; x < 30; ++x) {
     EXPECT_NEAR(int(int32_t(clipped.cell(x, 0))), int(int32_t(shifted.cell(x + 20, 0))), 1) << x;
     for (int c = 0; c < 24; c += 8)
@@ -70,7 +73,7 @@ TEST(Gouraud, SimdSpanAndScalarTwinFollowThePlainRule) {
   std::mt19937 rng(3);
   auto end = [&] {
     return GouraudSpanEnd{int32_t(rng() % 120) - 30, int32_t(rng() % 256), int32_t(rng() % 256),
-                          int32_t(rng() % 256), int32_t(rng() % (1 << 24)) - (1 << 23)};
+                          int32_t(rng() % 256), raw8(int32_t(rng() % (1 << 24)) - (1 << 23))};
   };
   for (int n = 0; n < 500; ++n) {
     TestTarget simd(64, 4), scalar(64, 4), plain(64, 4);
@@ -80,7 +83,8 @@ TEST(Gouraud, SimdSpanAndScalarTwinFollowThePlainRule) {
     const Band band{0, 4, 0, 64};
     draw_gouraud_span(simd.target(), band, y, a, b);
     draw_gouraud_span_scalar(scalar.target(), band, y, a, b);
-    const int32_t pa[5] = {a.column, a.blue, a.green, a.red, a.depth}, pb[5] = {b.column, b.blue, b.green, b.red, b.depth};
+    const int32_t pa[5] = {a.column, a.blue, a.green, a.red, raw(a.depth)},
+                  pb[5] = {b.column, b.blue, b.green, b.red, raw(b.depth)};
     test::reference_gouraud_span(plain, band, y, pa, pb);
     ASSERT_EQ(simd.frame, plain.frame) << n;
     ASSERT_EQ(simd.depth, plain.depth) << n;
@@ -95,7 +99,8 @@ TEST(FlatSpan, GroupsAndRemainderWriteExactlyTheNearerPixels) {
   for (int length : {7, 3, 8, 1}) {
     TestTarget t(16, 1);
     for (int x = 0; x < 16; ++x) t.cell(x, 0) = (x % 3 == 0) ? 100 : 5000;
-    draw_flat_span(t.target(), t.whole(), 0, {1, 1000}, {1 + length, 1000 + 256 * length}, 0x00abcdef);
+    draw_flat_span(t.target(), t.whole(), 0, {1, raw8(1000)}, {1 + length, raw8(1000 + 256 * length)},
+                   0x00abcdef);
     for (int x = 0; x < 16; ++x) {
       const bool inside = x >= 1 && x < 1 + length;
       const bool nearer = inside && x % 3 != 0;
@@ -121,7 +126,7 @@ TEST(FlatAndGouraud, EqualDepthKeepsTheFirstSurface) {
 TEST(FlatSpan, StopsAtTheLastColumn) {
   for (auto draw : {draw_flat_span, draw_flat_span_scalar}) {
     TestTarget t(8, 3);
-    draw(t.target(), t.whole(), 1, {5, 0}, {40, 0}, 0x11);
+    draw(t.target(), t.whole(), 1, {5, raw8(0)}, {40, raw8(0)}, 0x11);
     EXPECT_EQ(t.written_count(), 3);  // columns 5, 6, 7 of row 1
     EXPECT_TRUE(t.written(7, 1));
     EXPECT_FALSE(t.written(0, 2));
@@ -140,10 +145,10 @@ TEST(FlatSpan, SimdSpansAndScalarTwinsFollowThePlainRule) {
     const int32_t xa = int32_t(rng() % 120) - 30, xb = int32_t(rng() % 120) - 30;
     const Band band{0, 4, 0, 64};
     if (n % 2) {
-      const FlatSpanEnd a{xa, int32_t(rng() % (1 << 24))}, b{xb, int32_t(rng() % (1 << 24))};
+      const FlatSpanEnd a{xa, raw8(int32_t(rng() % (1 << 24)))}, b{xb, raw8(int32_t(rng() % (1 << 24)))};
       draw_flat_span(simd.target(), band, y, a, b, 0x123456);
       draw_flat_span_scalar(scalar.target(), band, y, a, b, 0x123456);
-      test::reference_flat_span(plain, band, y, a.column, a.depth, b.column, b.depth, 0x123456);
+      test::reference_flat_span(plain, band, y, a.column, raw(a.depth), b.column, raw(b.depth), 0x123456);
     } else {
       const FlatSpanEndFloat a{xa, float(rng() % 100)}, b{xb, float(rng() % 100) / 3.0f};
       draw_flat_span_float(simd.target(), y, a, b, 0x123456);

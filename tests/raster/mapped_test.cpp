@@ -14,6 +14,8 @@
 namespace brandlow {
 namespace {
 
+using test::raw7;
+using test::raw8;
 using test::TestTarget;
 
 const PackedPoint square_half[3] = {pack_point(0, 0), pack_point(8, 0), pack_point(0, 8)};
@@ -65,13 +67,13 @@ TEST(Mapped, TexelAddressWrapsThroughTheWholeImage) {
   };
   const auto image = test::index_image();
   for (const Case& c : cases) {
-    EXPECT_EQ(texel_index(c.u * 256, c.v * 256), c.index);
+    const Fixed24_8 u = from_int<Fixed24_8>(c.u), v = from_int<Fixed24_8>(c.v);
+    EXPECT_EQ(texel_index(u, v), c.index);
     TestTarget t(8, 1);
-    draw_mapped_span(t.target(), t.whole(), 0, {0, c.u * 256, c.v * 256, 0}, {1, c.u * 256, c.v * 256, 0},
-                     image.data());
+    draw_mapped_span(t.target(), t.whole(), 0, {0, u, v, raw8(0)}, {1, u, v, raw8(0)}, image.data());
     EXPECT_EQ(t.pixel(0, 0), image[c.index]);
   }
-  EXPECT_LT(texel_index(INT32_MIN, INT32_MAX), 512u * 512u);
+  EXPECT_LT(texel_index(raw8(INT32_MIN), raw8(INT32_MAX)), 512u * 512u);
 }
 
 TEST(DoubleMapped, WhiteTimesBlue200Gives199) {
@@ -120,24 +122,30 @@ TEST(MappedSpans, LeftClipKeepsInterpolatedValues) {
                         const std::vector<uint32_t>&, const std::vector<uint8_t>&);
   const Draw draws[] = {
       [](TestTarget& t, int32_t l, int32_t r, const auto& im, const auto&, const auto&) {
-        draw_mapped_span(t.target(), t.whole(), 0, {l, 0, 9000, 100}, {r, 40000, 2000, 90000}, im.data());
+        draw_mapped_span(t.target(), t.whole(), 0, {l, raw8(0), raw8(9000), raw8(100)},
+                         {r, raw8(40000), raw8(2000), raw8(90000)}, im.data());
       },
       [](TestTarget& t, int32_t l, int32_t r, const auto& im, const auto&, const auto&) {
-        draw_gouraud_textured_span(t.target(), t.whole(), 0, {l, 0, 9000, 65280, 0, 7000, 10},
-                                   {r, 65280, 100, 0, 30000, 900, 70000}, im.data());
+        draw_gouraud_textured_span(
+            t.target(), t.whole(), 0, {l, raw8(0), raw8(9000), raw8(65280), raw8(0), raw8(7000), raw7(10)},
+            {r, raw8(65280), raw8(100), raw8(0), raw8(30000), raw8(900), raw7(70000)}, im.data());
       },
       [](TestTarget& t, int32_t l, int32_t r, const auto& im, const auto& o, const auto&) {
-        draw_double_mapped_span(t.target(), t.whole(), 0, {l, 100, 0, 9000, 30000, 500},
-                                {r, 90000, 40000, 2000, 100, 60000}, im.data(), o.data());
+        draw_double_mapped_span(
+            t.target(), t.whole(), 0, {l, raw8(100), raw8(0), raw8(9000), raw8(30000), raw8(500)},
+            {r, raw8(90000), raw8(40000), raw8(2000), raw8(100), raw8(60000)}, im.data(), o.data());
       },
       [](TestTarget& t, int32_t l, int32_t r, const auto& im, const auto&, const auto& b) {
-        draw_bump_span(t.target(), t.whole(), 0, {l, 100, 0, 9000, 30000, 500},
-                       {r, 90000, 40000, 2000, 100, 60000}, im.data(), b.data());
+        draw_bump_span(t.target(), t.whole(), 0, {l, raw8(100), raw8(0), raw8(9000), raw8(30000), raw8(500)},
+                       {r, raw8(90000), raw8(40000), raw8(2000), raw8(100), raw8(60000)}, im.data(),
+                       b.data());
       },
       [](TestTarget& t, int32_t l, int32_t r, const auto& im, const auto& o, const auto& b) {
-        draw_bump_textured_span(t.target(), t.whole(), 0, {l, 100, 0, 9000, 30000, 500, 700, 800},
-                                {r, 90000, 40000, 2000, 100, 60000, 30000, 9000}, im.data(), b.data(),
-                                o.data());
+        draw_bump_textured_span(
+            t.target(), t.whole(), 0,
+            {l, raw8(100), raw8(0), raw8(9000), raw8(30000), raw8(500), raw8(700), raw8(800)},
+            {r, raw8(90000), raw8(40000), raw8(2000), raw8(100), raw8(60000), raw8(30000), raw8(9000)},
+            im.data(), b.data(), o.data());
       },
   };
   int family = 0;
@@ -161,8 +169,9 @@ TEST(MappedSpans, SimdSpanAndScalarTwinFollowThePlainRule) {
   const auto image = test::index_image(7);
   std::mt19937 rng(5);
   auto end = [&] {
-    return MappedSpanEnd{int32_t(rng() % 120) - 30, int32_t(rng() % (1 << 20)) - (1 << 19),
-                         int32_t(rng() % (1 << 20)) - (1 << 19), int32_t(rng() % (1 << 24)) - (1 << 23)};
+    return MappedSpanEnd{int32_t(rng() % 120) - 30, raw8(int32_t(rng() % (1 << 20)) - (1 << 19)),
+                         raw8(int32_t(rng() % (1 << 20)) - (1 << 19)),
+                         raw8(int32_t(rng() % (1 << 24)) - (1 << 23))};
   };
   for (int n = 0; n < 500; ++n) {
     TestTarget simd(64, 4), scalar(64, 4), plain(64, 4);
@@ -172,7 +181,8 @@ TEST(MappedSpans, SimdSpanAndScalarTwinFollowThePlainRule) {
     const Band band{0, 4, 8, 56};
     draw_mapped_span(simd.target(), band, y, a, b, image.data());
     draw_mapped_span_scalar(scalar.target(), band, y, a, b, image.data());
-    const int32_t pa[4] = {a.column, a.u, a.v, a.depth}, pb[4] = {b.column, b.u, b.v, b.depth};
+    const int32_t pa[4] = {a.column, raw(a.u), raw(a.v), raw(a.depth)},
+                  pb[4] = {b.column, raw(b.u), raw(b.v), raw(b.depth)};
     test::reference_mapped_span(plain, band, y, pa, pb, image.data());
     ASSERT_EQ(simd.frame, plain.frame) << n;
     ASSERT_EQ(simd.depth, plain.depth) << n;

@@ -23,7 +23,7 @@ TEST(PixelRules, DepthTestsKeepTheFirstOfEqualDepthsAndRefuseNaN) {
   };
   for (const FixedCase& c : fixed_cases) {
     int32_t cell = c.cell;
-    EXPECT_EQ(nearer_fixed(cell, c.depth), c.written) << c.cell << " " << c.depth;
+    EXPECT_EQ(nearer_fixed(cell, from_raw<Fixed24_8>(c.depth)), c.written) << c.cell << " " << c.depth;
     EXPECT_EQ(cell, c.written ? c.depth : c.cell);
   }
   struct FloatCase {

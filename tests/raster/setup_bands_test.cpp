@@ -131,35 +131,38 @@ TEST(SetupBands, SpansTolerateExtremeColumnsAndValues) {
     const Band band = t.whole();
     const int32_t a = columns[rng() % 9], b = columns[rng() % 9];
     auto q = [&] { return int32_t(rng()); };
+    auto q8 = [&] { return test::raw8(q()); };
+    auto q7 = [&] { return test::raw7(q()); };
     switch (n % 8) {
       case 0:
-        draw_gouraud_span(t.target(), band, 1, {a, q(), q(), q(), q()}, {b, q(), q(), q(), q()});
+        draw_gouraud_span(t.target(), band, 1, {a, q(), q(), q(), q8()}, {b, q(), q(), q(), q8()});
         break;
       case 1:
-        draw_flat_span(t.target(), band, 1, {a, q()}, {b, q()}, 1);
+        draw_flat_span(t.target(), band, 1, {a, q8()}, {b, q8()}, 1);
         break;
       case 2:
         draw_flat_span_float(t.target(), 1, {a, float(q())}, {b, float(q())}, 1);
         break;
       case 3:
-        draw_mapped_span(t.target(), band, 1, {a, q(), q(), q()}, {b, q(), q(), q()}, images.texture.data());
+        draw_mapped_span(t.target(), band, 1, {a, q8(), q8(), q8()}, {b, q8(), q8(), q8()},
+                         images.texture.data());
         break;
       case 4:
-        draw_gouraud_textured_span(t.target(), band, 1, {a, q(), q(), q(), q(), q(), q()},
-                                   {b, q(), q(), q(), q(), q(), q()}, images.texture.data());
+        draw_gouraud_textured_span(t.target(), band, 1, {a, q8(), q8(), q8(), q8(), q8(), q7()},
+                                   {b, q8(), q8(), q8(), q8(), q8(), q7()}, images.texture.data());
         break;
       case 5:
-        draw_double_mapped_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()},
-                                {b, q(), q(), q(), q(), q()}, images.environment.data(),
+        draw_double_mapped_span(t.target(), band, 1, {a, q8(), q8(), q8(), q8(), q8()},
+                                {b, q8(), q8(), q8(), q8(), q8()}, images.environment.data(),
                                 images.texture.data());
         break;
       case 6:
-        draw_bump_span(t.target(), band, 1, {a, q(), q(), q(), q(), q()}, {b, q(), q(), q(), q(), q()},
-                       images.environment.data(), images.bump.data());
+        draw_bump_span(t.target(), band, 1, {a, q8(), q8(), q8(), q8(), q8()},
+                       {b, q8(), q8(), q8(), q8(), q8()}, images.environment.data(), images.bump.data());
         break;
       default:
-        draw_bump_textured_span(t.target(), band, 1, {a, q(), q(), q(), q(), q(), q(), q()},
-                                {b, q(), q(), q(), q(), q(), q(), q()}, images.environment.data(),
+        draw_bump_textured_span(t.target(), band, 1, {a, q8(), q8(), q8(), q8(), q8(), q8(), q8()},
+                                {b, q8(), q8(), q8(), q8(), q8(), q8(), q8()}, images.environment.data(),
                                 images.bump.data(), images.texture.data());
     }
     for (int x = 0; x < 48; ++x) {

@@ -32,6 +32,11 @@ struct TestTarget {
   }
 };
 
+// The fixed-point values whose raw patterns are v (v / 256 and v / 128),
+// for span ends written as tables.
+constexpr Fixed24_8 raw8(int32_t v) { return from_raw<Fixed24_8>(v); }
+constexpr Fixed25_7 raw7(int32_t v) { return from_raw<Fixed25_7>(v); }
+
 struct Tri {
   int x[3], y[3];
 };

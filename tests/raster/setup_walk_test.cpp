@@ -137,14 +137,15 @@ TEST(SetupBand, SpanningTrianglesAreDrawnInEveryBand) {
 // values as the walk from the top vertex.
 TEST(SetupWalk, StartingAtTheBandRowMatchesTheFullWalk) {
   using Span = std::tuple<int32_t, std::vector<int32_t>, std::vector<int32_t>>;
-  auto record = [](const PackedPoint p[3], const FixedLanes<3> v[3], const Band& band) {
+  auto record = [](const PackedPoint p[3], const VertexLanes<3> v[3], const Band& band) {
     std::vector<Span> spans;
-    constexpr LaneRule rule{one_24_8, StepRule::reciprocal_15};
-    const auto traits = fixed_edge_traits(std::array<LaneRule, 3>{rule, LaneRule{}, rule},
-                                          [&](int32_t y, const FixedLanes<3>& a, const FixedLanes<3>& b) {
-                                            spans.emplace_back(y, std::vector<int32_t>(a.lane, a.lane + 3),
-                                                               std::vector<int32_t>(b.lane, b.lane + 3));
-                                          });
+    using Lanes = FixedLanes<Fixed24_8, Fixed24_8, Fixed24_8>;
+    constexpr auto rules =
+        lane_rules<Lanes>({StepRule::reciprocal_15, StepRule::truncate, StepRule::reciprocal_15});
+    const auto traits = fixed_edge_traits(rules, [&](int32_t y, const Lanes& a, const Lanes& b) {
+      spans.emplace_back(y, std::vector<int32_t>(a.lane, a.lane + 3),
+                         std::vector<int32_t>(b.lane, b.lane + 3));
+    });
     draw_triangle(traits, band, BandTest::rows, p, v);
     return spans;
   };
@@ -154,7 +155,7 @@ TEST(SetupWalk, StartingAtTheBandRowMatchesTheFullWalk) {
       return int(rng() % 4 == 0 ? int(rng() % 65536) - 32768 : int(rng() % 300) - 100);
     };
     PackedPoint p[3];
-    FixedLanes<3> v[3];
+    VertexLanes<3> v[3];
     for (int i = 0; i < 3; ++i) {
       p[i] = pack_point(float(coordinate()), float(coordinate()));
       v[i] = {{0, int32_t(rng() % 65536) - 32768, int32_t(rng() % 256)}};
@@ -201,8 +202,8 @@ TEST(SetupSpan, OrdersRejectsAndClips) {
 
 // The table of short counts and the division past it agree with the quotient.
 TEST(SetupSteps, ReciprocalIsTheTruncatedQuotient) {
-  for (int32_t n = 1; n <= 4 * reciprocal_table_size; ++n) ASSERT_EQ(reciprocal_15(n), 32768 / n) << n;
-  EXPECT_EQ(reciprocal_15(INT32_MAX), 0);
+  for (int32_t n = 1; n <= 4 * reciprocal_table_size; ++n) ASSERT_EQ(raw(reciprocal_15(n)), 32768 / n) << n;
+  EXPECT_EQ(raw(reciprocal_15(INT32_MAX)), 0);
 }
 
 TEST(SetupSteps, EachRuleFormsItsStep) {
@@ -221,10 +222,10 @@ TEST(SetupSteps, EachRuleFormsItsStep) {
       {StepRule::scale255_exact, 512, 3, 43520},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(lane_step(LaneRule{one_24_8, c.rule}, c.difference, c.dy), c.expected)
+    EXPECT_EQ(lane_step(LaneRule{fixed_one<Fixed24_8>, c.rule}, c.difference, c.dy), c.expected)
         << int(c.rule) << " " << c.difference << "/" << c.dy;
   const float exact = 100.0f * 255.0f / 7.0f;
-  EXPECT_NEAR(lane_step(LaneRule{one_24_8, StepRule::scale255_estimate}, 100, 7), exact,
+  EXPECT_NEAR(lane_step(LaneRule{fixed_one<Fixed24_8>, StepRule::scale255_estimate}, 100, 7), exact,
               exact * estimate_relative_error + 1.0f);
 }
 

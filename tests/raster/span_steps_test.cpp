@@ -15,6 +15,8 @@
 namespace brandlow {
 namespace {
 
+using test::raw7;
+using test::raw8;
 using test::TestTarget;
 
 // Each byte of a times the matching byte of b, shifted right by 8.
@@ -58,49 +60,72 @@ void check(const PixelCase& c, const Images& im) {
 TEST(SpanSteps, EachFamilyTruncatesOrRoundsItsSteps) {
   const Images im;
   const Band band{0, 1, 0, 16};
-  const uint32_t white_colour = 255 * 256;  // 8.8 channel 255 at both ends
+  const Fixed24_8 white_colour = from_int<Fixed24_8>(255);  // channel 255 at both ends
   const PixelCase cases[] = {
       // Models 3 and 5: u, v and depth truncate.
-      {"mapped", [&](TestTarget& t, const Images& i) {
-         draw_mapped_span(t.target(), band, 0, {0, 0, 1023, 0}, {4, 1023, 0, 7}, i.environment.data());
-       }, 1, 1, [](const Images& i) { return i.env(3, 0); }},
+      {"mapped",
+       [&](TestTarget& t, const Images& i) {
+         draw_mapped_span(t.target(), band, 0, {0, raw8(0), raw8(1023), raw8(0)},
+                          {4, raw8(1023), raw8(0), raw8(7)}, i.environment.data());
+       },
+       1, 1, [](const Images& i) { return i.env(3, 0); }},
       // Model 6: channels, u, v and depth (x 128) truncate.
-      {"gouraud textured", [&](TestTarget& t, const Images& i) {
-         draw_gouraud_textured_span(t.target(), band, 0, {0, white_colour, white_colour, white_colour, 0, 1023, 0},
-                                    {4, white_colour, white_colour, white_colour, 1023, 0, -7}, i.texture.data());
-       }, 1, -1, [](const Images& i) { return byte_product(i.tex(3, 0), 0x00ffffff); }},
+      {"gouraud textured",
+       [&](TestTarget& t, const Images& i) {
+         draw_gouraud_textured_span(
+             t.target(), band, 0, {0, white_colour, white_colour, white_colour, raw8(0), raw8(1023), raw7(0)},
+             {4, white_colour, white_colour, white_colour, raw8(1023), raw8(0), raw7(-7)}, i.texture.data());
+       },
+       1, -1, [](const Images& i) { return byte_product(i.tex(3, 0), 0x00ffffff); }},
       // The channels alone: 51199 / 4 = 12799.75 truncates to 12799, so x = 1
       // holds channel 49 (12799 >> 8), not 50; times a white texel: 48.
-      {"gouraud textured channel", [&](TestTarget& t, const Images&) {
+      {"gouraud textured channel",
+       [&](TestTarget& t, const Images&) {
          const std::vector<uint32_t> white(512 * 512, 0xffffffff);
-         draw_gouraud_textured_span(t.target(), band, 0, {0, 0, 0, 0, 0, 0, 0}, {4, 51199, 0, 0, 0, 0, 0},
-                                    white.data());
-       }, 1, 0, [](const Images&) { return 48u; }},
+         draw_gouraud_textured_span(
+             t.target(), band, 0, {0, raw8(0), raw8(0), raw8(0), raw8(0), raw8(0), raw7(0)},
+             {4, raw8(51199), raw8(0), raw8(0), raw8(0), raw8(0), raw7(0)}, white.data());
+       },
+       1, 0, [](const Images&) { return 48u; }},
       // Model 7: the four map coordinates round, the depth truncates.
-      {"double mapped", [&](TestTarget& t, const Images& i) {
-         draw_double_mapped_span(t.target(), band, 0, {0, 0, 0, 1023, 0, 1023}, {4, 7, 1023, 0, 1023, 0},
-                                 i.environment.data(), i.texture.data());
-       }, 1, 1, [](const Images& i) { return byte_product(i.env(2, 1), i.tex(2, 1)) | 0xff000000u; }},
+      {"double mapped",
+       [&](TestTarget& t, const Images& i) {
+         draw_double_mapped_span(t.target(), band, 0, {0, raw8(0), raw8(0), raw8(1023), raw8(0), raw8(1023)},
+                                 {4, raw8(7), raw8(1023), raw8(0), raw8(1023), raw8(0)}, i.environment.data(),
+                                 i.texture.data());
+       },
+       1, 1, [](const Images& i) { return byte_product(i.env(2, 1), i.tex(2, 1)) | 0xff000000u; }},
       // Model 4: the map coordinates round, the depth truncates; the
       // environment row comes from its u, the column from its v.
-      {"bump", [&](TestTarget& t, const Images& i) {
-         draw_bump_span(t.target(), band, 0, {0, 0, 0, 0, 0, 1023}, {4, -7, 0, 0, 1023, 0},
-                        i.environment.data(), i.flat_bump.data());
-       }, 1, -1, [](const Images& i) { return i.env(1, 2); }},
+      {"bump",
+       [&](TestTarget& t, const Images& i) {
+         draw_bump_span(t.target(), band, 0, {0, raw8(0), raw8(0), raw8(0), raw8(0), raw8(1023)},
+                        {4, raw8(-7), raw8(0), raw8(0), raw8(1023), raw8(0)}, i.environment.data(),
+                        i.flat_bump.data());
+       },
+       1, -1, [](const Images& i) { return i.env(1, 2); }},
       // Model 8: everything rounds, the depth too.
-      {"bump textured", [&](TestTarget& t, const Images& i) {
-         draw_bump_textured_span(t.target(), band, 0, {0, 0, 0, 0, 0, 1023, 0, 1023}, {4, 7, 0, 0, 1023, 0, 1023, 0},
+      {"bump textured",
+       [&](TestTarget& t, const Images& i) {
+         draw_bump_textured_span(t.target(), band, 0,
+                                 {0, raw8(0), raw8(0), raw8(0), raw8(0), raw8(1023), raw8(0), raw8(1023)},
+                                 {4, raw8(7), raw8(0), raw8(0), raw8(1023), raw8(0), raw8(1023), raw8(0)},
                                  i.environment.data(), i.flat_bump.data(), i.texture.data());
-       }, 1, 2, [](const Images& i) { return byte_product(i.env(1, 2), i.tex(2, 1)); }},
+       },
+       1, 2, [](const Images& i) { return byte_product(i.env(1, 2), i.tex(2, 1)); }},
       // Model 1: the depth truncates toward zero.
-      {"flat", [&](TestTarget& t, const Images&) {
-         draw_flat_span(t.target(), band, 0, {0, 0}, {4, -7}, 0x123456);
-       }, 1, -1, [](const Images&) { return 0xff123456u; }},
+      {"flat",
+       [&](TestTarget& t, const Images&) {
+         draw_flat_span(t.target(), band, 0, {0, raw8(0)}, {4, raw8(-7)}, 0x123456);
+       },
+       1, -1, [](const Images&) { return 0xff123456u; }},
       // Models 0 and 2: the depth steps by (-7 x trunc(32768 / 4)) >> 15,
       // an arithmetic shift: -2; blue by (255 x 8192) >> 7 = 16320, 63 at x = 1.
-      {"gouraud", [&](TestTarget& t, const Images&) {
-         draw_gouraud_span(t.target(), band, 0, {0, 0, 0, 0, 0}, {4, 255, 0, 0, -7});
-       }, 1, -2, [](const Images&) { return 63u; }},
+      {"gouraud",
+       [&](TestTarget& t, const Images&) {
+         draw_gouraud_span(t.target(), band, 0, {0, 0, 0, 0, raw8(0)}, {4, 255, 0, 0, raw8(-7)});
+       },
+       1, -2, [](const Images&) { return 63u; }},
   };
   for (const PixelCase& c : cases) check(c, im);
 }
@@ -116,41 +141,65 @@ TEST(SpanSteps, LeftClipAdvancesEachFamilyByItsStep) {
       // only then makes it 8.8 (24320), so x = 1 shows (24320 + 8160) >> 8 =
       // 126, where stepping the unclipped 8.8 value would show 127. Depth:
       // (800 x 4096) >> 15 = 100 per pixel, 300 at x = 0, 400 at x = 1.
-      {"gouraud at 0", [&](TestTarget& t, const Images&) {
-         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, 0}, {5, 255, 0, 0, 800});
-       }, 0, 300, [](const Images&) { return 95u; }},
-      {"gouraud at 1", [&](TestTarget& t, const Images&) {
-         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, 0}, {5, 255, 0, 0, 800});
-       }, 1, 400, [](const Images&) { return 126u; }},
-      {"gouraud at 2", [&](TestTarget& t, const Images&) {
-         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, 0}, {5, 255, 0, 0, 800});
-       }, 2, 500, [](const Images&) { return 158u; }},
+      {"gouraud at 0",
+       [&](TestTarget& t, const Images&) {
+         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, raw8(0)}, {5, 255, 0, 0, raw8(800)});
+       },
+       0, 300, [](const Images&) { return 95u; }},
+      {"gouraud at 1",
+       [&](TestTarget& t, const Images&) {
+         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, raw8(0)}, {5, 255, 0, 0, raw8(800)});
+       },
+       1, 400, [](const Images&) { return 126u; }},
+      {"gouraud at 2",
+       [&](TestTarget& t, const Images&) {
+         draw_gouraud_span(t.target(), band, 0, {-3, 0, 0, 0, raw8(0)}, {5, 255, 0, 0, raw8(800)});
+       },
+       2, 500, [](const Images&) { return 158u; }},
       // Mapped: u 0 -> 2047 steps by 255 (truncated), 765 at x = 0: column 2.
       // Depth 0 -> 85: 10 per pixel, 30 at x = 0.
-      {"mapped", [&](TestTarget& t, const Images& i) {
-         draw_mapped_span(t.target(), band, 0, {-3, 0, 0, 0}, {5, 2047, 0, 85}, i.environment.data());
-       }, 0, 30, [](const Images& i) { return i.env(0, 2); }},
-      {"gouraud textured", [&](TestTarget& t, const Images& i) {
-         draw_gouraud_textured_span(t.target(), band, 0, {-3, 65280, 65280, 65280, 0, 0, 0},
-                                    {5, 65280, 65280, 65280, 2047, 0, 85}, i.texture.data());
-       }, 0, 30, [](const Images& i) { return byte_product(i.tex(0, 2), 0x00ffffff); }},
+      {"mapped",
+       [&](TestTarget& t, const Images& i) {
+         draw_mapped_span(t.target(), band, 0, {-3, raw8(0), raw8(0), raw8(0)},
+                          {5, raw8(2047), raw8(0), raw8(85)}, i.environment.data());
+       },
+       0, 30, [](const Images& i) { return i.env(0, 2); }},
+      {"gouraud textured",
+       [&](TestTarget& t, const Images& i) {
+         draw_gouraud_textured_span(
+             t.target(), band, 0, {-3, raw8(65280), raw8(65280), raw8(65280), raw8(0), raw8(0), raw7(0)},
+             {5, raw8(65280), raw8(65280), raw8(65280), raw8(2047), raw8(0), raw7(85)}, i.texture.data());
+       },
+       0, 30, [](const Images& i) { return byte_product(i.tex(0, 2), 0x00ffffff); }},
       // Rounded map steps: 2047 / 8 = 255.875 -> 256, 768 at x = 0: texel 3.
-      {"double mapped", [&](TestTarget& t, const Images& i) {
-         draw_double_mapped_span(t.target(), band, 0, {-3, 0, 0, 0, 0, 0}, {5, 85, 2047, 0, 2047, 0},
+      {"double mapped",
+       [&](TestTarget& t, const Images& i) {
+         draw_double_mapped_span(t.target(), band, 0, {-3, raw8(0), raw8(0), raw8(0), raw8(0), raw8(0)},
+                                 {5, raw8(85), raw8(2047), raw8(0), raw8(2047), raw8(0)},
                                  i.environment.data(), i.texture.data());
-       }, 0, 30, [](const Images& i) { return byte_product(i.env(0, 3), i.tex(0, 3)) | 0xff000000u; }},
-      {"bump", [&](TestTarget& t, const Images& i) {
-         draw_bump_span(t.target(), band, 0, {-3, 0, 0, 0, 0, 0}, {5, 85, 0, 0, 2047, 0}, i.environment.data(),
+       },
+       0, 30, [](const Images& i) { return byte_product(i.env(0, 3), i.tex(0, 3)) | 0xff000000u; }},
+      {"bump",
+       [&](TestTarget& t, const Images& i) {
+         draw_bump_span(t.target(), band, 0, {-3, raw8(0), raw8(0), raw8(0), raw8(0), raw8(0)},
+                        {5, raw8(85), raw8(0), raw8(0), raw8(2047), raw8(0)}, i.environment.data(),
                         i.flat_bump.data());
-       }, 0, 30, [](const Images& i) { return i.env(3, 0); }},
+       },
+       0, 30, [](const Images& i) { return i.env(3, 0); }},
       // Rounded depth step: 85 / 8 = 10.625 -> 11, 33 at x = 0.
-      {"bump textured", [&](TestTarget& t, const Images& i) {
-         draw_bump_textured_span(t.target(), band, 0, {-3, 0, 0, 0, 0, 0, 0, 0}, {5, 85, 0, 0, 2047, 0, 2047, 0},
+      {"bump textured",
+       [&](TestTarget& t, const Images& i) {
+         draw_bump_textured_span(t.target(), band, 0,
+                                 {-3, raw8(0), raw8(0), raw8(0), raw8(0), raw8(0), raw8(0), raw8(0)},
+                                 {5, raw8(85), raw8(0), raw8(0), raw8(2047), raw8(0), raw8(2047), raw8(0)},
                                  i.environment.data(), i.flat_bump.data(), i.texture.data());
-       }, 0, 33, [](const Images& i) { return byte_product(i.env(3, 0), i.tex(0, 3)); }},
-      {"flat", [&](TestTarget& t, const Images&) {
-         draw_flat_span(t.target(), band, 0, {-3, 0}, {5, 85}, 0x123456);
-       }, 0, 30, [](const Images&) { return 0xff123456u; }},
+       },
+       0, 33, [](const Images& i) { return byte_product(i.env(3, 0), i.tex(0, 3)); }},
+      {"flat",
+       [&](TestTarget& t, const Images&) {
+         draw_flat_span(t.target(), band, 0, {-3, raw8(0)}, {5, raw8(85)}, 0x123456);
+       },
+       0, 30, [](const Images&) { return 0xff123456u; }},
   };
   for (const PixelCase& c : cases) check(c, im);
 
