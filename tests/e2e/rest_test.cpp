@@ -149,9 +149,12 @@ TEST_F(E2e, MainLoopDrawsEveryPassWhileTheObjectSpins) {
 // A pass that runs long is given up once the user asks to quit. With no
 // patience at all: a waiting key that is no quit leaves every pass alone;
 // Escape waiting behind a key gives the first pass up, which presents
-// nothing, and the loop handles the key and ends on the Escape.
+// nothing, and the loop handles the key and ends on the Escape. The line
+// model draws on the calling thread, which asks at its first edge; a model
+// drawn by workers may finish before the calling thread asks at all.
 TEST_F(E2e, AQuitDuringALongPassEndsTheProgramWithoutShowingThePass) {
   start_running();
+  choose_drawing_model(*app_, DrawingModel::gouraud_line);
   press_key(key_run_stop);
   app_->frame_stop.watch([](void* p) { return static_cast<Platform*>(p)->quit_requested(); }, platform_.get(),
                          0);
@@ -164,6 +167,7 @@ TEST_F(E2e, AQuitDuringALongPassEndsTheProgramWithoutShowingThePass) {
   TearDown();
   SetUp();
   start_running();
+  choose_drawing_model(*app_, DrawingModel::gouraud_line);
   app_->frame_stop.watch([](void* p) { return static_cast<Platform*>(p)->quit_requested(); }, platform_.get(),
                          0);
   platform_->push_message(key_message(key_rotary));
