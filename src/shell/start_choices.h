@@ -17,7 +17,7 @@ void choose_drawing_model(App& app, DrawingModel model);
 // and then "cur object" to its value.
 void choose_object(App& app, ObjectChoice object);
 
-// Both, when given (`model` 0..19, a "dr. model" value), then the button
+// Both, when given (`model` a "dr. model" value), then the button
 // panel drawn again.
 void apply_start_choices(App& app, std::optional<int> model, std::optional<ObjectChoice> object);
 
