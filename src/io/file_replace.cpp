@@ -17,6 +17,8 @@
 #include <new>
 #include <vector>
 
+#include "common/path_parts.h"
+
 namespace brandlow {
 
 namespace {
@@ -54,12 +56,6 @@ std::string random_suffix() {
     value /= 62;
   }
   return suffix;
-}
-
-// The folder part of `path` with its slash ("" for the current folder).
-std::string folder_part(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Creates TEMPORARY_NAME beside `path` with `mode` (which the kernel masks

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "common/path_parts.h"
+
 extern char** environ;
 
 namespace brandlow {
@@ -139,11 +141,6 @@ DialogOutcome run_file_dialog(DialogKind kind, const std::string& title, std::sp
   return {DialogStatus::unavailable, {}};
 }
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 DialogOutcome FileDialogs::choose(DialogKind kind, const std::string& title,
                                   std::span<const FileFilter> filters, const std::string& search_path) {
   // A dialog is known by its kind, its title and its first filter: the
@@ -152,7 +149,7 @@ DialogOutcome FileDialogs::choose(DialogKind kind, const std::string& title,
   if (!filters.empty()) key += std::string("\n") + filters[0].description;
   std::string& folder = last_folder_[key];
   DialogOutcome outcome = run_file_dialog(kind, title, filters, folder, search_path);
-  if (outcome.status == DialogStatus::chosen) folder = folder_of(outcome.path);
+  if (outcome.status == DialogStatus::chosen) folder = folder_part(outcome.path);
   return outcome;
 }
 

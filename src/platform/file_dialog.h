@@ -58,9 +58,6 @@ bool run_error_dialog(const std::string& text, const std::string& search_path);
 DialogOutcome run_file_dialog(DialogKind kind, const std::string& title, std::span<const FileFilter> filters,
                               const std::string& start_folder, const std::string& search_path);
 
-// The folder part of a path, with its trailing slash ("" for a bare name).
-std::string folder_of(const std::string& path);
-
 // Dialogs that remember their last folder per kind, title and first filter.
 class FileDialogs {
  public:

@@ -8,6 +8,7 @@
 #include <new>
 #include <span>
 
+#include "common/path_parts.h"
 #include "io/file_3ds.h"
 #include "io/file_asc.h"
 #include "io/mesh_formats.h"
@@ -42,16 +43,11 @@ void folder_of_file(const std::string& path, char* out, std::size_t size) {
   if (written < 0) out[0] = '\0';
 }
 
-const char* file_name_in(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-}
-
 void report_unwritten(App& app, const std::string& path, const std::string& reason) {
   char folder[PATH_MAX];
   folder_of_file(path, folder, sizeof folder);
   const std::string text =
-      std::string(save_error_prefix) + "\"" + file_name_in(path) + "\" in " + folder + ": " + reason;
+      std::string(save_error_prefix) + "\"" + file_name_part(path) + "\" in " + folder + ": " + reason;
   app.platform->message_box(text.c_str(), nullptr, MessageIcon::stop);
 }
 
@@ -97,11 +93,11 @@ bool save_object_as(App& app, const std::string& path) {
     report_unwritten(app, path, written.reason);
     return false;
   }
-  notice_saved(app, file_name_in(path), nullptr, path);
+  notice_saved(app, file_name_part(path), nullptr, path);
   mark_object_saved(app);
   // The title's name, last: a name that cannot be had keeps the old one.
   try {
-    app.object_name = file_name_in(path);
+    app.object_name = file_name_part(path);
   } catch (const std::bad_alloc&) {
   }
   return true;

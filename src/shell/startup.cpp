@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/estimates.h"
+#include "common/path_parts.h"
 #include "geometry/bezier.h"
 #include "geometry/long_pipe.h"
 #include "geometry/objects.h"
@@ -97,7 +98,7 @@ StartupResult start_up(App& app, const std::optional<std::string>& object_path) 
                  app.random_seed);
   make_stripe_texture(app.images.texture_map);
   redraw_button_panel(app.buttons, app.button_panel_bitmap);
-  app.object_name = file_name_of(*path);
+  app.object_name = file_name_part(*path);
   mark_object_saved(app);
   update_window_title(app);
   return StartupResult::running;

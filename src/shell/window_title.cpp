@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/path_parts.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
 namespace brandlow {
-
-std::string file_name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 namespace {
 
@@ -44,7 +40,7 @@ std::string name_of_current_object(const App& app) {
     case CurObject::file:
       break;
   }
-  return file_name_of(app.object_file.last_path);
+  return file_name_part(app.object_file.last_path);
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ std::string name_of_shown_object(const App& app) {
     case ShownObject::long_pipe:
       return "Long pipe";
     case ShownObject::imported:
-      return file_name_of(app.object_file.last_path);
+      return file_name_part(app.object_file.last_path);
     case ShownObject::current:
       break;
   }

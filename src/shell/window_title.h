@@ -13,9 +13,6 @@ namespace brandlow {
 // "Long pipe", ...).
 std::string name_of_shown_object(const App& app);
 
-// The file name a path ends in, for the title and the notices.
-std::string file_name_of(const std::string& path);
-
 // True when the object differs from what was last read or saved whole (a
 // step made or taken back since).
 bool object_unsaved(const App& app);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/path_parts.h"
+
 namespace brandlow {
 namespace {
 
@@ -142,10 +144,14 @@ TEST_F(FakeDialogFolder, NoProgramIsUnavailable) {
   EXPECT_EQ(find_executable("zenity", folder_.string()), std::nullopt);
 }
 
-TEST(FolderOf, KeepsTheTrailingSlash) {
-  EXPECT_EQ(folder_of("/a/b/c.3ds"), "/a/b/");
-  EXPECT_EQ(folder_of("c.3ds"), "");
-  EXPECT_EQ(folder_of("/c.3ds"), "/");
+TEST(PathParts, FolderKeepsItsTrailingSlashAndTheNameFollowsIt) {
+  const struct {
+    std::string path, folder, name;
+  } cases[] = {{"/a/b/c.3ds", "/a/b/", "c.3ds"}, {"c.3ds", "", "c.3ds"}, {"/c.3ds", "/", "c.3ds"}, {"a/", "a/", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(folder_part(c.path), c.folder) << c.path;
+    EXPECT_STREQ(file_name_part(c.path), c.name.c_str()) << c.path;
+  }
 }
 
 }  // namespace
